@@ -1,0 +1,30 @@
+#pragma once
+// The run-time fault: raised where the system meets an arithmetic or file failure it does not
+// handle in place; the statement that raised it does not finish, and the run's recovery path
+// (control/app) takes over. The message is the run-time text the user may see.
+
+#include <stdexcept>
+#include <string>
+
+namespace strav {
+
+class Fault : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// The run-time messages a fault carries.
+namespace fault_text {
+inline constexpr const char* kDivisionByZero = "Division by zero";
+inline constexpr const char* kOverflow = "Overflow";
+inline constexpr const char* kIllegalFunctionCall = "Illegal function call";
+inline constexpr const char* kFileNotFound = "File not found";
+inline constexpr const char* kInputPastEnd = "Input past end of file";
+inline constexpr const char* kPermissionDenied = "Permission denied";
+inline constexpr const char* kDiskFull = "Disk full";
+inline constexpr const char* kPathFileAccess = "Path/File access error";
+}  // namespace fault_text
+
+[[noreturn]] inline void raiseFault(const char* message) { throw Fault(message); }
+
+}  // namespace strav
