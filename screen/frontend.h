@@ -5,7 +5,9 @@
 // Call order: present() before any blocking read of the keyboard when the page has changed;
 // deliverKeys() whenever the console reads the keyboard; restore() once, when the run ends.
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "screen/key_text.h"
 #include "screen/page.h"
