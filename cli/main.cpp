@@ -1,6 +1,13 @@
-#include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-  std::fputs("strav: the interactive program is not built yet\n", stderr);
-  return 2;
+#include "cli/commands.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args.front() == "calc") {
+    args.erase(args.begin());
+    return strav::runCalcCommand(args);
+  }
+  return strav::runProgram(args);
 }

@@ -1,0 +1,15 @@
+#pragma once
+// The program's commands, chosen by main from the first argument.
+
+#include <string>
+#include <vector>
+
+namespace strav {
+
+/// `strav calc ...`: the batch calculation (JSON on standard output).
+int runCalcCommand(const std::vector<std::string>& args);
+
+/// `strav [--window | --terminal | --headless ...]`: the interactive program.
+int runProgram(const std::vector<std::string>& args);
+
+}  // namespace strav
