@@ -1,0 +1,115 @@
+"""Differential test: `strav calc` against the Python reading of the same rules, bit for bit.
+
+usage: differential_test.py STRAV [CASES] [SEED]
+Random inputs over wide ranges, both modes, every termination kind, fringing on and off, with
+faults included; every stored field, fres, walks and the trials must agree exactly.
+"""
+import json
+import random
+import struct
+import subprocess
+import sys
+
+import reference_model as ref
+
+FIELDS = ["Er", "h", "t", "w1", "w2", "n", "l", "f", "C2", "X2", "L2", "enteredC", "enteredL",
+          "enteredX", "mode", "fringingOn", "tuningStep", "C1", "L1", "X1", "Zo", "eeff", "vf",
+          "dl", "Cf", "lOverLambda", "fSaved", "fPrev", "xPrev", "fNext"]
+
+
+def bits(x):
+    return struct.unpack("I", struct.pack("f", x))[0]
+
+
+def text(x):
+    return "%.9g" % x
+
+
+def random_case(rng):
+    pick = lambda lo, hi: ref.f32(rng.uniform(lo, hi))
+    case = dict(Er=pick(1, 12), h=pick(0.05, 5), t=pick(0, 100), w1=pick(0.02, 12),
+                w2=pick(0.02, 12), n=rng.choice([1, 1, 2, 3, 5, 8, 13, 40, rng.randint(-3, 64)]),
+                l=pick(-5, 60), f=pick(0, 8000))
+    if rng.random() < 0.1:
+        case[rng.choice(["h", "t", "w1", "w2", "f", "l"])] = 0.0
+    if rng.random() < 0.05:
+        case["Er"] = pick(-2, 1)
+    kind = rng.choice(["", "c", "c", "c", "l", "x"])
+    value = {"": None, "c": pick(0, 50), "l": pick(0, 200), "x": pick(-800, 800)}[kind]
+    if value is not None and rng.random() < 0.3:
+        value = 0.0
+    return case, kind, value, rng.random() < 0.5, rng.random() < 0.4
+
+
+def run_reference(case, kind, value, fringing, resonance):
+    s = ref.new_state(**case)
+    if kind:
+        s["terminationKind"] = kind
+        s["entered" + kind.upper()] = value
+    s["fringingOn"] = 1 if fringing else 0
+    try:
+        s, search = ref.calc(s, resonance)
+    except ref.Fault as fault:
+        return {"fault": str(fault)}
+    out = dict(s)
+    if resonance:
+        out["fres"], trials = search
+        out["walks"], out["trials"] = len(trials), trials
+    return out
+
+
+def run_program(strav, case, kind, value, fringing, resonance):
+    args = [strav, "calc"]
+    for name in ["Er", "h", "t", "w1", "w2", "l", "f"]:
+        args += ["--" + name, text(case[name])]
+    args += ["--n", str(case["n"])]
+    if kind:
+        args += ["--" + kind.upper(), text(value)]
+    if fringing:
+        args.append("--fringing")
+    if resonance:
+        args.append("--resonance")
+    done = subprocess.run(args, capture_output=True, text=True, timeout=60)
+    return args, json.loads(done.stdout)
+
+
+def differences(expected, actual):
+    if "fault" in expected or "fault" in actual:
+        return [] if expected.get("fault") == actual.get("fault") else ["fault"]
+    wrong = [name for name in FIELDS if bits(expected[name]) != bits(actual[name])]
+    if expected["terminationKind"] != actual["terminationKind"]:
+        wrong.append("terminationKind")
+    if "fres" in expected:
+        if (expected["fres"] is None) != (actual["fres"] is None) or (
+                expected["fres"] is not None and bits(expected["fres"]) != bits(actual["fres"])):
+            wrong.append("fres")
+        if expected["walks"] != actual["walks"]:
+            wrong.append("walks")
+        elif any(bits(a) != bits(b) or bits(x) != bits(y)
+                 for (a, x), (b, y) in zip(expected["trials"], actual["trials"])):
+            wrong.append("trials")
+    return wrong
+
+
+def main():
+    strav = sys.argv[1]
+    cases = int(sys.argv[2]) if len(sys.argv) > 2 else 300
+    rng = random.Random(int(sys.argv[3]) if len(sys.argv) > 3 else 1)
+    failures = 0
+    for _ in range(cases):
+        case = random_case(rng)
+        expected = run_reference(*case)
+        args, actual = run_program(strav, *case)
+        wrong = differences(expected, actual)
+        if wrong:
+            failures += 1
+            if failures <= 10:
+                print("MISMATCH in", wrong, "for:", " ".join(args[1:]))
+                for name in wrong:
+                    print("   ", name, "expected", expected.get(name), "got", actual.get(name))
+    print(f"{cases - failures} of {cases} cases agree")
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
