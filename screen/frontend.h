@@ -41,6 +41,10 @@ enum class KeyWait {
 /// (the window closed, SIGTERM): the app saves the settings as the exit command does.
 struct ExitRequested {};
 
+/// Thrown out of a waiting deliverKeys when no key will ever come again (a headless key script is
+/// used up): the run ends with status 0 without saving.
+struct InputEnded {};
+
 class Frontend {
  public:
   virtual ~Frontend() = default;
