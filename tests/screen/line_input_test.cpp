@@ -195,7 +195,7 @@ TEST_F(LineInputTest, CtrlCEndsTheRunAfterOneKey) {
   }
   EXPECT_EQ(row(3), kAt26 + "x :? 12*Break*");
   EXPECT_EQ(row(4), "Hit any key to return to system");
-  EXPECT_EQ(frontend.restores, 1);
+  EXPECT_EQ(console.pollKey(), "x") << "the run ended at the key press after the message";
 }
 
 }  // namespace
