@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "screen/help_texts.h"
+#include "screen/screen_map.h"
 
 namespace strav {
 namespace {
@@ -40,10 +41,8 @@ constexpr KeyTag kKeyTags[] = {
     {15, 3, "<o>"}, {9, 29, "<f>"}, {11, 29, "<n>"}, {13, 55, "<c> toggles Cf on/off"},
 };
 constexpr int kKeyTagColour = 3;
-constexpr int kSteadyColour = 7;
 
 // Attribute 0 is dark blue on the main screen; black only while the screen is blanked.
-constexpr long kBackgroundPalette = 2621440;  // red 0, green 0, blue 40
 constexpr long kBlackPalette = 0;
 
 }  // namespace
@@ -74,15 +73,15 @@ void showKeyLegend(Console& console) {
     console.positionCursor(tag.row, tag.column);
     console.printText(tag.text);
   }
-  console.setColour(kSteadyColour);
+  console.setColour(screen_map::kTextColour);
 }
 
 void blankScreen(Console& console) {
   console.clearScreen(ClearArea::kViewport);
   console.clearScreen(ClearArea::kAll);
-  console.setPaletteEntry(0, kBlackPalette);
+  console.setPaletteEntry(screen_map::kBackgroundColour, kBlackPalette);
   console.waitForKey();
-  console.setPaletteEntry(0, kBackgroundPalette);
+  console.setPaletteEntry(screen_map::kBackgroundColour, screen_map::kBackgroundPalette);
 }
 
 }  // namespace strav
