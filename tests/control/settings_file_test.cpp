@@ -1,12 +1,14 @@
 #include "control/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -362,6 +364,25 @@ TEST_F(SettingsFolder, AReadOnlyFileOrFolderIsLeftAsItWas) {
   ::chmod(kSettingsFileName, 0644);
   ::chmod(folder_.c_str(), 0555);
   EXPECT_EQ(saveFailure(defaultState()), fault_text::kPermissionDenied);
+  EXPECT_EQ(fileBytes(kSettingsFileName), old);
+  EXPECT_EQ(folderNames(), "strav1.dat ");
+}
+
+TEST_F(SettingsFolder, AWriteCutShortLeavesTheOldFileAndNoTemporary) {
+  const std::string old = "1,2,3,4,5,6,7,8,9,10,11,\"x\"\r\n";
+  writeFile(kSettingsFileName, old);
+  // A file size limit below the line's length stops the write part way, as a full disk would.
+  rlimit previous{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = previous;
+  small.rlim_cur = 10;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string failure = saveFailure(defaultState());
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previousSignal);
+
+  EXPECT_EQ(failure, fault_text::kDiskFull);
   EXPECT_EQ(fileBytes(kSettingsFileName), old);
   EXPECT_EQ(folderNames(), "strav1.dat ");
 }
