@@ -1,11 +1,245 @@
+// `strav [--window | --terminal | --headless ...]`: chooses the front-end, runs the program on a
+// console over it, and for a headless run writes the requested outputs when the run has ended.
+
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "cli/commands.h"
+#include "control/app.h"
+#include "frontends/headless/headless_frontend.h"
+#include "frontends/headless/key_script.h"
+#include "screen/console.h"
+#include "screen/page_png.h"
+#include "screen/text_dump.h"
 
 namespace strav {
+namespace {
 
-int runProgram(const std::vector<std::string>&) {
-  std::fputs("strav: the interactive program is not built yet\n", stderr);
+constexpr const char* kUsage =
+    "usage: strav                 the program: in a window when a display is reachable, else in\n"
+    "                             the terminal when standard input and output are a terminal\n"
+    "       strav --window        the program in a window\n"
+    "       strav --terminal      the program in the terminal\n"
+    "       strav --headless [--keys TEXT] [--keys-file FILE]\n"
+    "                    [--screen FILE] [--png FILE] [--state FILE]\n"
+    "                             the program with no display, its keys from a key script\n"
+    "                             (TEXT or FILE, in the order given); when the run ends it writes\n"
+    "                             the text screen, the page as PNG and the state as JSON\n"
+    "                             (\"-\" is standard output)\n"
+    "       strav --help          this text\n"
+    "       strav calc ...        the batch calculation\n"
+    "key script: each character is its key; <F1>..<F12> <Tab> <Enter> <Esc> <Bksp> <Up> <Down>\n"
+    "  <Left> <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del> <C-Left> <C-Right> <C-End>\n"
+    "  <C-x> (Ctrl+letter) <A-x> (Alt+letter) <lt> (the character \"<\"); line ends type nothing\n";
+
+enum class Display { kChosen, kWindow, kTerminal, kHeadless };
+
+struct ScriptPart {
+  bool fromFile = false;
+  std::string text;  ///< the keys, or the file's name
+};
+
+struct Options {
+  bool help = false;
+  Display display = Display::kChosen;
+  std::vector<ScriptPart> script;
+  std::optional<std::string> screenPath, pngPath, statePath;
+};
+
+/// A mistake in the command line: message and usage, then status 2.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Something the command line names that cannot be used (a key script, its file): message, then
+/// status 2.
+class InputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+Options parseOptions(const std::vector<std::string>& args) {
+  Options options;
+  bool headlessOnly = false;  // an option that only a headless run takes was given
+  auto chooseDisplay = [&options](Display display, const std::string& name) {
+    if (options.display != Display::kChosen && options.display != display)
+      throw UsageError(name + " cannot be combined with another front-end");
+    options.display = display;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 == args.size()) throw UsageError(arg + " needs a value");
+      headlessOnly = true;
+      return args[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--window") {
+      chooseDisplay(Display::kWindow, arg);
+    } else if (arg == "--terminal") {
+      chooseDisplay(Display::kTerminal, arg);
+    } else if (arg == "--headless") {
+      chooseDisplay(Display::kHeadless, arg);
+    } else if (arg == "--keys") {
+      options.script.push_back({false, value()});
+    } else if (arg == "--keys-file") {
+      options.script.push_back({true, value()});
+    } else if (arg == "--screen") {
+      options.screenPath = value();
+    } else if (arg == "--png") {
+      options.pngPath = value();
+    } else if (arg == "--state") {
+      options.statePath = value();
+    } else {
+      throw UsageError("unknown option " + arg);
+    }
+  }
+  if (headlessOnly && options.display != Display::kHeadless)
+    throw UsageError("--keys, --keys-file, --screen, --png and --state need --headless");
+  return options;
+}
+
+std::string readWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw InputError(path + ": " + std::strerror(errno));
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) throw InputError(path + ": cannot be read");
+  return bytes.str();
+}
+
+std::vector<KeyText> readKeyScript(const std::vector<ScriptPart>& parts) {
+  std::string script;
+  for (const ScriptPart& part : parts)
+    script += part.fromFile ? readWholeFile(part.text) : part.text;
+  try {
+    return parseKeyScript(script);
+  } catch (const KeyScriptError& e) {
+    throw InputError(e.what());
+  }
+}
+
+/// Writes `bytes` to `path` ("-": standard output); false with a message on failure.
+bool writeOutput(const std::string& path, const std::string& bytes) {
+  if (path == "-") {
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
+                    std::fflush(stdout) == 0;
+    if (!ok) std::fprintf(stderr, "strav: standard output: %s\n", std::strerror(errno));
+    return ok;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (out) out.close();
+  if (!out) {
+    std::fprintf(stderr, "strav: %s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+/// The program on `console`, whatever the front-end; the display is given back on every way out.
+int runOnConsole(Console& console) {
+  struct RestoreOnExit {
+    Frontend& frontend;
+    ~RestoreOnExit() { frontend.restore(); }
+  } restore{console.frontend()};
+  return runStrav(console);
+}
+
+int runHeadless(const Options& options) {
+  HeadlessFrontend frontend(readKeyScript(options.script));
+  Console console(frontend);
+  // The outputs show how a run ended even when it broke down.
+  int status = 0;
+  std::optional<std::string> breakdown;
+  try {
+    status = runOnConsole(console);
+  } catch (const std::exception& e) {
+    breakdown = e.what();
+    status = 1;
+  }
+
+  bool written = true;
+  if (options.screenPath) written &= writeOutput(*options.screenPath, textDump(console.page()));
+  if (options.pngPath) written &= writeOutput(*options.pngPath, pagePngBytes(console.page()));
+  if (options.statePath) {
+    std::fputs("strav: --state is not available yet\n", stderr);
+    written = false;
+  }
+  if (breakdown) std::fprintf(stderr, "strav: %s\n", breakdown->c_str());
+  return written || status != 0 ? status : 1;
+}
+
+// The window and terminal front-ends, when they are built in.
+bool windowDisplayReachable() {
+  return false;
+}
+std::unique_ptr<Frontend> makeWindowFrontend() {
+  return nullptr;
+}
+bool terminalAvailable() {
+  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+}
+std::unique_ptr<Frontend> makeTerminalFrontend() {
+  return nullptr;
+}
+
+int runInteractive(std::unique_ptr<Frontend> frontend, const char* missingName) {
+  if (!frontend) {
+    std::fprintf(stderr, "strav: the %s front-end is not built into this program\n", missingName);
+    return 2;
+  }
+  Console console(*frontend);
+  return runOnConsole(console);
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& args) {
+  try {
+    const Options options = parseOptions(args);
+    if (options.help) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    switch (options.display) {
+      case Display::kHeadless:
+        return runHeadless(options);
+      case Display::kWindow:
+        return runInteractive(makeWindowFrontend(), "window");
+      case Display::kTerminal:
+        return runInteractive(makeTerminalFrontend(), "terminal");
+      case Display::kChosen:
+        if (windowDisplayReachable()) return runInteractive(makeWindowFrontend(), "window");
+        if (terminalAvailable()) return runInteractive(makeTerminalFrontend(), "terminal");
+        std::fputs(
+            "strav: no display is reachable and standard input and output are not a terminal;\n"
+            "use --window, --terminal or --headless (strav --help shows the options)\n",
+            stderr);
+        return 2;
+    }
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "strav: %s\n%s", e.what(), kUsage);
+    return 2;
+  } catch (const InputError& e) {
+    std::fprintf(stderr, "strav: %s\n", e.what());
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "strav: %s\n", e.what());
+    return 1;
+  }
   return 2;
 }
 

@@ -4,6 +4,7 @@
 // window, and the key queue. Every operation given an argument outside its rules raises a fault
 // ("Illegal function call") and changes nothing.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -41,6 +42,9 @@ class Console {
   /// Prints code page 437 bytes at the cursor (control codes act as the console's rules say),
   /// then a line end when asked.
   void printText(std::string_view text, bool withLineEnd = true);
+  /// Draws every byte as its glyph, control codes included, without acting on any (the echo of a
+  /// typed line shows a typed Ctrl+G as its glyph instead of beeping).
+  void printGlyphs(std::string_view text);
   /// Column 1; scroll the text window when on its bottom row, else the next row.
   void lineEnd();
   void beep();
@@ -73,17 +77,33 @@ class Console {
   Frontend& frontend() { return frontend_; }
 
  private:
-  struct Viewport {
+  /// A rectangle of page pixels, both corners included (x1 <= x2, y1 <= y2).
+  struct PixelBox {
     int x1, y1, x2, y2;
   };
   struct WorldWindow {
     double left, right, bottom, top;
   };
 
+  // The one place that checks bounds: nullptr outside the page or the grid.
+  std::uint8_t* pixelAt(int x, int y);
+  Cell* cellAt(int row, int column);
+
   void drawCharacter(std::uint8_t code);
+  void drawGlyph(std::uint8_t code);
   void putGlyph(int row, int column, std::uint8_t code);
+  void tabToNextStop();
   void scrollWindowUp();
-  void fillPixels(int x1, int y1, int x2, int y2, std::uint8_t attribute);
+  void clearTextRows(int top, int bottom);
+  /// Pixels to attribute 0; cells wholly inside become blank, cells partly inside show graphics.
+  void clearPixels(const PixelBox& box);
+  /// Drawing: pixels to the attribute (clipped to the page); the cells touched show graphics.
+  void paintPixels(const PixelBox& box, std::uint8_t attribute);
+  PixelBox drawingArea() const;
+  /// A world (or viewport-relative pixel) point as page coordinates, not yet rounded.
+  double pageX(double x) const;
+  double pageY(double y) const;
+  void presentIfChanged();
   void markChanged() { ++page_.version; }
 
   Frontend& frontend_;
@@ -95,7 +115,7 @@ class Console {
   int colour_ = 15;
   int windowTop_ = 1;
   int windowBottom_ = 29;
-  std::optional<Viewport> viewport_;
+  std::optional<PixelBox> viewport_;
   std::optional<WorldWindow> world_;
 };
 

@@ -1,0 +1,151 @@
+// strav1.dat on disk: read whole at start-up, replaced whole at exit.
+
+#include "control/settings_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "base/fault.h"
+
+namespace strav {
+namespace {
+
+[[noreturn]] void raiseFileFailure(int errorNumber) {
+  const std::string text = fileFailureText(errorNumber);
+  throw Fault(text);
+}
+
+/// Closes a descriptor when it goes out of scope, unless it was closed on purpose before.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  /// Closes now and reports the error number of a failed close (0 when it succeeded).
+  int closeNow() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string readWholeFile(const char* name) {
+  FileDescriptor file(::open(name, O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) {
+    if (errno == ENOENT) raiseFault(fault_text::kFileNotFound);
+    raiseFileFailure(errno);
+  }
+  std::string bytes;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      raiseFileFailure(errno);
+    }
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
+/// Writes every byte, or returns the error number that stopped it.
+int writeAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  return 0;
+}
+
+/// The mode the new file gets: the old file's, or what a newly created file would get.
+mode_t modeForNewFile() {
+  struct stat old {};
+  if (::stat(kSettingsFileName, &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+/// Makes the rename itself durable; a failure here leaves a complete file either way.
+void syncCurrentFolder() {
+  const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return;
+  ::fsync(folder);
+  ::close(folder);
+}
+
+}  // namespace
+
+std::string fileFailureText(int errorNumber) {
+  switch (errorNumber) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return fault_text::kPermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return fault_text::kDiskFull;
+    case EISDIR:
+    case ENOTDIR:
+    case ENOENT:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EBUSY:
+      return fault_text::kPathFileAccess;
+    default:
+      return std::strerror(errorNumber);
+  }
+}
+
+void loadSettings(StubState& s) {
+  readSettingsText(readWholeFile(kSettingsFileName), s);
+}
+
+void saveSettings(const StubState& s) {
+  const std::string line = settingsLine(s);
+
+  // A file the user made read-only stays untouched, although the rename could replace it.
+  if (::access(kSettingsFileName, F_OK) == 0 && ::access(kSettingsFileName, W_OK) != 0) {
+    raiseFileFailure(errno);
+  }
+
+  const mode_t mode = modeForNewFile();
+  std::string temporaryName = std::string(kSettingsFileName) + ".XXXXXX";
+  FileDescriptor temporary(::mkstemp(temporaryName.data()));
+  if (temporary.get() < 0) raiseFileFailure(errno);
+
+  int failure = ::fchmod(temporary.get(), mode) == 0 ? 0 : errno;
+  if (failure == 0) failure = writeAll(temporary.get(), line);
+  if (failure == 0 && ::fsync(temporary.get()) != 0) failure = errno;
+  const int closeFailure = temporary.closeNow();
+  if (failure == 0) failure = closeFailure;
+  if (failure == 0 && std::rename(temporaryName.c_str(), kSettingsFileName) != 0) failure = errno;
+  if (failure != 0) {
+    ::unlink(temporaryName.c_str());
+    raiseFileFailure(failure);
+  }
+  syncCurrentFolder();
+}
+
+}  // namespace strav

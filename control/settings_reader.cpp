@@ -1,0 +1,119 @@
+// The lenient side of strav1.dat: the reader at start-up. Items may stand on one line or on
+// several, with blanks around them; damaged numbers read as 0; only a file that ends before an item
+// has begun, or a number too large for its field, is a fault.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/fault.h"
+#include "base/number_text.h"
+#include "control/settings_file.h"
+
+namespace strav {
+namespace {
+
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
+constexpr char kQuote = '"';
+constexpr std::size_t kMaxItemLength = 255;
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+/// Walks the bytes of the file one item at a time.
+class ItemReader {
+ public:
+  explicit ItemReader(std::string_view bytes) : bytes_(bytes) {}
+
+  float readReal() {
+    const auto number = scanNumber(nextNumberItem());
+    return number ? singleFromNumber(*number) : 0.0f;
+  }
+
+  std::int16_t readInteger() {
+    const auto number = scanNumber(nextNumberItem());
+    return number ? integerFromNumber(*number) : std::int16_t{0};
+  }
+
+  std::string readText() {
+    beginItem();
+    std::string text;
+    if (peek() == kQuote) {
+      ++at_;
+      while (!atEnd() && peek() != kQuote && text.size() < kMaxItemLength) text += bytes_[at_++];
+      if (peek() == kQuote) ++at_;
+    } else {
+      while (!atEnd() && peek() != ',' && peek() != kCarriageReturn && peek() != kLineFeed &&
+             text.size() < kMaxItemLength) {
+        text += bytes_[at_++];
+      }
+      while (!text.empty() && isBlank(text.back())) text.pop_back();
+    }
+    endItem();
+    return text;
+  }
+
+ private:
+  bool atEnd() const { return at_ >= bytes_.size(); }
+  char peek() const { return atEnd() ? '\0' : bytes_[at_]; }
+
+  /// Skips the blanks (and lone line feeds, which end nothing) before an item; the file ending
+  /// here, before the item has begun, is a fault.
+  void beginItem() {
+    while (!atEnd() && (isBlank(peek()) || peek() == kLineFeed)) ++at_;
+    if (atEnd()) raiseFault(fault_text::kInputPastEnd);
+  }
+
+  /// A number runs to a comma, a blank or a carriage return; a line feed inside it is passed over,
+  /// so the next line's digits join it.
+  std::string nextNumberItem() {
+    beginItem();
+    std::string text;
+    while (!atEnd() && text.size() < kMaxItemLength) {
+      const char c = peek();
+      if (c == ',' || c == kCarriageReturn || isBlank(c)) break;
+      ++at_;
+      if (c != kLineFeed) text += c;
+    }
+    endItem();
+    return text;
+  }
+
+  /// After an item: blanks, then one comma or one carriage return with its line feed.
+  void endItem() {
+    while (!atEnd() && isBlank(peek())) ++at_;
+    if (peek() == ',') {
+      ++at_;
+    } else if (peek() == kCarriageReturn) {
+      ++at_;
+      if (peek() == kLineFeed) ++at_;
+    }
+  }
+
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+void readSettingsText(std::string_view bytes, StubState& s) {
+  ItemReader reader(bytes);
+  s.Er = reader.readReal();
+  s.h = reader.readReal();
+  s.t = reader.readReal();
+  s.w1 = reader.readReal();
+  s.w2 = reader.readReal();
+  s.n = reader.readInteger();
+  s.l = reader.readReal();
+  s.f = reader.readReal();
+  s.C2 = reader.readReal();
+  s.X2 = reader.readReal();
+  s.L2 = reader.readReal();
+  s.terminationKind = reader.readText();
+  // Whatever follows the twelfth item is ignored.
+}
+
+}  // namespace strav

@@ -1,0 +1,92 @@
+// The strict side of strav1.dat: the line written at exit.
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "base/fault.h"
+#include "control/settings_file.h"
+
+namespace strav {
+namespace {
+
+constexpr int kSignificantDigits = 7;
+// The widest place either side of the point the plain form may use.
+constexpr int kPlainPlaces = 7;
+
+struct DecimalDigits {
+  std::string digits;  ///< significant digits, no trailing zeros
+  int exponent = 0;    ///< decimal exponent of the first digit
+};
+
+/// The magnitude rounded to 7 significant digits, a dropped digit of 5 or more rounding up. It
+/// starts from the exact decimal expansion of the float, so that a value lying exactly halfway
+/// rounds up too (printf alone would round such a tie to even).
+DecimalDigits roundedMagnitude(double magnitude) {
+  // A float has at most 105 significant decimal digits (the smallest subnormal); 120 keeps all.
+  char text[160];
+  std::snprintf(text, sizeof text, "%.120e", magnitude);
+  std::string all(1, text[0]);
+  const char* p = text + 2;
+  while (*p != 'e') all += *p++;
+  int exponent = std::atoi(p + 1);
+
+  std::string kept = all.substr(0, kSignificantDigits);
+  if (all[kSignificantDigits] >= '5') {
+    int i = kSignificantDigits - 1;
+    while (i >= 0 && kept[i] == '9') kept[i--] = '0';
+    if (i >= 0) {
+      ++kept[i];
+    } else {
+      kept.insert(kept.begin(), '1');
+      kept.pop_back();
+      ++exponent;
+    }
+  }
+  while (kept.size() > 1 && kept.back() == '0') kept.pop_back();
+  return {kept, exponent};
+}
+
+std::string plainForm(const DecimalDigits& d) {
+  const int k = static_cast<int>(d.digits.size());
+  const int integerDigits = d.exponent + 1;
+  if (integerDigits >= k) return d.digits + std::string(integerDigits - k, '0');
+  if (integerDigits > 0)
+    return d.digits.substr(0, integerDigits) + "." + d.digits.substr(integerDigits);
+  return "." + std::string(-integerDigits, '0') + d.digits;
+}
+
+std::string exponentForm(const DecimalDigits& d) {
+  std::string text(1, d.digits[0]);
+  if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+  const std::string digits = std::to_string(std::abs(d.exponent));
+  text += d.exponent < 0 ? "E-" : "E+";
+  return text + (digits.size() < 2 ? "0" : "") + digits;
+}
+
+}  // namespace
+
+std::string freeFormNumber(float value) {
+  const double v = value;
+  // Every stored real is finite; a value that is not cannot be written so that it reads back.
+  if (!std::isfinite(v)) raiseFault(fault_text::kOverflow);
+  if (v == 0.0) return "0";
+
+  const DecimalDigits d = roundedMagnitude(std::fabs(v));
+  const int k = static_cast<int>(d.digits.size());
+  const int lastDigitPlace = d.exponent - k + 1;  // the value is digits x 10^lastDigitPlace
+  const bool plain = std::abs(lastDigitPlace) <= kPlainPlaces && k + lastDigitPlace <= kPlainPlaces;
+  return (v < 0 ? "-" : "") + (plain ? plainForm(d) : exponentForm(d));
+}
+
+std::string settingsLine(const StubState& s) {
+  std::string line;
+  for (const float real : {s.Er, s.h, s.t, s.w1, s.w2}) line += freeFormNumber(real) + ",";
+  line += std::to_string(s.n) + ",";
+  for (const float real : {s.l, s.f, s.C2, s.X2, s.L2}) line += freeFormNumber(real) + ",";
+  line += "\"" + s.terminationKind + "\"\r\n";
+  return line;
+}
+
+}  // namespace strav

@@ -1,0 +1,120 @@
+#include "frontends/headless/key_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "screen/cp437.h"
+
+namespace strav {
+namespace {
+
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+struct NamedKey {
+  std::string_view name;  // lower case
+  KeyText key;
+};
+
+const std::vector<NamedKey>& namedKeys() {
+  static const std::vector<NamedKey> keys = {
+      {"f1", extendedKey(scan::kF1)},           {"f2", extendedKey(scan::kF2)},
+      {"f3", extendedKey(scan::kF3)},           {"f4", extendedKey(scan::kF4)},
+      {"f5", extendedKey(scan::kF5)},           {"f6", extendedKey(scan::kF6)},
+      {"f7", extendedKey(scan::kF7)},           {"f8", extendedKey(scan::kF8)},
+      {"f9", extendedKey(scan::kF9)},           {"f10", extendedKey(scan::kF10)},
+      {"f11", extendedKey(scan::kF11)},         {"f12", extendedKey(scan::kF12)},
+      {"tab", characterKey(code::kTab)},        {"enter", characterKey(code::kEnter)},
+      {"esc", characterKey(code::kEscape)},     {"bksp", characterKey(code::kBackspace)},
+      {"up", extendedKey(scan::kUp)},           {"down", extendedKey(scan::kDown)},
+      {"left", extendedKey(scan::kLeft)},       {"right", extendedKey(scan::kRight)},
+      {"home", extendedKey(scan::kHome)},       {"end", extendedKey(scan::kEnd)},
+      {"pgup", extendedKey(scan::kPageUp)},     {"pgdn", extendedKey(scan::kPageDown)},
+      {"ins", extendedKey(scan::kInsert)},      {"del", extendedKey(scan::kDelete)},
+      {"c-left", extendedKey(scan::kCtrlLeft)}, {"c-right", extendedKey(scan::kCtrlRight)},
+      {"c-end", extendedKey(scan::kCtrlEnd)},   {"lt", characterKey('<')},
+  };
+  return keys;
+}
+
+/// The key of the token between "<" and ">", or nothing when there is no such key.
+std::optional<KeyText> tokenKey(std::string_view token) {
+  const std::string name = lowered(token);
+  for (const NamedKey& named : namedKeys())
+    if (named.name == name) return named.key;
+  if (name.size() == 3 && name[1] == '-' && std::islower(static_cast<unsigned char>(name[2]))) {
+    const char letter = name[2];
+    if (name[0] == 'c') return characterKey(static_cast<std::uint8_t>(letter - 'a' + 1));
+    if (name[0] == 'a') return extendedKey(scan::altLetter(letter));
+  }
+  return std::nullopt;
+}
+
+/// Decodes one UTF-8 character at `at`, advancing it; nothing when the bytes are not UTF-8.
+std::optional<char32_t> nextCharacter(std::string_view text, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  int length = lead < 0x80           ? 1
+               : (lead >> 5) == 0x6  ? 2
+               : (lead >> 4) == 0xE  ? 3
+               : (lead >> 3) == 0x1E ? 4
+                                     : 0;
+  if (length == 0 || at + static_cast<std::size_t>(length) > text.size()) return std::nullopt;
+  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (next & 0x3F);
+  }
+  at += static_cast<std::size_t>(length);
+  return c;
+}
+
+[[noreturn]] void fail(std::size_t at, const std::string& why) {
+  throw KeyScriptError("key script, character " + std::to_string(at + 1) + ": " + why);
+}
+
+}  // namespace
+
+std::vector<KeyText> parseKeyScript(std::string_view script) {
+  std::vector<KeyText> keys;
+  std::size_t at = 0;
+  while (at < script.size()) {
+    const char c = script[at];
+    if (c == '\r' || c == '\n') {
+      ++at;
+      continue;
+    }
+    if (c == '<') {
+      const std::size_t close = script.find('>', at + 1);
+      const std::size_t nextOpen = script.find('<', at + 1);
+      if (close == std::string_view::npos || nextOpen < close)
+        fail(at, "\"<\" opens no key token (write <lt> for the character \"<\")");
+      const std::string_view token = script.substr(at + 1, close - at - 1);
+      const auto key = tokenKey(token);
+      if (!key) fail(at, "unknown key token <" + std::string(token) + ">");
+      keys.push_back(*key);
+      at = close + 1;
+      continue;
+    }
+    const std::size_t start = at;
+    const auto character = nextCharacter(script, at);
+    if (!character) fail(start, "the script is not valid UTF-8");
+    if (*character == 0) fail(start, "the script holds a NUL character");
+    // An ASCII control character (a literal tab, say) is the key of its control code.
+    const auto code = *character < 0x20 || *character == 0x7F
+                          ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(*character))
+                          : unicodeToCp437(*character);
+    if (!code)
+      fail(start, "\"" + std::string(script.substr(start, at - start)) +
+                      "\" is not a code page 437 character");
+    keys.push_back(characterKey(*code));
+  }
+  return keys;
+}
+
+}  // namespace strav

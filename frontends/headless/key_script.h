@@ -1,0 +1,33 @@
+#pragma once
+// The key script of a headless run: text in which each character stands for its key and a few
+// tokens in angle brackets stand for the keys that type no character.
+//
+//   <F1>..<F12> <Tab> <Enter> <Esc> <Bksp> <Up> <Down> <Left> <Right> <Home> <End> <PgUp> <PgDn>
+//   <Ins> <Del> <C-Left> <C-Right> <C-End>
+//   <C-x>  Ctrl + letter x: its control code (<C-u> is 21)
+//   <A-x>  Alt + letter x: character 0 and the letter key's scan code
+//   <lt>   a literal "<"
+//
+// Token names are matched without regard to case. The script is UTF-8; a character outside code
+// page 437 is an error; an ASCII control character types its control code. Line ends (CR, LF)
+// only break the script into lines and type nothing.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/key_text.h"
+
+namespace strav {
+
+/// A script that cannot be read; the message says where and why.
+class KeyScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// The key texts of `script`, in order.
+std::vector<KeyText> parseKeyScript(std::string_view script);
+
+}  // namespace strav

@@ -1,0 +1,75 @@
+// The command line of the program: what it refuses, and how it says so.
+
+#include <gtest/gtest.h>
+
+#include "strav_run.h"
+
+namespace strav::e2e {
+namespace {
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(CommandLine, MistakesShowTheUsageAndEndWithStatusTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"--headless", "--keys"},
+      {"--screen", "x.txt"},
+      {"--headless", "--window"},
+      {"--terminal", "--window"},
+      {"--headless", "extra"},
+  };
+  StravFolder folder;
+  for (const auto& args : cases) {
+    const RunResult run = folder.run(args);
+    EXPECT_EQ(run.status, 2) << args.front();
+    EXPECT_TRUE(contains(run.err, "usage: strav")) << run.err;
+    EXPECT_TRUE(run.out.empty());
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder.work()));
+  EXPECT_FALSE(std::filesystem::exists(folder.work() / "x.txt"));
+}
+
+TEST(CommandLine, HelpGoesToStandardOutput) {
+  StravFolder folder;
+  const RunResult run = folder.run({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(contains(run.out, "--headless")) << run.out;
+  EXPECT_TRUE(contains(run.out, "<lt>"));
+}
+
+TEST(CommandLine, WithNoDisplayAndNoTerminalTheMessageNamesTheOptions) {
+  StravFolder folder;
+  const RunResult run = folder.run({});
+  EXPECT_EQ(run.status, 2);
+  for (const char* option : {"--window", "--terminal", "--headless"})
+    EXPECT_TRUE(contains(run.err, option)) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(folder.work() / "strav1.dat"));
+}
+
+TEST(CommandLine, BadKeyScriptIsRefusedBeforeTheRunStarts) {
+  StravFolder folder;
+  StravFolder::writeFile(folder.out() / "keys.txt", "l5<Enter><Bogus>");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--headless", "--keys", "l5<Entr>"}, "key script, character 3: unknown key token <Entr>"},
+      {{"--headless", "--keys", "a<"}, "key script, character 2: \"<\" opens no key token"},
+      {{"--headless", "--keys-file", (folder.out() / "keys.txt").string()},
+       "key script, character 10: unknown key token <Bogus>"},
+      {{"--headless", "--keys-file", (folder.out() / "missing.txt").string()},
+       "missing.txt: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = folder.run(c.args);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_TRUE(contains(run.err, c.message)) << run.err;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder.work()));
+}
+
+}  // namespace
+}  // namespace strav::e2e
