@@ -49,7 +49,8 @@ class RecordingServices : public RunServices {
     return s;
   }
 
- private:
+ protected:
+  /// Notes the call and raises the fault planned for it, if any.
   void record(const std::string& name) {
     calls.push_back(name);
     const int number = ++counts_[name];
@@ -58,6 +59,8 @@ class RecordingServices : public RunServices {
       if (it->second.first == number) throw Fault(it->second.second);
     }
   }
+
+ private:
   std::map<std::string, int> counts_;
 };
 
