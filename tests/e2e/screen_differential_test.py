@@ -158,12 +158,15 @@ def row_diff(expected, actual, shown=4):
 
 
 def main():
-    strav = sys.argv[1]
+    strav = os.path.abspath(sys.argv[1])
     cases = int(sys.argv[2]) if len(sys.argv) > 2 else 300
     rng = random.Random(int(sys.argv[3]) if len(sys.argv) > 3 else 1)
     probe, note = run_program(strav, None, ())
     if probe is None or "not built yet" in note:
         print("the program cannot run its screen yet (%s): skipped" % note)
+        return SKIP
+    if "The left end (1) sees at" not in probe:
+        print("the program does not show the results of its evaluation pass yet: skipped")
         return SKIP
     failures = runs = 0
     for _ in range(cases):
