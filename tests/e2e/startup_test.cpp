@@ -129,6 +129,20 @@ TEST(Outputs, PngTextAndStandardOutputAreWrittenWhenTheRunEnds) {
   EXPECT_TRUE(std::filesystem::is_empty(folder.work()));
 }
 
+TEST(Outputs, StateIsTheRunsLastRecord) {
+  StravFolder folder;
+  const std::string state = (folder.out() / "state.json").string();
+  // The run ends in the termination's value prompt: the kind is chosen, its value not yet typed.
+  ASSERT_EQ(folder.headless("e2.2<Enter>c<Up>n<Enter>ol", {"--state", state}).status, 0);
+  const std::string json = StravFolder::readFile(state);
+  for (const char* field :
+       {"\"Er\": 2.20000005", "\"h\": 1.60000002", "\"n\": 8", "\"fringingOn\": 1",
+        "\"tuningStep\": 10", "\"terminationKind\": \"l\"", "\"enteredN\": 0", "\"mode\": 0"})
+    EXPECT_NE(json.find(field), std::string::npos) << field << " in " << json;
+  EXPECT_EQ(json.front(), '{');
+  EXPECT_EQ(json.substr(json.size() - 2), "}\n");
+}
+
 TEST(Exit, F7AndItsLetterWriteTheSettingsLineAndEndWithStatusZero) {
   for (const char* keys : {"<F7>", "A", "<F7>l5<Enter>"}) {
     StravFolder folder;
