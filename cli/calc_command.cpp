@@ -13,6 +13,7 @@
 #include "calc/evaluation_pass.h"
 #include "calc/stub_state.h"
 #include "cli/commands.h"
+#include "cli/real_text.h"
 #include "cli/state_json.h"
 
 namespace strav {
@@ -152,11 +153,11 @@ class SearchRecorder : public PassObserver {
 
   /// The search's members of the JSON object: fres (null when abandoned), walks, trials.
   std::string jsonMembers() const {
-    std::string out = "\"fres\": " + (fres_ ? jsonReal(*fres_) : std::string("null"));
+    std::string out = "\"fres\": " + (fres_ ? realText(*fres_) : std::string("null"));
     out += ", \"walks\": " + std::to_string(trials_.size()) + ", \"trials\": [";
     for (std::size_t i = 0; i < trials_.size(); ++i) {
       if (i > 0) out += ", ";
-      out += "[" + jsonReal(trials_[i].first) + ", " + jsonReal(trials_[i].second) + "]";
+      out += "[" + realText(trials_[i].first) + ", " + realText(trials_[i].second) + "]";
     }
     return out + "]";
   }

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/state_json.h"
 #include "control/app.h"
+#include "control/run_services.h"
 #include "frontends/headless/headless_frontend.h"
 #include "frontends/headless/key_script.h"
 #include "screen/console.h"
@@ -150,12 +152,12 @@ bool writeOutput(const std::string& path, const std::string& bytes) {
 }
 
 /// The program on `console`, whatever the front-end; the display is given back on every way out.
-int runOnConsole(Console& console) {
+int runOnConsole(Console& console, StubState& state) {
   struct RestoreOnExit {
     Frontend& frontend;
     ~RestoreOnExit() { frontend.restore(); }
   } restore{console.frontend()};
-  return runStrav(console);
+  return runStrav(console, systemServices(), state);
 }
 
 int runHeadless(const Options& options) {
@@ -164,8 +166,9 @@ int runHeadless(const Options& options) {
   // The outputs show how a run ended even when it broke down.
   int status = 0;
   std::optional<std::string> breakdown;
+  StubState state;
   try {
-    status = runOnConsole(console);
+    status = runOnConsole(console, state);
   } catch (const std::exception& e) {
     breakdown = e.what();
     status = 1;
@@ -174,10 +177,7 @@ int runHeadless(const Options& options) {
   bool written = true;
   if (options.screenPath) written &= writeOutput(*options.screenPath, textDump(console.page()));
   if (options.pngPath) written &= writeOutput(*options.pngPath, pagePngBytes(console.page()));
-  if (options.statePath) {
-    std::fputs("strav: --state is not available yet\n", stderr);
-    written = false;
-  }
+  if (options.statePath) written &= writeOutput(*options.statePath, stubStateJson(state) + "\n");
   if (breakdown) std::fprintf(stderr, "strav: %s\n", breakdown->c_str());
   return written || status != 0 ? status : 1;
 }
@@ -202,7 +202,8 @@ int runInteractive(std::unique_ptr<Frontend> frontend, const char* missingName) 
     return 2;
   }
   Console console(*frontend);
-  return runOnConsole(console);
+  StubState state;
+  return runOnConsole(console, state);
 }
 
 }  // namespace

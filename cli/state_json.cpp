@@ -7,26 +7,7 @@
 namespace strav {
 namespace {
 
-/// Writes the fields of one object, a comma before every one but the first.
-class ObjectWriter {
- public:
-  void real(const char* name, float value) { field(name, jsonReal(value)); }
-  void integer(const char* name, std::int16_t value) { field(name, std::to_string(value)); }
-  void text(const char* name, const std::string& value) { field(name, jsonString(value)); }
-  std::string finish() { return text_ + "}"; }
-
- private:
-  void field(const char* name, const std::string& value) {
-    text_ += text_.size() > 1 ? ", \"" : "\"";
-    text_ += name;
-    text_ += "\": ";
-    text_ += value;
-  }
-  std::string text_ = "{";
-};
-
-}  // namespace
-
+/// A real with 9 significant digits, enough to give the float back; null where JSON has no number.
 std::string jsonReal(float value) {
   if (!std::isfinite(value)) return "null";
   char buffer[32];
@@ -34,6 +15,7 @@ std::string jsonReal(float value) {
   return buffer;
 }
 
+/// A text as a JSON string literal.
 std::string jsonString(const std::string& text) {
   std::string out = "\"";
   for (const char c : text) {
@@ -53,6 +35,26 @@ std::string jsonString(const std::string& text) {
   }
   return out + "\"";
 }
+
+/// Writes the fields of one object, a comma before every one but the first.
+class ObjectWriter {
+ public:
+  void real(const char* name, float value) { field(name, jsonReal(value)); }
+  void integer(const char* name, std::int16_t value) { field(name, std::to_string(value)); }
+  void text(const char* name, const std::string& value) { field(name, jsonString(value)); }
+  std::string finish() { return text_ + "}"; }
+
+ private:
+  void field(const char* name, const std::string& value) {
+    text_ += text_.size() > 1 ? ", \"" : "\"";
+    text_ += name;
+    text_ += "\": ";
+    text_ += value;
+  }
+  std::string text_ = "{";
+};
+
+}  // namespace
 
 std::string stubStateJson(const StubState& s) {
   ObjectWriter w;

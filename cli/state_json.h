@@ -11,10 +11,4 @@ namespace strav {
 /// back exactly), integers plain, texts as JSON strings. No trailing newline.
 std::string stubStateJson(const StubState& s);
 
-/// A real as stubStateJson writes it ("%.9g"; null for a value JSON cannot hold).
-std::string jsonReal(float value);
-
-/// A text as a JSON string literal, quotes included.
-std::string jsonString(const std::string& text);
-
 }  // namespace strav

@@ -101,6 +101,10 @@ bool saveForExit(Console& console, const StubState& s, RunServices& services) {
 
 int runStrav(Console& console, RunServices& services) {
   StubState s;
+  return runStrav(console, services, s);
+}
+
+int runStrav(Console& console, RunServices& services, StubState& s) {
   try {
     run(console, s, services);
   } catch (const ProgramEnd& end) {

@@ -33,17 +33,27 @@ TEST(StateJson, EveryFieldUnderItsOwnName) {
 
 TEST(StateJson, NineDigitsGiveEveryFloatBack) {
   for (const float value : {1.6f, 1.0e-5f, -110524360.0f, 3.4028235e38f, 1.0e-45f, 0.1f}) {
-    const std::string text = jsonReal(value);
-    EXPECT_EQ(std::strtof(text.c_str(), nullptr), value) << text;
+    StubState s;
+    s.fNext = value;
+    const std::string json = stubStateJson(s);
+    const std::size_t at = json.find("\"fNext\": ") + 9;
+    EXPECT_EQ(std::strtof(json.c_str() + at, nullptr), value) << json.substr(at);
   }
-  EXPECT_EQ(jsonReal(144.0f), "144");
 }
 
 TEST(StateJson, TextsAreEscaped) {
-  EXPECT_EQ(jsonString("c"), "\"c\"");
-  EXPECT_EQ(jsonString(std::string("\0H", 2)), "\"\\u0000H\"");  // an extended key text
-  EXPECT_EQ(jsonString("a\"b\\"), "\"a\\\"b\\\\\"");
-  EXPECT_EQ(jsonString("\xe4"), "\"\\u00e4\"");
+  struct Case {
+    std::string key, json;
+  } cases[] = {
+      {std::string("\0H", 2), "\"\\u0000H\""},  // an extended key text
+      {"a\"b\\", "\"a\\\"b\\\\\""},
+      {"\xe4", "\"\\u00e4\""},  // a byte outside ASCII stays valid JSON
+  };
+  for (const Case& c : cases) {
+    StubState s;
+    s.lastKey = c.key;
+    EXPECT_NE(stubStateJson(s).find("\"lastKey\": " + c.json + ","), std::string::npos) << c.json;
+  }
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ std::string lastItem(const StravFolder& folder) {
   return line.substr(line.rfind(',') + 1);
 }
 
-TEST(Termination, DISABLED_ChoiceMarksItsRowAndShowsTheValue) {
+TEST(Termination, ChoiceMarksItsRowAndShowsTheValue) {
   struct Case {
     std::string keys;
     std::vector<At> screen;
@@ -55,7 +55,7 @@ TEST(Termination, PromptsAskForTheKindThenItsValue) {
   }
 }
 
-TEST(Termination, DISABLED_SpaceCancelsTheChoiceAndKeepsTheKind) {
+TEST(Termination, SpaceCancelsTheChoiceAndKeepsTheKind) {
   StravFolder folder;
   StravFolder::writeFile(folder.work() / "strav1.dat", "4.5,1.6,30,1,3,8,10,144,5,0,0,\"c\"\r\n");
   ASSERT_EQ(folder.headless("o<F7> <F7>").status, 0);
@@ -93,7 +93,7 @@ TEST(LengthStep, ArrowsChangeTheLengthByTheStep) {
   }
 }
 
-TEST(Fringing, DISABLED_ToggleShowsTheFlag) {
+TEST(Fringing, ToggleShowsTheFlag) {
   const std::pair<std::string, std::string> cases[] = {
       {"", "off"}, {"c", "on "}, {"cc", "off"}, {"ccc", "on "}, {"c<Del>", "on "}};
   for (const auto& [keys, flag] : cases) {
@@ -103,7 +103,7 @@ TEST(Fringing, DISABLED_ToggleShowsTheFlag) {
   }
 }
 
-TEST(Fringing, DISABLED_OnlyTheFringingChangesTheResult) {
+TEST(Fringing, OnlyTheFringingChangesTheResult) {
   // The open end's extension lengthens the strip, so X1 changes; back off, it is as before.
   StravFolder folder;
   ASSERT_EQ(folder.headless("").status, 0);
@@ -114,7 +114,7 @@ TEST(Fringing, DISABLED_OnlyTheFringingChangesTheResult) {
   EXPECT_EQ(cells(folder.screen(), 24, 7, 18), before);
 }
 
-TEST(Mode, DISABLED_TabSwitchesToTheResonanceSearchAndBack) {
+TEST(Mode, TabSwitchesToTheResonanceSearchAndBack) {
   StravFolder folder;
   StravFolder::writeFile(folder.work() / "strav1.dat",
                          "4.5,1.6,30,1,3,8,10,144,0,0,0,\"c\"\r\n");  // an open end
@@ -172,7 +172,7 @@ TEST(KeyLegend, F2AndItsLetterTagTheFields) {
   }
 }
 
-TEST(HelpPages, DISABLED_F1PagesThroughTheHelpAndBack) {
+TEST(HelpPages, F1PagesThroughTheHelpAndBack) {
   const std::string page1 = "    ****   Information of STRAV  program   ****";
   const std::string page2 =
       "    For tapered microstrips the length of the line is divided to n sections";
