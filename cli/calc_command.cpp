@@ -1,12 +1,211 @@
-#include <cstdio>
+// `strav calc`: one evaluation pass (and, on request, the resonance search) from the command line,
+// the resulting state printed as one JSON object.
 
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/fault.h"
+#include "base/number_text.h"
+#include "calc/evaluation_pass.h"
+#include "calc/stub_state.h"
 #include "cli/commands.h"
+#include "cli/real_text.h"
+#include "cli/state_json.h"
 
 namespace strav {
+namespace {
 
-int runCalcCommand(const std::vector<std::string>&) {
-  std::fputs("strav calc: not built yet\n", stderr);
-  return 2;
+constexpr const char* kUsage =
+    "usage: strav calc [options]\n"
+    "  --Er N   relative permittivity of the substrate (default 4.5)\n"
+    "  --h MM   substrate height (1.6)\n"
+    "  --t UM   metal thickness (30)\n"
+    "  --w1 MM  strip width at end 1 (1)\n"
+    "  --w2 MM  strip width at end 2 (3)\n"
+    "  --n N    number of sections (8)\n"
+    "  --l MM   strip length (10)\n"
+    "  --f MHZ  frequency (144)\n"
+    "  --C PF | --L NH | --X OHM   termination at end 2 (default: none, C2 = L2 = X2 = 0)\n"
+    "  --fringing    add the open-end extension to the strip\n"
+    "  --resonance   enter resonance mode after the pass and search fres\n"
+    "  --help        this text\n"
+    "Prints the state as one JSON object; a fault prints {\"fault\": message} and exits 1.\n";
+
+struct CalcRequest {
+  StubState state;
+  bool resonance = false;
+};
+
+/// A rejected command line; the text says what was wrong.
+struct BadOption {
+  std::string reason;
+};
+
+/// The number syntax of the program, blanks around it allowed, nothing else.
+std::optional<NumberText> wholeNumber(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  std::optional<NumberText> number = scanNumber(text);
+  if (!number || number->length != text.size()) return std::nullopt;
+  return number;
+}
+
+template <typename Convert>
+auto parseValue(const std::string& option, const std::string& text, Convert convert) {
+  const std::optional<NumberText> number = wholeNumber(text);
+  if (!number) throw BadOption{option + ": not a number: \"" + text + "\""};
+  try {
+    return convert(*number);
+  } catch (const Fault&) {
+    throw BadOption{option + ": out of range: " + text};
+  }
+}
+
+float parseReal(const std::string& option, const std::string& text) {
+  return parseValue(option, text, singleFromNumber);
+}
+
+std::int16_t parseCount(const std::string& option, const std::string& text) {
+  return parseValue(option, text, integerFromNumber);
+}
+
+/// The field a real-valued input option sets, or null for any other option.
+float* inputField(StubState& s, const std::string& option) {
+  if (option == "--Er") return &s.Er;
+  if (option == "--h") return &s.h;
+  if (option == "--t") return &s.t;
+  if (option == "--w1") return &s.w1;
+  if (option == "--w2") return &s.w2;
+  if (option == "--l") return &s.l;
+  if (option == "--f") return &s.f;
+  return nullptr;
+}
+
+/// The termination option's kind and the entered value it sets, or nothing.
+std::optional<std::pair<const char*, float StubState::*>> terminationOption(
+    const std::string& option) {
+  if (option == "--C") return std::pair{"c", &StubState::enteredC};
+  if (option == "--L") return std::pair{"l", &StubState::enteredL};
+  if (option == "--X") return std::pair{"x", &StubState::enteredX};
+  return std::nullopt;
+}
+
+CalcRequest parseRequest(const std::vector<std::string>& args) {
+  CalcRequest request;
+  StubState& s = request.state;
+  setDefaultInputs(s);
+  s.tuningStep = 1.0f;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string option = args[i];
+    std::optional<std::string> value;
+    if (const std::size_t equals = option.find('=');
+        option.starts_with("--") && equals != std::string::npos) {
+      value = option.substr(equals + 1);
+      option.resize(equals);
+    }
+    if (option == "--fringing" || option == "--resonance") {
+      if (value) throw BadOption{option + " takes no value"};
+      if (option == "--fringing")
+        s.fringingOn = 1;
+      else
+        request.resonance = true;
+      continue;
+    }
+    float* field = inputField(s, option);
+    const auto termination = terminationOption(option);
+    if (!field && !termination && option != "--n") throw BadOption{"unknown option: " + option};
+    if (!value) {
+      if (i + 1 >= args.size()) throw BadOption{option + " needs a value"};
+      value = args[++i];
+    }
+    if (field) {
+      *field = parseReal(option, *value);
+    } else if (termination) {
+      if (!s.terminationKind.empty() && s.terminationKind != termination->first) {
+        throw BadOption{"only one of --C, --L and --X may be given"};
+      }
+      s.terminationKind = termination->first;
+      s.*(termination->second) = parseReal(option, *value);
+    } else {
+      s.n = parseCount(option, *value);
+    }
+  }
+  return request;
+}
+
+/// Records what the resonance search did, walk by walk.
+class SearchRecorder : public PassObserver {
+ public:
+  void resonanceEntered(const StubState&) override {
+    searching_ = true;
+    trials_.reserve(kSearchWalkBound);
+  }
+  void lineWalked(const StubState& s, float xRun) override {
+    if (searching_) trials_.emplace_back(s.f, xRun);
+  }
+  void searchStep(const StubState&, SearchOutcome outcome, float shownFrequency) override {
+    if (outcome == SearchOutcome::kConverged) fres_ = shownFrequency;
+  }
+
+  /// The search's members of the JSON object: fres (null when abandoned), walks, trials.
+  std::string jsonMembers() const {
+    std::string out = "\"fres\": " + (fres_ ? realText(*fres_) : std::string("null"));
+    out += ", \"walks\": " + std::to_string(trials_.size()) + ", \"trials\": [";
+    for (std::size_t i = 0; i < trials_.size(); ++i) {
+      if (i > 0) out += ", ";
+      out += "[" + realText(trials_[i].first) + ", " + realText(trials_[i].second) + "]";
+    }
+    return out + "]";
+  }
+
+ private:
+  bool searching_ = false;
+  std::optional<float> fres_;
+  std::vector<std::pair<float, float>> trials_;
+};
+
+}  // namespace
+
+int runCalcCommand(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
+  CalcRequest request;
+  try {
+    request = parseRequest(args);
+  } catch (const BadOption& bad) {
+    std::fprintf(stderr, "strav calc: %s\n%s", bad.reason.c_str(), kUsage);
+    return 2;
+  }
+
+  StubState& s = request.state;
+  SearchRecorder recorder;
+  try {
+    runEvaluationPass(s, EvaluationStart::atTermination, recorder);
+    if (request.resonance) {
+      s.mode = kResonanceMode;
+      enterResonanceMode(s, recorder);
+    }
+  } catch (const Fault& fault) {
+    std::printf("{\"fault\": %s}\n", jsonString(fault.what()).c_str());
+    std::fprintf(stderr, "strav calc: %s\n", fault.what());
+    return 1;
+  }
+
+  std::string json = stubStateJson(s);
+  if (request.resonance) {
+    json.pop_back();  // the closing brace; the search's members follow
+    json += ", " + recorder.jsonMembers() + "}";
+  }
+  std::printf("%s\n", json.c_str());
+  return 0;
 }
 
 }  // namespace strav

@@ -15,16 +15,14 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/state_json.h"
+#include "control/app.h"
+#include "control/run_services.h"
 #include "frontends/headless/headless_frontend.h"
 #include "frontends/headless/key_script.h"
 #include "screen/console.h"
 #include "screen/page_png.h"
 #include "screen/text_dump.h"
-
-#if __has_include("control/app.h")
-#include "control/app.h"
-#define STRAV_HAVE_APP 1
-#endif
 
 namespace strav {
 namespace {
@@ -38,9 +36,8 @@ constexpr const char* kUsage =
     "                    [--screen FILE] [--png FILE] [--state FILE]\n"
     "                             the program with no display, its keys from a key script\n"
     "                             (TEXT or FILE, in the order given); when the run ends it writes\n"
-    "                             the text screen, the page as PNG and the state as JSON (\"-\" "
-    "is\n"
-    "                             standard output)\n"
+    "                             the text screen, the page as PNG and the state as JSON\n"
+    "                             (\"-\" is standard output)\n"
     "       strav --help          this text\n"
     "       strav calc ...        the batch calculation\n"
     "key script: each character is its key; <F1>..<F12> <Tab> <Enter> <Esc> <Bksp> <Up> <Down>\n"
@@ -155,33 +152,34 @@ bool writeOutput(const std::string& path, const std::string& bytes) {
 }
 
 /// The program on `console`, whatever the front-end; the display is given back on every way out.
-int runOnConsole(Console& console) {
-#ifdef STRAV_HAVE_APP
+int runOnConsole(Console& console, StubState& state) {
   struct RestoreOnExit {
     Frontend& frontend;
     ~RestoreOnExit() { frontend.restore(); }
   } restore{console.frontend()};
-  return runStrav(console);
-#else
-  console.frontend().restore();
-  std::fputs("strav: the interactive program is not built yet\n", stderr);
-  return 2;
-#endif
+  return runStrav(console, systemServices(), state);
 }
 
 int runHeadless(const Options& options) {
   HeadlessFrontend frontend(readKeyScript(options.script));
   Console console(frontend);
-  const int status = runOnConsole(console);
+  // The outputs show how a run ended even when it broke down.
+  int status = 0;
+  std::optional<std::string> breakdown;
+  StubState state;
+  try {
+    status = runOnConsole(console, state);
+  } catch (const std::exception& e) {
+    breakdown = e.what();
+    status = 1;
+  }
 
   bool written = true;
   if (options.screenPath) written &= writeOutput(*options.screenPath, textDump(console.page()));
   if (options.pngPath) written &= writeOutput(*options.pngPath, pagePngBytes(console.page()));
-  if (options.statePath) {
-    std::fputs("strav: --state is not available yet\n", stderr);
-    written = false;
-  }
-  return written ? status : 1;
+  if (options.statePath) written &= writeOutput(*options.statePath, stubStateJson(state) + "\n");
+  if (breakdown) std::fprintf(stderr, "strav: %s\n", breakdown->c_str());
+  return written || status != 0 ? status : 1;
 }
 
 // The window and terminal front-ends, when they are built in.
@@ -204,7 +202,8 @@ int runInteractive(std::unique_ptr<Frontend> frontend, const char* missingName) 
     return 2;
   }
   Console console(*frontend);
-  return runOnConsole(console);
+  StubState state;
+  return runOnConsole(console, state);
 }
 
 }  // namespace

@@ -138,6 +138,10 @@ void Console::printText(std::string_view text, bool withLineEnd) {
   if (withLineEnd) lineEnd();
 }
 
+void Console::printGlyphs(std::string_view text) {
+  for (char c : text) drawGlyph(static_cast<std::uint8_t>(c));
+}
+
 void Console::lineEnd() {
   cursorColumn_ = 1;
   if (cursorRow_ == kTextRows && windowBottom_ < kTextRows) cursorRow_ = windowBottom_;
@@ -188,6 +192,10 @@ void Console::drawCharacter(std::uint8_t code) {
     default:
       break;
   }
+  drawGlyph(code);
+}
+
+void Console::drawGlyph(std::uint8_t code) {
   // A character after column 80 first ends the line, so long texts continue on the next row.
   if (cursorColumn_ > kTextColumns) lineEnd();
   putGlyph(cursorRow_, cursorColumn_, code);

@@ -42,6 +42,9 @@ class Console {
   /// Prints code page 437 bytes at the cursor (control codes act as the console's rules say),
   /// then a line end when asked.
   void printText(std::string_view text, bool withLineEnd = true);
+  /// Draws every byte as its glyph, control codes included, without acting on any (the echo of a
+  /// typed line shows a typed Ctrl+G as its glyph instead of beeping).
+  void printGlyphs(std::string_view text);
   /// Column 1; scroll the text window when on its bottom row, else the next row.
   void lineEnd();
   void beep();
@@ -87,6 +90,7 @@ class Console {
   Cell* cellAt(int row, int column);
 
   void drawCharacter(std::uint8_t code);
+  void drawGlyph(std::uint8_t code);
   void putGlyph(int row, int column, std::uint8_t code);
   void tabToNextStop();
   void scrollWindowUp();

@@ -30,7 +30,7 @@ void LineEcho::standAfterColumn80(int screenRow) {
   if (console_.cursorRow() == screenRow && console_.cursorColumn() == kLastColumn + 1) return;
   console_.positionCursor(screenRow, kLastColumn);
   const char shown = static_cast<char>(console_.page().cell(screenRow, kLastColumn).character);
-  console_.printText(std::string(1, shown), false);
+  console_.printGlyphs(std::string(1, shown));
 }
 
 void LineEcho::addRowsUpTo(std::size_t row) {
@@ -66,7 +66,7 @@ void LineEcho::show(const std::string& text) {
     const std::size_t pieceEnd = std::min(end, rowEnd(place.row));
     if (rows_[place.row] != kScrolledOut) {
       console_.positionCursor(rows_[place.row], place.column);
-      console_.printText(std::string_view(drawn).substr(index, pieceEnd - index), false);
+      console_.printGlyphs(std::string_view(drawn).substr(index, pieceEnd - index));
     }
     index = pieceEnd;
   }

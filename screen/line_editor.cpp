@@ -11,12 +11,6 @@ bool isWordCharacter(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) != 0;
 }
 
-/// Control codes that the console acts on instead of drawing them (beep, line feed, home, clear
-/// screen, cursor moves): typed into the line they could not be echoed as they stand.
-bool actsWhenPrinted(std::uint8_t code) {
-  return code == 7 || code == 10 || code == 11 || code == 12 || (code >= 28 && code <= 31);
-}
-
 bool isFunctionKey(std::uint8_t scanCode) {
   return (scanCode >= scan::kF1 && scanCode <= scan::kF10) || scanCode == scan::kF11 ||
          scanCode == scan::kF12;
@@ -71,7 +65,6 @@ EditOutcome LineEditor::handleOrdinaryKey(std::uint8_t code) {
       insertMode_ = false;
       return handleEraseLine();
     default:
-      if (actsWhenPrinted(code)) return EditOutcome::kRefused;
       return handleCharacter(static_cast<char>(code));
   }
 }

@@ -15,6 +15,7 @@ if [[ ${#targets[@]} -eq 0 ]]; then
   mapfile -t targets < <(find build-fuzz/fuzz -maxdepth 1 -type f -name '*_fuzz' -printf '%f\n' | sort)
 fi
 for target in "${targets[@]}"; do
+  target=${target%_fuzz}_fuzz  # "settings_reader" and "settings_reader_fuzz" name the same target
   work=$(mktemp -d)
   corpus="$work/corpus"
   mkdir -p "$corpus"

@@ -235,8 +235,11 @@ def new_state(**inputs):
              terminationKind="", enteredC=0.0, enteredL=0.0, enteredX=0.0, mode=0, fringingOn=0,
              tuningStep=1.0, C1=0.0, L1=0.0, X1=0.0, Zo=0.0, eeff=0.0, vf=0.0, dl=0.0, Cf=0.0,
              lOverLambda=0.0, fSaved=0.0, fPrev=0.0, xPrev=0.0, fNext=0.0)
-    for k, v in inputs.items():
-        s[k] = f32(v) if isinstance(v, float) else v
+    s.update(inputs)
+    # Every real of the state is a float, the defaults (h = 1.6 above all) included.
+    for k, v in s.items():
+        if isinstance(v, float):
+            s[k] = f32(v)
     return s
 
 

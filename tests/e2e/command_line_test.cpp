@@ -71,5 +71,16 @@ TEST(CommandLine, BadKeyScriptIsRefusedBeforeTheRunStarts) {
   EXPECT_TRUE(std::filesystem::is_empty(folder.work()));
 }
 
+TEST(CommandLine, KeyScriptPartsRunInTheOrderGiven) {
+  StravFolder folder;
+  // A key file may be written in lines: its line ends type nothing.
+  StravFolder::writeFile(folder.out() / "keys.txt", "l\n5<Enter>\r\n");
+  const RunResult run = folder.run({"--headless", "--keys", "e2<Enter>", "--keys-file",
+                                    (folder.out() / "keys.txt").string(), "--keys", "<F7>"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string line = StravFolder::readFile(folder.work() / "strav1.dat");
+  EXPECT_EQ(line.rfind("2,1.6,30,1,3,8,5,144,", 0), 0u) << line;
+}
+
 }  // namespace
 }  // namespace strav::e2e

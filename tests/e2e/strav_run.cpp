@@ -1,6 +1,7 @@
 #include "strav_run.h"
 
 #include <fcntl.h>
+#include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -149,6 +150,42 @@ std::string cells(const std::string& screen, int row, int column, int count) {
   for (int c = column; c < column + count && c <= static_cast<int>(chars.size()); ++c)
     out += chars[static_cast<std::size_t>(c - 1)];
   return out;
+}
+
+std::string pngPixels(const std::filesystem::path& path) {
+  const std::string bytes = StravFolder::readFile(path);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::string pixels(PNG_IMAGE_SIZE(image), '\0');
+  if (image.width != 640 || image.height != 480 ||
+      !png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+    return {};
+  return pixels;
+}
+
+std::string pixelAt(const std::string& pixels, int x, int y) {
+  return pixels.substr(static_cast<std::size_t>((y * 640 + x) * 3), 3);
+}
+
+std::string rgb(int red, int green, int blue) {
+  return {static_cast<char>(red), static_cast<char>(green), static_cast<char>(blue)};
+}
+
+::testing::AssertionResult shows(const std::string& screen, const std::vector<At>& expected) {
+  bool allShown = true;
+  auto result = ::testing::AssertionFailure();
+  for (const At& at : expected) {
+    const int count = static_cast<int>(characters(at.text).size());
+    const std::string found = cells(screen, at.row, at.column, count);
+    if (found == at.text) continue;
+    allShown = false;
+    result << "\n(" << at.row << "," << at.column << "): expected \"" << at.text << "\", found \""
+           << found << "\"\n  row " << at.row << ": \"" << screenRow(screen, at.row) << "\"";
+  }
+  if (allShown) return ::testing::AssertionSuccess();
+  return result << "\nscreen:\n" << screen;
 }
 
 }  // namespace strav::e2e

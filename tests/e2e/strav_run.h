@@ -3,6 +3,8 @@
 // printed, its exit status and the files it wrote. The program's standard input is /dev/null and
 // no display is reachable, so only --headless (or an error) can come of a run.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,6 +44,23 @@ class StravFolder {
  private:
   std::filesystem::path root_;
 };
+
+/// The pixels of a PNG file as 8-bit RGB, row by row (empty when it is no 640x480 PNG).
+std::string pngPixels(const std::filesystem::path& path);
+/// The RGB colour of pixel (x, y) of `pixels` from pngPixels.
+std::string pixelAt(const std::string& pixels, int x, int y);
+/// An RGB colour as pixelAt gives it.
+std::string rgb(int red, int green, int blue);
+
+/// Text expected on the screen from (row, column), both counted from 1.
+struct At {
+  int row = 1;
+  int column = 1;
+  std::string text;  ///< UTF-8, one character a cell
+};
+
+/// Whether `screen` shows each text at its place; a failure names the place and shows the row.
+::testing::AssertionResult shows(const std::string& screen, const std::vector<At>& expected);
 
 /// `count` cells of the text screen from (row, column), both counted from 1, as UTF-8.
 std::string cells(const std::string& screen, int row, int column, int count);

@@ -142,9 +142,9 @@ TEST_F(LineEditorTest, OutcomesOfTheOtherKeys) {
       {extendedKey(scan::altLetter('y')), EditOutcome::kRefused, "ab"},
       {characterKey(code::kCtrlU), EditOutcome::kContinue, "ab\x15"},
       {characterKey(0xB0), EditOutcome::kContinue, "ab\xB0"},
-      {characterKey(7), EditOutcome::kRefused, "ab"},   // would beep instead of showing
-      {characterKey(12), EditOutcome::kRefused, "ab"},  // would clear the window
-      {characterKey(29), EditOutcome::kRefused, "ab"},  // would move the cursor
+      {characterKey(7), EditOutcome::kContinue, "ab\x07"},  // control codes are typed too
+      {characterKey(12), EditOutcome::kContinue, "ab\x0C"},
+      {characterKey(29), EditOutcome::kContinue, "ab\x1D"},
   };
   for (const KeyCase& c : cases) {
     LineEditor fresh;

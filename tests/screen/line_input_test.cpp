@@ -121,6 +121,29 @@ TEST_F(LineInputTest, EditingKeysReachTheScreen) {
   EXPECT_EQ(frontend.beeps, 1) << "Up beeps, F1 is ignored";
 }
 
+TEST_F(LineInputTest, TypedControlCodeIsEchoedAsItsGlyph) {
+  frontend.typeText("1\x07\x0C");
+  frontend.type(extendedKey(scan::kHome));
+  frontend.type(characterKey(code::kEscape));  // erase, then a valid line
+  frontend.typeText("\x1D");
+  frontend.type(characterKey(code::kBackspace));
+  frontend.typeText("7");
+  frontend.type(kEnter);
+  EXPECT_EQ(readNumberLine<float>(console, "x :"), 7.0f);
+  EXPECT_EQ(frontend.beeps, 0) << "a typed Ctrl+G is shown, not sounded";
+  EXPECT_EQ(row(3), kAt26 + "x :? 7");
+  EXPECT_EQ(row(4), "") << "a typed line feed moves nothing";
+}
+
+TEST_F(LineInputTest, ControlCodesInTheLineAreNoNumber) {
+  frontend.typeText("1\x07");
+  frontend.type(kEnter);
+  typeLine("2");
+  EXPECT_EQ(readNumberLine<float>(console, "x :"), 2.0f);
+  EXPECT_EQ(row(3), kAt26 + "x :? 1\x07");
+  EXPECT_EQ(row(4), "Redo from start");
+}
+
 TEST_F(LineInputTest, EscapeAndCtrlEndErase) {
   frontend.typeText("777");
   frontend.type(characterKey(code::kEscape));

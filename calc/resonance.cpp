@@ -1,0 +1,41 @@
+#include "calc/resonance.h"
+
+#include <cmath>
+
+#include "calc/single.h"
+
+namespace strav {
+namespace {
+
+constexpr float kStartFrequency = 2.0f;                // MHz
+constexpr float kStartPreviousFrequency = 1.0f;        // MHz
+constexpr float kStartPreviousReactance = -100000.0f;  // ohm
+constexpr float kWindowLow = -0.01f;
+constexpr float kWindowHigh = 0.01f;
+
+}  // namespace
+
+void prepareResonanceSearch(StubState& s) {
+  s.fSaved = s.f;
+  s.f = kStartFrequency;
+  s.xPrev = kStartPreviousReactance;
+  s.fPrev = kStartPreviousFrequency;
+}
+
+SearchOutcome judgeTrial(StubState& s, float xRun, bool lastWalk) {
+  const float x = xRun;
+  if (x >= kWindowLow && x <= kWindowHigh) return SearchOutcome::kConverged;
+  if (lastWalk) return SearchOutcome::kAbandoned;
+  // fNext = f + x (f - fPrev) / (xPrev - x), evaluated as ((f - fPrev)/(xPrev - x)) x + f.
+  const double f = s.f;
+  s.fNext = store(quotient(f - s.fPrev, double{s.xPrev} - x) * x + f);
+  s.fPrev = s.f;
+  s.xPrev = x;
+  return x < kWindowLow ? SearchOutcome::kBelow : SearchOutcome::kAbove;
+}
+
+float shownTrialFrequency(const StubState& s, SearchOutcome outcome) {
+  return outcome == SearchOutcome::kBelow ? s.f : std::fabs(s.f);
+}
+
+}  // namespace strav

@@ -1,0 +1,45 @@
+#pragma once
+// The series-resonance search: the secant method on X1(f), one line walk per trial frequency,
+// until the reactance at end 1 lies within +-0.01 ohm.
+
+#include "calc/stub_state.h"
+
+namespace strav {
+
+/// How one trial frequency was judged.
+enum class SearchOutcome {
+  kBelow,      ///< X < -0.01: a secant step to a new trial frequency
+  kAbove,      ///< X > 0.01: the same, the frequency shown without its sign
+  kConverged,  ///< -0.01 <= X <= 0.01, both ends included
+  kAbandoned,  ///< the walk bound was reached without converging
+};
+
+/// Walks one search may take before it gives up; the secant can oscillate or run away for a
+/// termination that is neither open nor capacitive, and nothing else would stop it.
+constexpr int kSearchWalkBound = 1000;
+
+/// Sets up a fresh search: fSaved = f, the first trial at 2 MHz, the previous point
+/// (1 MHz, -100000 ohm).
+void prepareResonanceSearch(StubState& s);
+
+/// Judges the walk at the trial frequency f that delivered xRun. On kBelow and kAbove it has
+/// computed fNext by the secant through (fPrev, xPrev) and (f, xRun) and moved the previous point
+/// to (f, xRun); f itself is left for the caller to advance (`advanceTrial`). On kConverged it
+/// leaves f as is. A step that meets xPrev == xRun divides by zero. `lastWalk` turns a step
+/// into kAbandoned.
+SearchOutcome judgeTrial(StubState& s, float xRun, bool lastWalk);
+
+/// The trial frequency as the search shows it: with its sign below the window, else without.
+float shownTrialFrequency(const StubState& s, SearchOutcome outcome);
+
+/// f = fNext: the next trial.
+inline void advanceTrial(StubState& s) {
+  s.f = s.fNext;
+}
+
+/// f = fSaved: the search is over, the user's frequency is back.
+inline void endSearch(StubState& s) {
+  s.f = s.fSaved;
+}
+
+}  // namespace strav

@@ -1,0 +1,138 @@
+#include "control/commands.h"
+
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+#include "base/fault.h"
+#include "control/cell_prints.h"
+#include "control/field_edits.h"
+#include "control/run_services.h"
+#include "screen/console.h"
+#include "screen/line_input.h"
+
+namespace strav {
+namespace {
+
+namespace map = screen_map;
+using C = Command;
+using Then = Continuation;
+
+/// Rounds to single precision; a value beyond the single range is an overflow.
+float store(double value) {
+  if (!(std::fabs(value) <= std::numeric_limits<float>::max())) {
+    raiseFault(fault_text::kOverflow);
+  }
+  return static_cast<float>(value);
+}
+
+/// `l` moved by the tuning step; it has no bound and may become zero or negative.
+Then stepLength(Console& console, StubState& s, double direction) {
+  s.l = store(static_cast<double>(s.l) + direction * static_cast<double>(s.tuningStep));
+  printField(console, map::kLField, s.l);
+  return Then::kRecompute;
+}
+
+Then toggleMode(Console& console, StubState& s) {
+  if (s.mode == kReactanceMode) {
+    s.mode = kResonanceMode;
+    for (const map::Blanks& blanks : map::kReactanceResultClears) clearCells(console, blanks);
+    return Then::kSearchStart;
+  }
+  s.mode = kReactanceMode;
+  clearCells(console, map::kSearchLineClear);
+  return Then::kConvert;
+}
+
+Then toggleFringing(Console& console, StubState& s) {
+  if (s.fringingOn == 0) {
+    s.fringingOn = 1;
+    console.setColour(map::kHighlightColour);
+    printAt(console, map::kFringingFlag, map::kFringingOnText);
+    console.setColour(map::kTextColour);
+  } else {
+    s.fringingOn = 0;
+    printAt(console, map::kFringingFlag, map::kFringingOffText);
+  }
+  return Then::kRecompute;
+}
+
+bool endsTerminationWait(const KeyText& key) {
+  return key == "c" || key == "l" || key == "x" || key == " ";
+}
+
+/// Where the value typed for a chosen kind goes, and the prompt that asks for it.
+struct TerminationEntry {
+  std::string_view prompt;
+  float StubState::*entered;
+};
+
+TerminationEntry terminationEntry(const KeyText& kind) {
+  if (kind == "c") return {map::kPromptC2, &StubState::enteredC};
+  if (kind == "l") return {map::kPromptL2, &StubState::enteredL};
+  return {map::kPromptX2, &StubState::enteredX};
+}
+
+}  // namespace
+
+Continuation chooseTermination(Console& console, StubState& s) {
+  console.setColour(map::kHighlightColour);
+  printAt(console, map::kPromptLine, map::kPromptTerminationKind);
+  // Nothing but the three kinds and the space ends this wait.
+  for (s.lastKey = console.pollKey(); !endsTerminationWait(s.lastKey);
+       s.lastKey = console.pollKey()) {
+    if (s.lastKey.empty()) console.idle();
+  }
+  clearCells(console, map::kKindPromptClear);
+  if (s.lastKey == " ") {
+    console.setColour(map::kTextColour);
+    return Then::kWait;
+  }
+  s.terminationKind = s.lastKey;
+  const TerminationEntry entry = terminationEntry(s.lastKey);
+  console.positionCursor(map::kPromptLine.row, map::kPromptLine.column);
+  s.*entry.entered = readNumberLine<float>(console, entry.prompt);
+  // The conversion that follows prints rows 13 to 15 and then sets the text colour again.
+  return Then::kConvert;
+}
+
+Continuation carryOut(Command command, Console& console, StubState& s, RunServices& services) {
+  if (const FieldEdit* edit = fieldEditFor(command)) return runFieldEdit(console, s, *edit);
+  switch (command) {
+    case C::kExit:
+      return Then::kExit;
+    case C::kHelpPages:
+      services.showHelpPages(console);
+      return Then::kRedraw;
+    case C::kKeyLegend:
+      services.showKeyLegend(console);
+      return Then::kWait;
+    case C::kModeToggle:
+      return toggleMode(console, s);
+    case C::kRecompute:
+      return Then::kRecompute;
+    case C::kLengthUp:
+      return stepLength(console, s, 1.0);
+    case C::kLengthDown:
+      return stepLength(console, s, -1.0);
+    case C::kStepUp:
+      s.tuningStep = store(static_cast<double>(s.tuningStep) * 10.0);
+      return Then::kWait;
+    case C::kStepDown:
+      s.tuningStep = store(static_cast<double>(s.tuningStep) / 10.0);
+      return Then::kWait;
+    case C::kRedraw:
+      return Then::kRedraw;
+    case C::kTerminationChoice:
+      return chooseTermination(console, s);
+    case C::kFringingToggle:
+      return toggleFringing(console, s);
+    case C::kBlankScreen:
+      services.blankScreen(console);
+      return Then::kRedraw;
+    default:  // the field edits, carried out above
+      return Then::kWait;
+  }
+}
+
+}  // namespace strav

@@ -1,0 +1,21 @@
+#pragma once
+// The command loop's handlers: one small function per command, each saying where the system goes
+// on. The continuation itself (a pass, a redraw, the search) is run by the loop.
+
+#include "calc/stub_state.h"
+#include "control/dispatch_table.h"
+
+namespace strav {
+
+class Console;
+class RunServices;
+
+/// Carries out `command` (not the exit, which the loop itself handles) and returns its
+/// continuation.
+Continuation carryOut(Command command, Console& console, StubState& s, RunServices& services);
+
+/// The termination choice: "c,l, or x ?" and a wait for exactly "c", "l", "x" or a space; the
+/// letter's value is read into its entered field, the space cancels.
+Continuation chooseTermination(Console& console, StubState& s);
+
+}  // namespace strav

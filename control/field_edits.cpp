@@ -1,0 +1,87 @@
+#include "control/field_edits.h"
+
+#include <array>
+#include <cstdint>
+
+#include "control/cell_prints.h"
+#include "screen/console.h"
+#include "screen/line_input.h"
+
+namespace strav {
+namespace {
+
+namespace map = screen_map;
+using C = Command;
+using Then = Continuation;
+
+constexpr std::array<FieldEdit, 8> kEdits{{
+    {C::kEditEr, map::kPromptEr, &StubState::Er, map::kErRedisplay, WidthRule::kNone,
+     Then::kRecompute},
+    {C::kEditH, map::kPromptH, &StubState::h, map::kHRedisplay, WidthRule::kNone, Then::kRecompute},
+    {C::kEditT, map::kPromptT, &StubState::t, map::kTRedisplay, WidthRule::kNone, Then::kRecompute},
+    {C::kEditW1, map::kPromptW1, &StubState::w1, map::kW1Redisplay, WidthRule::kW2FollowsW1,
+     Then::kRecompute},
+    {C::kEditW2, map::kPromptW2, &StubState::w2, map::kW2Redisplay, WidthRule::kW1FollowsW2,
+     Then::kRecompute},
+    {C::kEditL, map::kPromptL, &StubState::l, map::kLField, WidthRule::kNone, Then::kRecompute},
+    {C::kEditN, map::kPromptN, nullptr, map::kNRedisplay, WidthRule::kW2FollowsW1,
+     Then::kRecompute},
+    // The termination's reactance depends on f, so an f edit converts it again.
+    {C::kEditF, map::kPromptF, &StubState::f, map::kFField, WidthRule::kNone, Then::kConvert},
+}};
+
+/// Reads the typed value into its field and prints the field again. The section count is taken
+/// only when above 0: the typed count is kept apart, and n printed again changed or not.
+void storeTyped(Console& console, StubState& s, const FieldEdit& edit) {
+  if (edit.field == nullptr) {
+    s.enteredN = readNumberLine<std::int16_t>(console, edit.prompt);
+    console.setColour(map::kTextColour);
+    if (s.enteredN > 0) s.n = s.enteredN;
+    printField(console, edit.reprint, s.n);
+    return;
+  }
+  const float typed = readNumberLine<float>(console, edit.prompt);
+  console.setColour(map::kTextColour);
+  s.*edit.field = typed;
+  printField(console, edit.reprint, typed);
+}
+
+void applyWidthRule(Console& console, StubState& s, WidthRule rule) {
+  switch (rule) {
+    case WidthRule::kNone:
+      return;
+    case WidthRule::kW2FollowsW1:
+      if (s.n == 1) s.w2 = s.w1;
+      console.setColour(map::kTextColour);
+      printField(console, map::kW2Redisplay, s.w2);
+      return;
+    case WidthRule::kW1FollowsW2:
+      if (s.n == 1) s.w1 = s.w2;
+      printField(console, map::kW1Redisplay, s.w1);
+      return;
+  }
+}
+
+}  // namespace
+
+std::span<const FieldEdit> fieldEdits() {
+  return kEdits;
+}
+
+const FieldEdit* fieldEditFor(Command command) {
+  for (const FieldEdit& edit : kEdits) {
+    if (edit.command == command) return &edit;
+  }
+  return nullptr;
+}
+
+Continuation runFieldEdit(Console& console, StubState& s, const FieldEdit& edit) {
+  console.setColour(map::kHighlightColour);
+  console.positionCursor(map::kPromptLine.row, map::kPromptLine.column);
+  storeTyped(console, s, edit);
+  clearCells(console, map::kFieldEditClear);
+  applyWidthRule(console, s, edit.widthRule);
+  return edit.then;
+}
+
+}  // namespace strav

@@ -1,0 +1,65 @@
+"""`strav calc` as a command: options, exit statuses and the shape of its output.
+
+usage: calc_command_test.py STRAV
+The numbers themselves are checked bit for bit by differential_test.py.
+"""
+import json
+import subprocess
+import sys
+
+
+def run(strav, *args):
+    done = subprocess.run([strav, "calc", *args], capture_output=True, text=True, timeout=60)
+    return done.returncode, done.stdout, done.stderr
+
+
+def main():
+    strav = sys.argv[1]
+    failures = []
+
+    def check(condition, what):
+        if not condition:
+            failures.append(what)
+
+    status, out, _ = run(strav, "--help")
+    check(status == 0 and "--resonance" in out, "--help prints the usage, status 0")
+
+    for bad in (["--bogus"], ["--Er"], ["--Er", "abc"], ["--l", "1,5"], ["--n", "40000"],
+                ["--f", "1e39"], ["--C", "1", "--L", "2"], ["--fringing=1"]):
+        status, out, err = run(strav, *bad)
+        check(status == 2 and out == "" and "usage" in err, f"bad options {bad}: status 2")
+
+    status, out, _ = run(strav)
+    state = json.loads(out)
+    check(status == 0, "defaults: status 0")
+    check(state["terminationKind"] == "" and state["C2"] == 0 and state["tuningStep"] == 1,
+          "defaults: no kind, C2 = 0, tuning step 1")
+    check("fres" not in state, "no search members without --resonance")
+
+    # The number syntax of the program: D exponent, blanks, the --name=value form.
+    status, out, _ = run(strav, "--C", " 5D0 ", "--w1=3", "--n", "1", "--fringing")
+    state = json.loads(out)
+    check(state["terminationKind"] == "c" and state["enteredC"] == 5 and state["C2"] == 5,
+          "--C 5D0: kind c with 5 pF")
+    check(state["w1"] == 3 and state["n"] == 1 and state["fringingOn"] == 1,
+          "--w1=3 --n 1 --fringing")
+
+    status, out, _ = run(strav, "--C", "0", "--fringing", "--resonance")
+    state = json.loads(out)
+    check(state["mode"] == 1 and state["walks"] == 19 and len(state["trials"]) == 19,
+          "resonance: mode 1, 19 walks with their trials")
+    check(state["fres"] == 3427.57568 and state["f"] == 144 and state["trials"][0][0] == 2,
+          "resonance: fres, f back to 144, first trial at 2 MHz")
+
+    status, out, err = run(strav, "--L", "10", "--resonance")
+    check(status == 1 and json.loads(out) == {"fault": "Division by zero"}
+          and "Division by zero" in err, "a fault: JSON on stdout, message on stderr, status 1")
+
+    for failure in failures:
+        print("FAILED:", failure)
+    print(f"{'no' if not failures else len(failures)} failures")
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()

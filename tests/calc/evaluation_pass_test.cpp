@@ -1,0 +1,366 @@
+#include "calc/evaluation_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/fault.h"
+
+// Exact expected values come from the independent Python reading of the calculation rules
+// (tests/calc/reference_model.py); approximate ones are the rounded worked examples.
+
+namespace strav {
+namespace {
+
+/// Records every hook as one line, with the values the screen would print at that moment.
+class HookLog : public PassObserver {
+ public:
+  void terminationMarked(const StubState&) override { lines.push_back("marked"); }
+  void terminationConverted(const StubState&) override { lines.push_back("converted"); }
+  void pictureStage(const StubState&) override { lines.push_back("picture"); }
+  void fringingComputed(const StubState&) override { lines.push_back("Cf"); }
+  void lineWalked(const StubState& s, float xRun) override {
+    lines.push_back("walked");
+    trials.push_back({s.f, xRun});
+  }
+  void reactanceResults(const StubState&) override { lines.push_back("results"); }
+  void resonanceEntered(const StubState& s) override {
+    lines.push_back("entered");
+    fAtEntry = s.f;
+    trials.clear();
+  }
+  void searchStep(const StubState& s, SearchOutcome outcome, float shown) override {
+    static const char* const kNames[] = {"below", "above", "converged", "abandoned"};
+    lines.push_back(kNames[static_cast<int>(outcome)]);
+    outcomes.push_back(kNames[static_cast<int>(outcome)]);
+    lastOutcome = outcome;
+    lastShown = shown;
+    fAtStep.push_back(s.f);
+  }
+
+  struct Trial {
+    float f, x;
+  };
+  std::vector<std::string> lines;
+  std::vector<std::string> outcomes;
+  std::vector<Trial> trials;
+  std::vector<float> fAtStep;
+  float fAtEntry = 0;
+  SearchOutcome lastOutcome = SearchOutcome::kAbandoned;
+  float lastShown = 0;
+};
+
+/// The defaults with a termination: "c" 0 pF (an open end) unless said otherwise.
+StubState stub(const char* kind = "c", float value = 0.0f, bool fringing = false) {
+  StubState s;
+  setDefaultInputs(s);
+  s.terminationKind = kind;
+  s.enteredC = s.enteredL = s.enteredX = value;
+  s.fringingOn = fringing ? 1 : 0;
+  return s;
+}
+
+StubState evaluated(StubState s) {
+  HookLog log;
+  runEvaluationPass(s, EvaluationStart::atTermination, log);
+  return s;
+}
+
+std::string faultOf(StubState s, bool resonance = false) {
+  HookLog log;
+  try {
+    runEvaluationPass(s, EvaluationStart::atTermination, log);
+    if (resonance) {
+      s.mode = kResonanceMode;
+      enterResonanceMode(s, log);
+    }
+  } catch (const Fault& fault) {
+    return fault.what();
+  }
+  return "";
+}
+
+TEST(EvaluationPass, ReactanceResultsOfTheWorkedExamples) {
+  struct Case {
+    const char* name;
+    StubState in;
+    float C2, L2, X2, X1, C1, L1;
+  } cases[] = {
+      // 0 pF acts as 1e-5 pF: an open end.
+      {"open end, fringing", stub("c", 0, true), 9.999999747378752e-06f, -122156336.0f,
+       -110524360.0f, -1053.40380859375f, 1.0492116212844849f, -1164.267822265625f},
+      {"5 pF", stub("c", 5), 5.0f, -244.3126678466797f, -221.0487060546875f, -182.03253173828125f,
+       6.071681499481201f, -201.19027709960938f},
+      {"10 nH", stub("l", 10), -122.15633392333984f, 10.0f, 9.047779083251953f, 12.651585578918457f,
+       -87.3600845336914f, 13.983083724975586f},
+      // No kind: C2 = L2 = X2 = 0 stay, and the walk starts from a short.
+      {"no kind", stub(""), 0, 0, 0, 3.508692502975464f, -315.0015563964844f, 3.877959728240967f},
+  };
+  for (const Case& c : cases) {
+    const StubState s = evaluated(c.in);
+    EXPECT_EQ(s.C2, c.C2) << c.name;
+    EXPECT_EQ(s.L2, c.L2) << c.name;
+    EXPECT_EQ(s.X2, c.X2) << c.name;
+    EXPECT_EQ(s.X1, c.X1) << c.name;
+    EXPECT_EQ(s.C1, c.C1) << c.name;
+    EXPECT_EQ(s.L1, c.L1) << c.name;
+    EXPECT_EQ(s.Zo, 84.76068878173828f) << c.name << ": Zo of the last section, width w1";
+    EXPECT_EQ(s.dl, 0.620776355266571f) << c.name;
+    EXPECT_EQ(s.Cf, 0.04983895644545555f) << c.name;
+    EXPECT_EQ(s.lOverLambda, 0.0f) << c.name << ": only for n = 1";
+    EXPECT_EQ(s.f, 144.0f) << c.name;
+  }
+}
+
+TEST(EvaluationPass, OneSectionStripShowsZoAndElectricalLength) {
+  StubState in = stub("c", 0, true);
+  in.n = 1;
+  in.w1 = 3.0f;
+  const StubState s = evaluated(in);
+  EXPECT_EQ(s.X1, -842.0198364257812f);
+  EXPECT_EQ(s.C1, 1.3126099109649658f);
+  EXPECT_EQ(s.Zo, 49.7783088684082f);
+  EXPECT_EQ(s.lOverLambda, 0.008848551660776138f);
+
+  // With w1 != w2 the only section still has the width w2.
+  in.w1 = 1.0f;
+  EXPECT_EQ(evaluated(in).X1, s.X1);
+}
+
+TEST(EvaluationPass, FringingLengthensOnlyTheFirstSection) {
+  const StubState off = evaluated(stub("c", 0, false));
+  const StubState on = evaluated(stub("c", 0, true));
+  EXPECT_EQ(off.Cf, on.Cf);
+  EXPECT_EQ(off.dl, on.dl);
+  EXPECT_NE(off.X1, on.X1);
+  // The open end lengthened by dl at the widest section reads as more capacitance at end 1.
+  EXPECT_GT(on.C1, off.C1);
+  // One section of l + dl with fringing is the same walk as one section of length l + dl without.
+  StubState oneOn = stub("c", 0, true);
+  oneOn.n = 1;
+  StubState oneOff = oneOn;
+  oneOff.fringingOn = 0;
+  oneOff.l = static_cast<float>(double{oneOn.l} + double{on.dl});
+  EXPECT_EQ(evaluated(oneOn).X1, evaluated(oneOff).X1);
+}
+
+TEST(EvaluationPass, SectionCountEdges) {
+  // A negative count walks nothing: X1 = X2, the line quantities are those at w2.
+  StubState negative = stub("c", 5);
+  negative.n = -3;
+  const StubState s = evaluated(negative);
+  EXPECT_EQ(s.X1, s.X2);
+  EXPECT_EQ(s.Zo, 49.7783088684082f);
+
+  struct Case {
+    const char* name;
+    std::int16_t n;
+    const char* fault;
+  } faults[] = {
+      {"n = 0: l/n", 0, "Division by zero"},
+      {"n = -32768: n - 1 beyond 16 bits", -32768, "Overflow"},
+  };
+  for (const Case& c : faults) {
+    StubState in = stub();
+    in.n = c.n;
+    EXPECT_EQ(faultOf(in), c.fault) << c.name;
+  }
+}
+
+TEST(EvaluationPass, ZeroFrequencyIsGuardedInThePlaceThatMeetsItFirst) {
+  // No kind: the section loop replaces f = 0 by 1e-4 and the field keeps it.
+  StubState noKind = stub("");
+  noKind.f = 0;
+  const StubState walked = evaluated(noKind);
+  EXPECT_EQ(walked.f, 1.0e-4f);
+  EXPECT_EQ(walked.X1, 0.0007541145896539092f);
+
+  // With a kind the termination conversion meets it first and makes it 1e-5.
+  StubState inductive = stub("l", 10);
+  inductive.f = 0;
+  EXPECT_EQ(evaluated(inductive).f, 1.0e-5f);
+}
+
+TEST(EvaluationPass, HooksFollowTheStagesOfEachStart) {
+  struct Case {
+    EvaluationStart start;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {EvaluationStart::atTermination,
+       {"marked", "converted", "picture", "Cf", "walked", "results"}},
+      {EvaluationStart::atPicture, {"picture", "Cf", "walked", "results"}},
+      {EvaluationStart::atLineWalk, {"Cf", "walked", "results"}},
+  };
+  for (const Case& c : cases) {
+    StubState s = stub("c", 5);
+    HookLog log;
+    runEvaluationPass(s, c.start, log);
+    EXPECT_EQ(log.lines, c.lines) << static_cast<int>(c.start);
+  }
+
+  // A fault ends the pass where it strikes: n = 0 divides after Cf is known, before any walk.
+  StubState broken = stub();
+  broken.n = 0;
+  HookLog log;
+  EXPECT_THROW(runEvaluationPass(broken, EvaluationStart::atTermination, log), Fault);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"marked", "converted", "picture", "Cf"}));
+}
+
+TEST(EvaluationPass, OnlyTheTerminationStageChangesTheTermination) {
+  StubState s = evaluated(stub("c", 5));
+  const float x2 = s.X2;
+  s.enteredC = 10;
+  s.f = 300;
+  HookLog log;
+  runEvaluationPass(s, EvaluationStart::atPicture, log);
+  EXPECT_EQ(s.C2, 5.0f);
+  EXPECT_EQ(s.X2, x2);
+  runEvaluationPass(s, EvaluationStart::atTermination, log);
+  EXPECT_EQ(s.C2, 10.0f);
+  EXPECT_NE(s.X2, x2);
+}
+
+struct SearchResult {
+  StubState s;
+  HookLog log;
+};
+
+SearchResult searched(StubState in, int bound = kSearchWalkBound) {
+  SearchResult r{in, {}};
+  runEvaluationPass(r.s, EvaluationStart::atTermination, r.log);
+  r.s.mode = kResonanceMode;
+  enterResonanceMode(r.s, r.log, bound);
+  return r;
+}
+
+TEST(ResonanceSearch, ConvergesOnTheWorkedExamples) {
+  StubState oneSection = stub("c", 0, true);
+  oneSection.n = 1;
+  oneSection.w1 = 3.0f;
+  struct Case {
+    const char* name;
+    StubState in;
+    float fres;
+    std::size_t walks;
+    float X2;
+  } cases[] = {
+      {"open end, fringing", stub("c", 0, true), 3427.57568359375f, 19, -110524360.0f},
+      {"open end", stub("c", 0, false), 3654.464599609375f, 19, -110524360.0f},
+      {"one section, fringing", oneSection, 3830.653564453125f, 20, -110524360.0f},
+      // X2 stays the -221 ohm it has at 144 MHz through the whole search.
+      {"5 pF", stub("c", 5), 3052.462890625f, 8, -221.0487060546875f},
+  };
+  for (const Case& c : cases) {
+    const SearchResult r = searched(c.in);
+    EXPECT_EQ(r.log.lastOutcome, SearchOutcome::kConverged) << c.name;
+    EXPECT_EQ(r.log.lastShown, c.fres) << c.name;
+    EXPECT_EQ(r.log.trials.size(), c.walks) << c.name;
+    EXPECT_EQ(r.log.fAtEntry, 144.0f) << c.name;
+    EXPECT_EQ(r.s.fSaved, 144.0f) << c.name;
+    EXPECT_EQ(r.s.f, 144.0f) << c.name << ": the user's f is back";
+    EXPECT_EQ(r.s.X2, c.X2) << c.name;
+  }
+}
+
+TEST(ResonanceSearch, TrialsFollowTheSecantFromTwoMegahertz) {
+  const SearchResult r = searched(stub("c", 0, true));
+  ASSERT_GE(r.log.trials.size(), 10u);
+  const double expected[] = {2, 5.15, 7.15, 12.3, 19.5, 31.8, 51.2, 83.0, 134, 217};
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_NEAR(r.log.trials[i].f, expected[i], expected[i] * 0.005) << "trial " << i;
+  }
+  EXPECT_EQ(r.log.trials[1].f, 5.151201248168945f);
+  // Every trial but the last steps from below (X < -0.01, an open stub below resonance) and
+  // shows its frequency while f is still that trial.
+  std::vector<std::string> expectedSteps(r.log.trials.size() - 1, "below");
+  expectedSteps.push_back("converged");
+  EXPECT_EQ(r.log.outcomes, expectedSteps);
+  for (std::size_t i = 0; i + 1 < r.log.trials.size(); ++i) {
+    EXPECT_EQ(r.log.fAtStep[i], r.log.trials[i].f) << "step " << i;
+  }
+  EXPECT_EQ(r.log.fAtStep.back(), 144.0f) << "converged: f is fSaved again";
+  // The search leaves its last point behind for the next one.
+  EXPECT_EQ(r.s.fPrev, 3421.843505859375f);
+  EXPECT_EQ(r.s.xPrev, -0.17244327068328857f);
+  EXPECT_EQ(r.s.fNext, 3427.57568359375f);
+}
+
+TEST(ResonanceSearch, HooksOfTheEntry) {
+  const SearchResult r = searched(stub("c", 5));
+  const std::vector<std::string> start(r.log.lines.begin(), r.log.lines.begin() + 10);
+  EXPECT_EQ(start, (std::vector<std::string>{"marked", "converted", "picture", "Cf", "walked",
+                                             "results", "entered", "Cf", "walked", "below"}));
+  EXPECT_EQ(r.log.trials.front().f, 2.0f);
+}
+
+TEST(ResonanceSearch, ANewSearchStartsFromTheLastPoint) {
+  SearchResult r = searched(stub("c", 0, true));
+  r.s.l = 11.0f;  // the right arrow key
+  HookLog next;
+  runEvaluationPass(r.s, EvaluationStart::atPicture, next);
+  ASSERT_EQ(next.trials.size(), 5u);
+  EXPECT_EQ(next.trials.front().f, 144.0f);
+  EXPECT_NEAR(next.trials[1].f, 3.42e3, 0.01e3);
+  EXPECT_NEAR(next.lastShown, 3.13e3, 0.01e3);
+  EXPECT_EQ(r.s.f, 144.0f);
+
+  // Back to reactance mode: the results at the user's f are as before the search.
+  StubState before = stub("c", 0, true);
+  before.l = 11.0f;
+  before = evaluated(before);
+  r.s.mode = kReactanceMode;
+  runEvaluationPass(r.s, EvaluationStart::atTermination, next);
+  EXPECT_EQ(r.s.X1, before.X1);
+  EXPECT_EQ(r.s.C1, before.C1);
+}
+
+TEST(ResonanceSearch, RepeatedReactanceDividesByZero) {
+  // A short or inductive end: the second walk gives the same X as the first.
+  EXPECT_EQ(faultOf(stub("l", 10), true), "Division by zero");
+  EXPECT_EQ(faultOf(stub(""), true), "Division by zero");
+}
+
+TEST(ResonanceSearch, WindowEndsAreInsideAndTheBoundAbandons) {
+  struct Case {
+    float x;
+    SearchOutcome outcome;
+  } cases[] = {
+      {-0.01f, SearchOutcome::kConverged},
+      {0.01f, SearchOutcome::kConverged},
+      {0.0f, SearchOutcome::kConverged},
+      {std::nextafter(-0.01f, -1.0f), SearchOutcome::kBelow},
+      {std::nextafter(0.01f, 1.0f), SearchOutcome::kAbove},
+  };
+  for (const Case& c : cases) {
+    StubState s = stub();
+    s.f = 2.0f;
+    s.fPrev = 1.0f;
+    s.xPrev = -100000.0f;
+    EXPECT_EQ(judgeTrial(s, c.x, false), c.outcome) << c.x;
+  }
+
+  // fNext = ((f - fPrev)/(xPrev - X)) X + f, and the previous point moves to (f, X).
+  StubState s = stub();
+  s.f = -3.0f;
+  s.fPrev = 1.0f;
+  s.xPrev = 4.0f;
+  EXPECT_EQ(judgeTrial(s, 2.0f, false), SearchOutcome::kAbove);
+  EXPECT_EQ(s.fNext, -7.0f);
+  EXPECT_EQ(s.fPrev, -3.0f);
+  EXPECT_EQ(s.xPrev, 2.0f);
+  EXPECT_EQ(shownTrialFrequency(s, SearchOutcome::kAbove), 3.0f);
+  EXPECT_EQ(shownTrialFrequency(s, SearchOutcome::kBelow), -3.0f);
+
+  // At the bound the search gives up quietly: f back, no fault, the previous point kept.
+  const SearchResult r = searched(stub("c", 0, true), 5);
+  EXPECT_EQ(r.log.lastOutcome, SearchOutcome::kAbandoned);
+  EXPECT_EQ(r.log.trials.size(), 5u);
+  EXPECT_EQ(r.s.f, 144.0f);
+  EXPECT_EQ(r.log.fAtStep.back(), 144.0f);
+  EXPECT_EQ(r.s.fPrev, r.log.trials[3].f);
+}
+
+}  // namespace
+}  // namespace strav

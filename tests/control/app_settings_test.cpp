@@ -1,0 +1,142 @@
+// The run with the real settings file in a temporary working folder (the screen passes recorded).
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "control/app.h"
+#include "control/settings_file.h"
+#include "recording_services.h"
+#include "screen/console.h"
+#include "tests/screen/fake_frontend.h"
+
+namespace strav {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileServices : public RecordingServices {
+ public:
+  void loadSettings(StubState& s) override {
+    record("load");
+    strav::loadSettings(s);
+  }
+  void saveSettings(const StubState& s) override {
+    ++saves;
+    if (beforeSave) beforeSave();
+    record("save");
+    strav::saveSettings(s);
+    saved = s;
+  }
+  int saves = 0;
+  std::function<void()> beforeSave;
+};
+
+class EndingFrontend : public FakeFrontend {
+ public:
+  void deliverKeys(KeyQueue& queue, KeyWait wait) override {
+    try {
+      FakeFrontend::deliverKeys(queue, wait);
+    } catch (const KeysUsedUp&) {
+      throw InputEnded{};
+    }
+  }
+};
+
+class AppSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "strav-app-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    fs::current_path(folder_);
+  }
+  void TearDown() override {
+    fs::current_path(home_);
+    fs::remove_all(folder_);
+  }
+
+  static void writeFile(const std::string& bytes) {
+    std::ofstream(kSettingsFileName, std::ios::binary) << bytes;
+  }
+  static std::string fileBytes() {
+    std::ifstream in(kSettingsFileName, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  int run(const std::vector<KeyText>& keys) {
+    for (const KeyText& key : keys) frontend.type(key);
+    return runStrav(console, services);
+  }
+
+  EndingFrontend frontend;
+  Console console{frontend};
+  FileServices services;
+
+ private:
+  fs::path home_, folder_;
+};
+
+const KeyText kF7 = extendedKey(scan::kF7);
+
+TEST_F(AppSettingsTest, NoFileGivesTheDefaultsAndTheExitWritesThem) {
+  EXPECT_EQ(run({kF7}), 0);
+  EXPECT_EQ(fileBytes(), "4.5,1.6,30,1,3,8,10,144,0,0,0,\"\"\r\n");
+}
+
+TEST_F(AppSettingsTest, AStoredTerminationComesBackAsTyped) {
+  writeFile("4.5,1.6,30,1,3,8,10,144,5,-221.0,0,\"c\"\r\n");
+  EXPECT_EQ(run({kF7}), 0);
+  EXPECT_EQ(services.saved.terminationKind, "c");
+  EXPECT_EQ(services.saved.enteredC, 5.0f);
+  EXPECT_EQ(services.calls, (std::vector<std::string>{"load", "redraw", "save"}));
+}
+
+TEST_F(AppSettingsTest, AShortFileKeepsWhatWasReadBeyondTheEightInputs) {
+  struct Case {
+    const char* bytes;
+    float C2, X2, L2;
+  };
+  const Case cases[] = {
+      {"2,2,2,2,2,2,2,2,5,6,7\r\n", 5, 6, 7},  // eleven items and no kind
+      {"2,2,2,2,2\r\n", 0, 0, 0},              // five items
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    services = FileServices();
+    writeFile(c.bytes);
+    EXPECT_EQ(run({kF7}), 0);
+    const StubState& s = services.saved;
+    EXPECT_EQ(s.Er, 4.5f);
+    EXPECT_EQ(s.n, 8);
+    EXPECT_EQ(s.f, 144.0f);
+    EXPECT_EQ(s.C2, c.C2);
+    EXPECT_EQ(s.X2, c.X2);
+    EXPECT_EQ(s.L2, c.L2);
+    EXPECT_EQ(s.terminationKind, "");
+  }
+}
+
+TEST_F(AppSettingsTest, ASaveThatFailsKeepsTheInputsAndTheNextExitTriesAgain) {
+  // A folder in the file's place cannot be replaced; the user removes it before exiting again.
+  fs::create_directory(kSettingsFileName);
+  services.beforeSave = [this] {
+    if (services.saves == 2) fs::remove(kSettingsFileName);
+  };
+  frontend.typeText("h5\r");
+  EXPECT_EQ(run({kF7, kF7}), 0);
+  EXPECT_EQ(services.saves, 2);
+  EXPECT_EQ(cellText(console, 3, 26, 22), "Path/File access error");  // left by the first
+  EXPECT_EQ(fileBytes(), "4.5,5,30,1,3,8,10,144,0,0,0,\"\"\r\n");
+}
+
+}  // namespace
+}  // namespace strav
