@@ -157,7 +157,17 @@ int runOnConsole(Console& console, StubState& state) {
     Frontend& frontend;
     ~RestoreOnExit() { frontend.restore(); }
   } restore{console.frontend()};
-  return runStrav(console, systemServices(), state);
+  // The run frame turns these ends of a run into its status; should one get past it all the same,
+  // it still ends the run as documented rather than the process.
+  try {
+    return runStrav(console, systemServices(), state);
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  } catch (const InputEnded&) {
+    return 0;
+  } catch (const ExitRequested&) {
+    return 0;
+  }
 }
 
 int runHeadless(const Options& options) {
