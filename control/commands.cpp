@@ -1,10 +1,8 @@
 #include "control/commands.h"
 
-#include <cmath>
-#include <limits>
 #include <string_view>
 
-#include "base/fault.h"
+#include "calc/single.h"
 #include "control/cell_prints.h"
 #include "control/field_edits.h"
 #include "control/run_services.h"
@@ -17,14 +15,6 @@ namespace {
 namespace map = screen_map;
 using C = Command;
 using Then = Continuation;
-
-/// Rounds to single precision; a value beyond the single range is an overflow.
-float store(double value) {
-  if (!(std::fabs(value) <= std::numeric_limits<float>::max())) {
-    raiseFault(fault_text::kOverflow);
-  }
-  return static_cast<float>(value);
-}
 
 /// `l` moved by the tuning step; it has no bound and may become zero or negative.
 Then stepLength(Console& console, StubState& s, double direction) {

@@ -41,6 +41,17 @@ def random_case(rng):
     return case, kind, value, rng.random() < 0.5, rng.random() < 0.4
 
 
+# The worked examples, each giving only the inputs that differ from the program's defaults, so
+# that the defaults themselves are compared too.
+FIXED_CASES = [
+    ({}, "c", 0.0, True, False), ({}, "c", 0.0, True, True), ({}, "c", 0.0, False, True),
+    ({"n": 1, "w1": 3.0}, "c", 0.0, True, True), ({}, "c", 5.0, False, True),
+    ({}, "l", 10.0, False, False), ({}, "l", 10.0, False, True), ({}, "", None, False, False),
+    ({"f": 0.0}, "", None, False, False), ({"n": -3}, "x", -50.0, True, False),
+    ({"n": 0}, "c", 0.0, False, False),
+]
+
+
 def run_reference(case, kind, value, fringing, resonance):
     s = ref.new_state(**case)
     if kind:
@@ -61,8 +72,10 @@ def run_reference(case, kind, value, fringing, resonance):
 def run_program(strav, case, kind, value, fringing, resonance):
     args = [strav, "calc"]
     for name in ["Er", "h", "t", "w1", "w2", "l", "f"]:
-        args += ["--" + name, text(case[name])]
-    args += ["--n", str(case["n"])]
+        if name in case:
+            args += ["--" + name, text(case[name])]
+    if "n" in case:
+        args += ["--n", str(case["n"])]
     if kind:
         args += ["--" + kind.upper(), text(value)]
     if fringing:
@@ -96,8 +109,8 @@ def main():
     cases = int(sys.argv[2]) if len(sys.argv) > 2 else 300
     rng = random.Random(int(sys.argv[3]) if len(sys.argv) > 3 else 1)
     failures = 0
-    for _ in range(cases):
-        case = random_case(rng)
+    everyCase = FIXED_CASES + [random_case(rng) for _ in range(cases)]
+    for case in everyCase:
         expected = run_reference(*case)
         args, actual = run_program(strav, *case)
         wrong = differences(expected, actual)
@@ -107,7 +120,7 @@ def main():
                 print("MISMATCH in", wrong, "for:", " ".join(args[1:]))
                 for name in wrong:
                     print("   ", name, "expected", expected.get(name), "got", actual.get(name))
-    print(f"{cases - failures} of {cases} cases agree")
+    print(f"{len(everyCase) - failures} of {len(everyCase)} cases agree")
     sys.exit(1 if failures else 0)
 
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "strav_run.h"
 
 namespace strav::e2e {
@@ -12,7 +14,7 @@ std::string lastItem(const StravFolder& folder) {
   return line.substr(line.rfind(',') + 1);
 }
 
-TEST(Termination, DISABLED_ChoiceMarksItsRowAndShowsTheValue) {
+TEST(Termination, ChoiceMarksItsRowAndShowsTheValue) {
   struct Case {
     std::string keys;
     std::vector<At> screen;
@@ -55,7 +57,7 @@ TEST(Termination, PromptsAskForTheKindThenItsValue) {
   }
 }
 
-TEST(Termination, DISABLED_SpaceCancelsTheChoiceAndKeepsTheKind) {
+TEST(Termination, SpaceCancelsTheChoiceAndKeepsTheKind) {
   StravFolder folder;
   StravFolder::writeFile(folder.work() / "strav1.dat", "4.5,1.6,30,1,3,8,10,144,5,0,0,\"c\"\r\n");
   ASSERT_EQ(folder.headless("o<F7> <F7>").status, 0);
@@ -93,7 +95,7 @@ TEST(LengthStep, ArrowsChangeTheLengthByTheStep) {
   }
 }
 
-TEST(Fringing, DISABLED_ToggleShowsTheFlag) {
+TEST(Fringing, ToggleShowsTheFlag) {
   const std::pair<std::string, std::string> cases[] = {
       {"", "off"}, {"c", "on "}, {"cc", "off"}, {"ccc", "on "}, {"c<Del>", "on "}};
   for (const auto& [keys, flag] : cases) {
@@ -103,7 +105,7 @@ TEST(Fringing, DISABLED_ToggleShowsTheFlag) {
   }
 }
 
-TEST(Fringing, DISABLED_OnlyTheFringingChangesTheResult) {
+TEST(Fringing, OnlyTheFringingChangesTheResult) {
   // The open end's extension lengthens the strip, so X1 changes; back off, it is as before.
   StravFolder folder;
   ASSERT_EQ(folder.headless("").status, 0);
@@ -114,7 +116,7 @@ TEST(Fringing, DISABLED_OnlyTheFringingChangesTheResult) {
   EXPECT_EQ(cells(folder.screen(), 24, 7, 18), before);
 }
 
-TEST(Mode, DISABLED_TabSwitchesToTheResonanceSearchAndBack) {
+TEST(Mode, TabSwitchesToTheResonanceSearchAndBack) {
   StravFolder folder;
   StravFolder::writeFile(folder.work() / "strav1.dat",
                          "4.5,1.6,30,1,3,8,10,144,0,0,0,\"c\"\r\n");  // an open end
@@ -172,7 +174,7 @@ TEST(KeyLegend, F2AndItsLetterTagTheFields) {
   }
 }
 
-TEST(HelpPages, DISABLED_F1PagesThroughTheHelpAndBack) {
+TEST(HelpPages, F1PagesThroughTheHelpAndBack) {
   const std::string page1 = "    ****   Information of STRAV  program   ****";
   const std::string page2 =
       "    For tapered microstrips the length of the line is divided to n sections";
@@ -233,14 +235,31 @@ TEST(SettingsFile, ExitThatCannotWriteShowsTheReasonAndGoesOn) {
   std::filesystem::create_directory(folder.work() / "strav1.dat");
   const RunResult run = folder.headless("e2.5<Enter><F7>");
   EXPECT_EQ(run.status, 0) << run.err;
-  const std::string reason = cells(folder.screen(), 3, 26, 22);
-  EXPECT_NE(reason, std::string(22, ' ')) << folder.screen();
-  // The inputs are the user's still, and the program takes further commands.
-  EXPECT_TRUE(shows(folder.screen(), {{5, 4, "   Er :      2.50 "}}));
-  ASSERT_EQ(folder.headless("e2.5<Enter><F7>l5<Enter>").status, 0);
+  // The inputs are the user's still (no recovery to the defaults), and the reason is shown.
   EXPECT_TRUE(
-      shows(folder.screen(), {{5, 4, "   Er :      2.50 "}, {11, 4, "   l  :      5.00 mm  "}}));
+      shows(folder.screen(), {{3, 26, "Path/File access error"}, {5, 4, "   Er :      2.50 "}}));
+  // The program takes further commands, and F7 can be tried again.
+  ASSERT_EQ(folder.headless("e2.5<Enter><F7>l5<Enter><F7>").status, 0);
+  EXPECT_TRUE(shows(folder.screen(), {{3, 26, "Path/File access error"},
+                                      {5, 4, "   Er :      2.50 "},
+                                      {11, 4, "   l  :      5.00 mm  "}}));
+  // Nothing was left beside the folder that stands in the file's place.
   EXPECT_TRUE(std::filesystem::is_directory(folder.work() / "strav1.dat"));
+  const auto entries = std::distance(std::filesystem::directory_iterator(folder.work()),
+                                     std::filesystem::directory_iterator());
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(Break, CtrlCAtAPromptEndsTheRunAfterAKeyWithoutSaving) {
+  StravFolder folder;
+  const std::string settings = "4.5,1.6,30,1,3,8,10,144,0,0,0,\"\"\r\n";
+  StravFolder::writeFile(folder.work() / "strav1.dat", settings);
+  const RunResult run = folder.headless("l12<C-c>x<F7>");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(shows(folder.screen(), {{3, 26, "l / mm :? 12*Break*"},
+                                      {4, 1, "Hit any key to return to system"},
+                                      {11, 4, "   l  :     10.00 mm  "}}));
+  EXPECT_EQ(StravFolder::readFile(folder.work() / "strav1.dat"), settings);
 }
 
 }  // namespace

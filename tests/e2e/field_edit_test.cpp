@@ -16,7 +16,7 @@ std::string savedInputs(const StravFolder& folder) {
   return line.substr(0, end);
 }
 
-TEST(FieldEdit, DISABLED_EachFieldIsReprintedAndStored) {
+TEST(FieldEdit, EachFieldIsReprintedAndStored) {
   struct Case {
     std::string keys;
     std::vector<At> screen;
@@ -71,7 +71,7 @@ TEST(FieldEdit, PromptWaitsForTheNumber) {
   }
 }
 
-TEST(FieldEdit, DISABLED_SectionCountTiesTheWidthsAndTakesOnlyPositiveCounts) {
+TEST(FieldEdit, SectionCountTiesTheWidthsAndTakesOnlyPositiveCounts) {
   struct Case {
     std::string keys;
     std::string saved;

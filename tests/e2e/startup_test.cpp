@@ -16,7 +16,7 @@ std::string repeat(const std::string& piece, int times) {
 
 const std::string kDefaultLine = "4.5,1.6,30,1,3,8,10,144,0,0,0,\"\"\r\n";
 
-TEST(StartUp, DISABLED_WithoutSettingsFileShowsFrameAndDefaults) {
+TEST(StartUp, WithoutSettingsFileShowsFrameAndDefaults) {
   StravFolder folder;
   const RunResult run = folder.headless("");
   EXPECT_EQ(run.status, 0) << run.err;
@@ -54,7 +54,7 @@ TEST(StartUp, DISABLED_WithoutSettingsFileShowsFrameAndDefaults) {
   EXPECT_TRUE(std::filesystem::is_empty(folder.work()));
 }
 
-TEST(StartUp, DISABLED_SettingsFileIsShownWithItsTermination) {
+TEST(StartUp, SettingsFileIsShownWithItsTermination) {
   StravFolder folder;
   StravFolder::writeFile(folder.work() / "strav1.dat",
                          "2.2,.8,35,1.5,1.5,1,20,433,5,0,0,\"c\"\r\n");
@@ -81,7 +81,7 @@ TEST(StartUp, DISABLED_SettingsFileIsShownWithItsTermination) {
             "2.2,.8,35,1.5,1.5,1,20,433,5,0,0,\"c\"\r\n");
 }
 
-TEST(StartUp, DISABLED_IncompleteSettingsFileGivesTheDefaultInputs) {
+TEST(StartUp, IncompleteSettingsFileGivesTheDefaultInputs) {
   struct Case {
     std::string file;
     std::vector<At> termination;
@@ -154,7 +154,7 @@ TEST(Exit, F7AndItsLetterWriteTheSettingsLineAndEndWithStatusZero) {
   }
 }
 
-TEST(Exit, DISABLED_SavedSettingsAreReadByTheNextRun) {
+TEST(Exit, SavedSettingsAreReadByTheNextRun) {
   StravFolder folder;
   ASSERT_EQ(folder.headless("e2.2<Enter>l20<Enter>n1<Enter>oc5<Enter><F7>").status, 0);
   const std::string line = StravFolder::readFile(folder.work() / "strav1.dat");
