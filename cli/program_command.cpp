@@ -189,10 +189,11 @@ int runHeadless(const Options& options) {
   if (options.pngPath) written &= writeOutput(*options.pngPath, pagePngBytes(console.page()));
   if (options.statePath) written &= writeOutput(*options.statePath, stubStateJson(state) + "\n");
   if (breakdown) std::fprintf(stderr, "strav: %s\n", breakdown->c_str());
-  return written || status != 0 ? status : 1;
+  // A run that ended well but could not hand over its outputs has failed.
+  return !written && status == 0 ? 1 : status;
 }
 
-// The window and terminal front-ends, when they are built in.
+// The window and terminal front-ends: stand-ins that report them missing, until they are built in.
 bool windowDisplayReachable() {
   return false;
 }
