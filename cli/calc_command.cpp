@@ -12,6 +12,7 @@
 #include "base/number_text.h"
 #include "calc/evaluation_pass.h"
 #include "calc/stub_state.h"
+#include "cli/batch_command.h"
 #include "cli/commands.h"
 #include "cli/real_text.h"
 #include "cli/state_json.h"
@@ -174,16 +175,24 @@ int runCalcCommand(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
+      std::fputs(kBatchHelp, stdout);
       return 0;
     }
   }
   CalcRequest request;
+  BatchOptions batch;
   try {
-    request = parseRequest(args);
+    std::vector<std::string> inputArgs = args;
+    batch = takeBatchOptions(inputArgs);
+    request = parseRequest(inputArgs);
   } catch (const BadOption& bad) {
     std::fprintf(stderr, "strav calc: %s\n%s", bad.reason.c_str(), kUsage);
     return 2;
+  } catch (const BatchUsageError& bad) {
+    std::fprintf(stderr, "strav calc: %s\n%s", bad.what(), kUsage);
+    return 2;
   }
+  if (batch.any()) return runBatch(batch, request.state, request.resonance);
 
   StubState& s = request.state;
   SearchRecorder recorder;

@@ -1,5 +1,6 @@
 // The strict side of strav1.dat: the line written at exit.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -80,12 +81,24 @@ std::string freeFormNumber(float value) {
   return (v < 0 ? "-" : "") + (plain ? plainForm(d) : exponentForm(d));
 }
 
+namespace {
+
+/// The kind between quotes. A quote inside it (only a damaged file's unquoted kind can hold one)
+/// would end the text early when read back, turning, say, c"x into the kind c: it is written as an
+/// apostrophe instead.
+std::string quotedText(std::string text) {
+  std::replace(text.begin(), text.end(), '"', '\'');
+  return "\"" + text + "\"";
+}
+
+}  // namespace
+
 std::string settingsLine(const StubState& s) {
   std::string line;
   for (const float real : {s.Er, s.h, s.t, s.w1, s.w2}) line += freeFormNumber(real) + ",";
   line += std::to_string(s.n) + ",";
   for (const float real : {s.l, s.f, s.C2, s.X2, s.L2}) line += freeFormNumber(real) + ",";
-  line += "\"" + s.terminationKind + "\"\r\n";
+  line += quotedText(s.terminationKind) + "\r\n";
   return line;
 }
 

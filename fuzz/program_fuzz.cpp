@@ -60,8 +60,6 @@ bool sameToSevenDigits(float written, float read) {
 void requireReadsBack(const StubState& s) {
   const std::string bytes = fileBytes(kSettingsFileName);
   if (bytes != settingsLine(s)) __builtin_trap();
-  // A quote inside the kind cannot stand between the quotes the writer puts around it.
-  if (s.terminationKind.find('"') != std::string::npos) return;
   StubState read;
   readSettingsText(bytes, read);  // a fault here escapes and is reported as a crash
   const float written[] = {s.Er, s.h, s.t, s.w1, s.w2, s.l, s.f, s.C2, s.X2, s.L2};
@@ -70,7 +68,10 @@ void requireReadsBack(const StubState& s) {
   for (std::size_t i = 0; i < std::size(written); ++i) {
     if (!sameToSevenDigits(written[i], back[i])) __builtin_trap();
   }
-  if (read.n != s.n || read.terminationKind != s.terminationKind) __builtin_trap();
+  // A quote inside the kind is written as an apostrophe, the one change the file makes to it.
+  std::string kind = s.terminationKind;
+  std::replace(kind.begin(), kind.end(), '"', '\'');
+  if (read.n != s.n || read.terminationKind != kind) __builtin_trap();
 }
 
 /// The system's services, watched: fault texts checked, saved files read back, work bounded.

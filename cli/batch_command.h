@@ -1,0 +1,48 @@
+#pragma once
+// The options of `strav calc` that go beyond one pass: the frequency sweep with its CSV or JSON
+// rows, its Touchstone file and its SVG plot, and the solve for the length. `strav calc` takes
+// them out of its arguments first, builds its state from the rest, and hands both here.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/stub_state.h"
+#include "cli/solve_length.h"
+#include "cli/sweep.h"
+
+namespace strav {
+
+struct BatchOptions {
+  std::optional<std::string> sweep;  ///< "F1:F2:N" as typed
+  bool logarithmic = false;
+  bool json = false;
+  std::optional<std::string> touchstonePath;
+  float z0 = 50;
+  std::optional<std::string> plotPath;
+  bool solveLength = false;
+  std::optional<LengthTarget> target;
+
+  bool any() const { return sweep || solveLength; }
+};
+
+/// A mistake in these options: the message for the user (exit status 2).
+class BatchUsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Removes the sweep and solve options (and their values) from `args`, leaving the others in
+/// their order. `--json` is taken only when `--sweep` is there too (without a sweep it is left to
+/// the rest of the command). Throws BatchUsageError.
+BatchOptions takeBatchOptions(std::vector<std::string>& args);
+
+/// Runs the sweep or the solve on `inputs` (the state the other options built, before any pass)
+/// and writes its results; `resonance` says whether --resonance was given. Returns the exit status:
+/// 0 done, 1 no result (no length found, a file not written), 2 a usage mistake.
+int runBatch(const BatchOptions& options, const StubState& inputs, bool resonance);
+
+/// The help text of these options, for `strav calc --help`.
+extern const char* const kBatchHelp;
+
+}  // namespace strav

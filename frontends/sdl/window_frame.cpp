@@ -1,0 +1,51 @@
+#include "frontends/sdl/window_frame.h"
+
+#include <algorithm>
+
+#include "screen/page_png.h"
+
+namespace strav::window {
+
+Area pageArea(int drawableWidth, int drawableHeight) {
+  const int scale = std::min(drawableWidth / kPageWidth, drawableHeight / kPageHeight);
+  Area area;
+  if (scale >= 1) {
+    area.width = kPageWidth * scale;
+    area.height = kPageHeight * scale;
+  } else if (drawableWidth * kPageHeight <= drawableHeight * kPageWidth) {
+    // Narrower than 4:3: the width limits.
+    area.width = std::max(drawableWidth, 0);
+    area.height = area.width * kPageHeight / kPageWidth;
+  } else {
+    area.height = std::max(drawableHeight, 0);
+    area.width = area.height * kPageWidth / kPageHeight;
+  }
+  area.x = (drawableWidth - area.width) / 2;
+  area.y = (drawableHeight - area.height) / 2;
+  return area;
+}
+
+int initialScale(int usableWidth, int usableHeight) {
+  constexpr int kTitleBarRoom = 40;
+  return std::max(1,
+                  std::min(usableWidth / kPageWidth, (usableHeight - kTitleBarRoom) / kPageHeight));
+}
+
+std::uint8_t eightBitLevel(std::uint8_t sixBitLevel) {
+  // The same widening as the PNG of the page, so a screenshot and the PNG agree pixel for pixel.
+  return levelTo8Bits(std::min<std::uint8_t>(sixBitLevel, 63));
+}
+
+std::uint32_t argbOf(Rgb6 colour) {
+  return 0xFF000000u | (std::uint32_t{eightBitLevel(colour.red)} << 16) |
+         (std::uint32_t{eightBitLevel(colour.green)} << 8) | eightBitLevel(colour.blue);
+}
+
+void pageToArgb(const Page& page, std::vector<std::uint32_t>& out) {
+  std::uint32_t colours[16];
+  for (int i = 0; i < 16; ++i) colours[i] = argbOf(page.palette[static_cast<std::size_t>(i)]);
+  out.resize(page.pixels.size());
+  for (std::size_t i = 0; i < page.pixels.size(); ++i) out[i] = colours[page.pixels[i] & 15];
+}
+
+}  // namespace strav::window

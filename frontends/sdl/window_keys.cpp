@@ -1,0 +1,191 @@
+#include "frontends/sdl/window_keys.h"
+
+#include "screen/cp437.h"
+
+namespace strav::window {
+
+namespace {
+
+bool altHeld(std::uint16_t modifiers) {
+  // AltGr on some layouts reports Mode as well: it types characters, it is no Alt.
+  return (modifiers & KMOD_ALT) != 0 && (modifiers & KMOD_MODE) == 0;
+}
+bool ctrlHeld(std::uint16_t modifiers) {
+  return (modifiers & KMOD_CTRL) != 0;
+}
+
+/// Keys that give the same key text with or without modifiers.
+std::optional<KeyText> plainKey(SDL_Scancode scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return characterKey(code::kEnter);
+    case SDL_SCANCODE_TAB:
+      return characterKey(code::kTab);
+    case SDL_SCANCODE_ESCAPE:
+      return characterKey(code::kEscape);
+    case SDL_SCANCODE_BACKSPACE:
+      return characterKey(code::kBackspace);
+    default:
+      break;
+  }
+  if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
+    return extendedKey(static_cast<std::uint8_t>(scan::kF1 + (scancode - SDL_SCANCODE_F1)));
+  }
+  if (scancode == SDL_SCANCODE_F11) return extendedKey(scan::kF11);
+  if (scancode == SDL_SCANCODE_F12) return extendedKey(scan::kF12);
+  return std::nullopt;
+}
+
+/// The cursor keys and their keypad twins (the keypad ones only while Num Lock is off; with it on
+/// they type digits as text).
+std::optional<std::uint8_t> cursorScanCode(SDL_Scancode scancode, bool numLock) {
+  switch (scancode) {
+    case SDL_SCANCODE_UP:
+      return scan::kUp;
+    case SDL_SCANCODE_DOWN:
+      return scan::kDown;
+    case SDL_SCANCODE_LEFT:
+      return scan::kLeft;
+    case SDL_SCANCODE_RIGHT:
+      return scan::kRight;
+    case SDL_SCANCODE_HOME:
+      return scan::kHome;
+    case SDL_SCANCODE_END:
+      return scan::kEnd;
+    case SDL_SCANCODE_PAGEUP:
+      return scan::kPageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+      return scan::kPageDown;
+    case SDL_SCANCODE_INSERT:
+      return scan::kInsert;
+    case SDL_SCANCODE_DELETE:
+      return scan::kDelete;
+    default:
+      break;
+  }
+  if (numLock) return std::nullopt;
+  switch (scancode) {
+    case SDL_SCANCODE_KP_8:
+      return scan::kUp;
+    case SDL_SCANCODE_KP_2:
+      return scan::kDown;
+    case SDL_SCANCODE_KP_4:
+      return scan::kLeft;
+    case SDL_SCANCODE_KP_6:
+      return scan::kRight;
+    case SDL_SCANCODE_KP_7:
+      return scan::kHome;
+    case SDL_SCANCODE_KP_1:
+      return scan::kEnd;
+    case SDL_SCANCODE_KP_9:
+      return scan::kPageUp;
+    case SDL_SCANCODE_KP_3:
+      return scan::kPageDown;
+    case SDL_SCANCODE_KP_0:
+      return scan::kInsert;
+    case SDL_SCANCODE_KP_PERIOD:
+      return scan::kDelete;
+    default:
+      return std::nullopt;
+  }
+}
+
+/// Ctrl with a cursor key: the PC gives some of them codes of their own.
+std::optional<std::uint8_t> ctrlCursorScanCode(std::uint8_t cursor) {
+  constexpr std::uint8_t kCtrlHome = 119, kCtrlPageUp = 132, kCtrlPageDown = 118;
+  switch (cursor) {
+    case scan::kLeft:
+      return scan::kCtrlLeft;
+    case scan::kRight:
+      return scan::kCtrlRight;
+    case scan::kEnd:
+      return scan::kCtrlEnd;
+    case scan::kHome:
+      return kCtrlHome;
+    case scan::kPageUp:
+      return kCtrlPageUp;
+    case scan::kPageDown:
+      return kCtrlPageDown;
+    default:
+      return std::nullopt;
+  }
+}
+
+/// Alt with a digit of the top row: scan codes 120 (Alt+1) to 129 (Alt+0).
+std::optional<std::uint8_t> altDigitScanCode(SDL_Keycode symbol) {
+  if (symbol >= SDLK_1 && symbol <= SDLK_9)
+    return static_cast<std::uint8_t>(120 + (symbol - SDLK_1));
+  if (symbol == SDLK_0) return std::uint8_t{129};
+  return std::nullopt;
+}
+
+/// One code point from the front of `text` (advancing it), or nothing for a malformed sequence
+/// (its first byte is skipped).
+std::optional<char32_t> nextCodePoint(std::string_view& text) {
+  const auto lead = static_cast<unsigned char>(text.front());
+  int length = 1;
+  char32_t value = lead;
+  if (lead >= 0xF0 && lead < 0xF8) {
+    length = 4, value = lead & 0x07;
+  } else if (lead >= 0xE0) {
+    length = 3, value = lead & 0x0F;
+  } else if (lead >= 0xC0) {
+    length = 2, value = lead & 0x1F;
+  } else if (lead >= 0x80) {
+    text.remove_prefix(1);
+    return std::nullopt;
+  }
+  if (lead >= 0xF8 || text.size() < static_cast<std::size_t>(length)) {
+    text.remove_prefix(1);
+    return std::nullopt;
+  }
+  for (int i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+    if ((next & 0xC0) != 0x80) {
+      text.remove_prefix(1);
+      return std::nullopt;
+    }
+    value = (value << 6) | (next & 0x3F);
+  }
+  text.remove_prefix(static_cast<std::size_t>(length));
+  return value;
+}
+
+}  // namespace
+
+std::optional<KeyText> keyFromKeyPress(const SDL_Keysym& key) {
+  const bool alt = altHeld(key.mod);
+  const bool ctrl = ctrlHeld(key.mod);
+  if (auto plain = plainKey(key.scancode)) return plain;
+  if (auto cursor = cursorScanCode(key.scancode, (key.mod & KMOD_NUM) != 0)) {
+    if (ctrl) {
+      if (auto withCtrl = ctrlCursorScanCode(*cursor)) return extendedKey(*withCtrl);
+    }
+    return extendedKey(*cursor);
+  }
+  // Letters by their meaning on the user's layout, not their place on the board.
+  const bool letter = key.sym >= SDLK_a && key.sym <= SDLK_z;
+  if (alt && !ctrl) {
+    if (letter) return extendedKey(scan::altLetter(static_cast<char>(key.sym)));
+    if (auto digit = altDigitScanCode(key.sym)) return extendedKey(*digit);
+    return std::nullopt;
+  }
+  if (ctrl && !alt && letter) {
+    return characterKey(static_cast<std::uint8_t>(key.sym - SDLK_a + 1));
+  }
+  return std::nullopt;
+}
+
+std::vector<KeyText> keysFromText(std::string_view utf8, std::uint16_t modifiers) {
+  std::vector<KeyText> keys;
+  if (altHeld(modifiers)) return keys;
+  while (!utf8.empty()) {
+    const auto character = nextCodePoint(utf8);
+    if (!character) continue;
+    if (const auto code = unicodeToCp437(*character)) keys.push_back(characterKey(*code));
+  }
+  return keys;
+}
+
+}  // namespace strav::window

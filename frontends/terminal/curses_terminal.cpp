@@ -1,0 +1,200 @@
+#include "frontends/terminal/curses_terminal.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "frontends/terminal/cell_picture.h"
+#include "frontends/terminal/terminal_signals.h"
+
+namespace strav::terminal {
+
+namespace {
+
+using Clock = TerminalKeyDecoder::Clock;
+constexpr auto kIdleWait =
+    std::chrono::milliseconds(200);  // one idle deliverKeys sleeps at most this
+constexpr int kEscapeDelayMilliseconds =
+    25;  // how long curses waits for the rest of a key's sequence
+
+/// Wide characters need a UTF-8 character type. Only LC_CTYPE: numbers keep the C locale's point.
+void useUtf8Characters() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+std::string capability(const char* name) {
+  const char* text = tigetstr(name);
+  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return {};
+  return text;
+}
+
+int milliseconds(Clock::duration duration) {
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(duration).count();
+  return ms < 0 ? 0 : static_cast<int>(ms);
+}
+
+}  // namespace
+
+CursesTerminal::CursesTerminal() {
+  useUtf8Characters();
+  catchSignals(STDIN_FILENO);
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    forgetTerminal();
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("cannot use the terminal (TERM=") +
+                             (term != nullptr ? term : "") + ")");
+  }
+  set_term(screen_);
+  setCrashResetText(capability("sgr0") + capability("cnorm") + capability("rmcup"));
+  raw();  // Ctrl+C, Ctrl+S and the like are keys of the program
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  set_escdelay(kEscapeDelayMilliseconds);
+  curs_set(0);
+  if (has_colors()) {
+    start_color();
+    depth_ = colourDepth(COLORS, tigetflag("RGB") > 0);
+  }
+  werase(stdscr);
+  wrefresh(stdscr);
+}
+
+CursesTerminal::~CursesTerminal() {
+  restore();
+}
+
+void CursesTerminal::restore() {
+  if (restored_) return;
+  restored_ = true;
+  curs_set(1);
+  endwin();
+  forgetTerminal();
+  delscreen(screen_);
+  screen_ = nullptr;
+}
+
+void CursesTerminal::beep() {
+  if (!restored_) ::beep();
+}
+
+void CursesTerminal::present(const Page& page) {
+  if (restored_) return;
+  if (shown_ && shown_->version == page.version) return;
+  if (!shown_) shown_ = std::make_unique<Page>();
+  *shown_ = page;
+  draw();
+}
+
+int CursesTerminal::pairOf(std::uint8_t foreground, std::uint8_t background) {
+  const int fg = terminalColour(pairsPalette_[foreground & 15], depth_);
+  const int bg = terminalColour(pairsPalette_[background & 15], depth_);
+  const auto found = pairs_.find({fg, bg});
+  if (found != pairs_.end()) return found->second;
+  const int pair = static_cast<int>(pairs_.size()) + 1;
+  if (pair >= COLOR_PAIRS || init_extended_pair(pair, fg, bg) == ERR) return 0;
+  pairs_.emplace(std::make_pair(fg, bg), pair);
+  return pair;
+}
+
+void CursesTerminal::drawTooSmallNotice(int rows, int columns) {
+  werase(stdscr);
+  const std::string lines[] = {
+      "STRAV needs a terminal of at least 80 columns and 30 rows;",
+      "this one has " + std::to_string(columns) + " columns and " + std::to_string(rows) + " rows.",
+      "Please enlarge it.",
+  };
+  int row = 0;
+  for (const auto& line : lines) {
+    if (row >= rows) break;
+    mvwaddnstr(stdscr, row++, 0, line.c_str(), columns);
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void CursesTerminal::draw() {
+  int rows = 0, columns = 0;
+  getmaxyx(stdscr, rows, columns);
+  if (rows < kTextRows || columns < kTextColumns) {
+    drawTooSmallNotice(rows, columns);
+    return;
+  }
+  if (!shown_) return;
+  if (shown_->palette != pairsPalette_ || pairs_.empty()) {
+    // New colours: the pairs are defined afresh as the cells ask for them.
+    pairs_.clear();
+    pairsPalette_ = shown_->palette;
+  }
+  const bool colours = depth_ != ColourDepth::kNone;
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int column = 1; column <= kTextColumns; ++column) {
+      const CellPicture picture = cellPicture(*shown_, row, column);
+      const wchar_t text[2] = {static_cast<wchar_t>(picture.glyph), L'\0'};
+      int pair = colours ? pairOf(picture.foreground, picture.background) : 0;
+      cchar_t cell;
+      setcchar(&cell, text, A_NORMAL, 0, &pair);
+      // The lower right corner of the terminal reports an error (the cursor cannot move on) but
+      // is drawn all the same.
+      mvwadd_wch(stdscr, row - 1, column - 1, &cell);
+    }
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+bool CursesTerminal::readOnce(int waitMilliseconds, std::vector<KeyText>& keys) {
+  wtimeout(stdscr, waitMilliseconds);
+  wint_t input = 0;
+  const int kind = wget_wch(stdscr, &input);
+  if (kind == ERR) return false;
+  const auto now = Clock::now();
+  if (kind == KEY_CODE_YES) {
+    if (input == KEY_RESIZE) {
+      werase(stdscr);
+      draw();
+      return true;
+    }
+    const char* name = keyname(static_cast<int>(input));
+    decoder_.namedKey(name != nullptr ? name : "", now, keys);
+  } else {
+    decoder_.character(static_cast<char32_t>(input), now, keys);
+  }
+  return true;
+}
+
+void CursesTerminal::deliverKeys(KeyQueue& queue, KeyWait wait) {
+  if (exitSignalled()) throw ExitRequested{};
+  if (restored_) return;
+  const bool mayWait = wait == KeyWait::kNewPress || (wait == KeyWait::kUntilKey && queue.empty());
+  const auto deadline = Clock::now() + kIdleWait;
+  std::vector<KeyText> keys;
+  while (!exitSignalled()) {
+    const auto now = Clock::now();
+    int waitMilliseconds = 0;
+    if (const auto hold = decoder_.holdTimeLeft(now)) {
+      waitMilliseconds = milliseconds(*hold);
+    } else if (mayWait && keys.empty() && now < deadline) {
+      // Curses sleeps in the system until a byte arrives or the time is up: no busy loop.
+      waitMilliseconds = milliseconds(deadline - now);
+    }
+    if (readOnce(waitMilliseconds, keys)) continue;
+    const auto after = Clock::now();
+    decoder_.quiet(after, keys);
+    if (decoder_.holdTimeLeft(after)) continue;
+    if (!keys.empty() || !mayWait || after >= deadline) break;
+  }
+  for (auto& key : keys) queue.press(std::move(key));
+  if (exitSignalled()) throw ExitRequested{};
+}
+
+}  // namespace strav::terminal

@@ -1,0 +1,151 @@
+#include "frontends/terminal/terminal_keys.h"
+
+#include <array>
+#include <string>
+
+#include "screen/cp437.h"
+
+namespace strav::terminal {
+
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  std::uint8_t scanCode;
+};
+
+// Cursor and editing keys, and their Ctrl and Alt forms (the terminfo extended names: 5 is Ctrl,
+// 3 is Alt).
+constexpr std::array kNamedKeys{
+    NamedKey{"KEY_UP", scan::kUp},
+    NamedKey{"KEY_DOWN", scan::kDown},
+    NamedKey{"KEY_LEFT", scan::kLeft},
+    NamedKey{"KEY_RIGHT", scan::kRight},
+    NamedKey{"KEY_HOME", scan::kHome},
+    NamedKey{"KEY_END", scan::kEnd},
+    NamedKey{"KEY_PPAGE", scan::kPageUp},
+    NamedKey{"KEY_NPAGE", scan::kPageDown},
+    NamedKey{"KEY_IC", scan::kInsert},
+    NamedKey{"KEY_DC", scan::kDelete},
+    NamedKey{"KEY_FIND", scan::kHome},
+    NamedKey{"KEY_SELECT", scan::kEnd},
+    NamedKey{"KEY_A1", scan::kHome},
+    NamedKey{"KEY_A3", scan::kPageUp},
+    NamedKey{"KEY_B2", 76},
+    NamedKey{"KEY_C1", scan::kEnd},
+    NamedKey{"KEY_C3", scan::kPageDown},
+    NamedKey{"KEY_BTAB", 15},
+    NamedKey{"kLFT5", scan::kCtrlLeft},
+    NamedKey{"kRIT5", scan::kCtrlRight},
+    NamedKey{"kEND5", scan::kCtrlEnd},
+    NamedKey{"kHOM5", 119},
+    NamedKey{"kPRV5", 132},
+    NamedKey{"kNXT5", 118},
+    NamedKey{"kUP5", 141},
+    NamedKey{"kDN5", 145},
+    NamedKey{"kDC5", 147},
+    NamedKey{"kIC5", 146},
+    NamedKey{"kUP3", 152},
+    NamedKey{"kDN3", 160},
+    NamedKey{"kLFT3", 155},
+    NamedKey{"kRIT3", 157},
+    NamedKey{"kHOM3", 151},
+    NamedKey{"kEND3", 159},
+};
+
+/// "KEY_F(n)": F1..F10 are 59..68, F11 and F12 133 and 134; F13..F22 are Shift+F1..F10 (84..93)
+/// in xterm-like terminals.
+std::optional<KeyText> functionKey(std::string_view name) {
+  constexpr std::string_view kPrefix = "KEY_F(";
+  if (!name.starts_with(kPrefix) || !name.ends_with(")")) return std::nullopt;
+  const std::string digits(name.substr(kPrefix.size(), name.size() - kPrefix.size() - 1));
+  if (digits.empty() || digits.size() > 2 ||
+      digits.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  const int number = std::stoi(digits);
+  if (number >= 1 && number <= 10)
+    return extendedKey(static_cast<std::uint8_t>(scan::kF1 + number - 1));
+  if (number == 11) return extendedKey(scan::kF11);
+  if (number == 12) return extendedKey(scan::kF12);
+  if (number >= 13 && number <= 22) return extendedKey(static_cast<std::uint8_t>(84 + number - 13));
+  return std::nullopt;
+}
+
+bool isLetter(char32_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+/// Alt with a digit of the top row: 120 (Alt+1) to 129 (Alt+0).
+std::optional<std::uint8_t> altDigit(char32_t c) {
+  if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(120 + (c - '1'));
+  if (c == '0') return std::uint8_t{129};
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<KeyText> keyFromKeyName(std::string_view name) {
+  if (name == "KEY_BACKSPACE") return characterKey(code::kBackspace);
+  if (name == "KEY_ENTER") return characterKey(code::kEnter);
+  if (auto key = functionKey(name)) return key;
+  for (const auto& named : kNamedKeys) {
+    if (named.name == name) return extendedKey(named.scanCode);
+  }
+  return std::nullopt;
+}
+
+std::optional<KeyText> keyFromCharacter(char32_t character) {
+  // Most terminals send DEL for the Backspace key; Ctrl+@ (NUL) is character 0 with code 3.
+  if (character == 127) return characterKey(code::kBackspace);
+  if (character == 0) return extendedKey(3);
+  if (character < 32) return characterKey(static_cast<std::uint8_t>(character));
+  if (const auto code = unicodeToCp437(character)) return characterKey(*code);
+  return std::nullopt;
+}
+
+void TerminalKeyDecoder::releaseEscape(std::vector<KeyText>& out) {
+  if (escapeSince_) out.push_back(characterKey(code::kEscape));
+  escapeSince_.reset();
+}
+
+void TerminalKeyDecoder::character(char32_t character, Clock::time_point now,
+                                   std::vector<KeyText>& out) {
+  if (escapeSince_ && now - *escapeSince_ <= kAltWindow) {
+    if (isLetter(character)) {
+      escapeSince_.reset();
+      out.push_back(extendedKey(scan::altLetter(static_cast<char>(character))));
+      return;
+    }
+    if (const auto digit = altDigit(character)) {
+      escapeSince_.reset();
+      out.push_back(extendedKey(*digit));
+      return;
+    }
+  }
+  releaseEscape(out);
+  if (character == code::kEscape) {
+    escapeSince_ = now;
+    return;
+  }
+  if (auto key = keyFromCharacter(character)) out.push_back(std::move(*key));
+}
+
+void TerminalKeyDecoder::namedKey(std::string_view name, Clock::time_point,
+                                  std::vector<KeyText>& out) {
+  releaseEscape(out);
+  if (auto key = keyFromKeyName(name)) out.push_back(std::move(*key));
+}
+
+void TerminalKeyDecoder::quiet(Clock::time_point now, std::vector<KeyText>& out) {
+  if (escapeSince_ && now - *escapeSince_ >= kAltWindow) releaseEscape(out);
+}
+
+std::optional<TerminalKeyDecoder::Clock::duration> TerminalKeyDecoder::holdTimeLeft(
+    Clock::time_point now) const {
+  if (!escapeSince_) return std::nullopt;
+  const auto left = *escapeSince_ + kAltWindow - now;
+  return left > Clock::duration::zero() ? left : Clock::duration::zero();
+}
+
+}  // namespace strav::terminal

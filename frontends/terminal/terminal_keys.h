@@ -1,0 +1,44 @@
+#pragma once
+// What the terminal sends, as the console's key texts. Curses decodes the escape sequences of
+// function and cursor keys and names them (keyname()); the rest arrives as characters. Alt+letter
+// arrives as Esc followed at once by the letter, so an Esc is held back for a short while to see
+// whether a letter follows. The clock is a parameter, so that timing is tested without waiting.
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "screen/key_text.h"
+
+namespace strav::terminal {
+
+class TerminalKeyDecoder {
+ public:
+  using Clock = std::chrono::steady_clock;
+  /// A letter this soon after an Esc makes the two one Alt+letter key.
+  static constexpr Clock::duration kAltWindow = std::chrono::milliseconds(30);
+
+  /// A character the terminal sent (as Unicode).
+  void character(char32_t character, Clock::time_point now, std::vector<KeyText>& out);
+  /// A key curses decoded, by its keyname() (e.g. "KEY_F(7)", "KEY_LEFT", "kLFT5").
+  void namedKey(std::string_view name, Clock::time_point now, std::vector<KeyText>& out);
+  /// Nothing arrived until `now`: an Esc held back longer than the Alt window is the Esc key.
+  void quiet(Clock::time_point now, std::vector<KeyText>& out);
+  /// While an Esc is held back: how much longer to wait for a letter before calling quiet().
+  std::optional<Clock::duration> holdTimeLeft(Clock::time_point now) const;
+
+ private:
+  /// Emits the held-back Esc, if any.
+  void releaseEscape(std::vector<KeyText>& out);
+
+  std::optional<Clock::time_point> escapeSince_;
+};
+
+/// The key text of a key curses decoded, by its keyname(); nothing for keys we do not know.
+std::optional<KeyText> keyFromKeyName(std::string_view name);
+
+/// The key text of one plain character (not Esc); nothing when code page 437 lacks it.
+std::optional<KeyText> keyFromCharacter(char32_t character);
+
+}  // namespace strav::terminal

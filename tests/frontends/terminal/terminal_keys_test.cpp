@@ -1,0 +1,127 @@
+#include "frontends/terminal/terminal_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace strav::terminal {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = TerminalKeyDecoder::Clock;
+
+std::string shown(const std::optional<KeyText>& key) {
+  if (!key) return "none";
+  std::string text;
+  for (char c : *key) text += std::to_string(static_cast<unsigned char>(c)) + " ";
+  return text;
+}
+
+TEST(TerminalKeys, NamedKeysGiveTheirKeyTexts) {
+  struct Case {
+    const char* name;
+    std::optional<KeyText> expected;
+  };
+  const Case cases[] = {
+      {"KEY_F(1)", extendedKey(59)},
+      {"KEY_F(2)", extendedKey(60)},
+      {"KEY_F(7)", extendedKey(65)},
+      {"KEY_F(10)", extendedKey(68)},
+      {"KEY_F(11)", extendedKey(133)},
+      {"KEY_F(12)", extendedKey(134)},
+      {"KEY_F(13)", extendedKey(84)},
+      {"KEY_UP", extendedKey(72)},
+      {"KEY_DOWN", extendedKey(80)},
+      {"KEY_LEFT", extendedKey(75)},
+      {"KEY_RIGHT", extendedKey(77)},
+      {"KEY_HOME", extendedKey(71)},
+      {"KEY_END", extendedKey(79)},
+      {"KEY_PPAGE", extendedKey(73)},
+      {"KEY_NPAGE", extendedKey(81)},
+      {"KEY_IC", extendedKey(82)},
+      {"KEY_DC", extendedKey(83)},
+      {"kLFT5", extendedKey(115)},
+      {"kRIT5", extendedKey(116)},
+      {"kEND5", extendedKey(117)},
+      {"KEY_BACKSPACE", characterKey(8)},
+      {"KEY_ENTER", characterKey(13)},
+      {"KEY_MOUSE", std::nullopt},
+      {"KEY_F(99)", std::nullopt},
+      {"KEY_F(x)", std::nullopt},
+      {"KEY_F(", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shown(keyFromKeyName(c.name)), shown(c.expected)) << c.name;
+}
+
+TEST(TerminalKeys, CharactersGiveCodePage437Codes) {
+  struct Case {
+    char32_t character;
+    std::optional<KeyText> expected;
+  };
+  const Case cases[] = {
+      {U'\r', characterKey(13)},     {U'\t', characterKey(9)},       {127, characterKey(8)},
+      {8, characterKey(8)},          {21, characterKey(21)},         {3, characterKey(3)},
+      {0, extendedKey(3)},           {U'a', characterKey('a')},      {U' ', characterKey(32)},
+      {U'\u00A7', characterKey(21)}, {U'\u00E9', characterKey(130)}, {U'\u2591', characterKey(176)},
+      {U'\u20AC', std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shown(keyFromCharacter(c.character)), shown(c.expected))
+        << "U+" << std::hex << static_cast<unsigned>(c.character);
+  }
+}
+
+class Decoder : public ::testing::Test {
+ protected:
+  std::vector<KeyText> character(char32_t c, Clock::duration at) {
+    std::vector<KeyText> out;
+    decoder_.character(c, start_ + at, out);
+    return out;
+  }
+  std::vector<KeyText> named(const char* name, Clock::duration at) {
+    std::vector<KeyText> out;
+    decoder_.namedKey(name, start_ + at, out);
+    return out;
+  }
+  std::vector<KeyText> quiet(Clock::duration at) {
+    std::vector<KeyText> out;
+    decoder_.quiet(start_ + at, out);
+    return out;
+  }
+  using Keys = std::vector<KeyText>;
+  const Clock::time_point start_ = Clock::now();
+  TerminalKeyDecoder decoder_;
+};
+
+TEST_F(Decoder, EscFollowedAtOnceByALetterIsAltLetter) {
+  EXPECT_EQ(character(27, 0ms), Keys{});
+  EXPECT_EQ(character(U'y', 2ms), Keys{extendedKey(21)});
+  EXPECT_FALSE(decoder_.holdTimeLeft(start_ + 3ms));
+  EXPECT_EQ(character(27, 10ms), Keys{});
+  EXPECT_EQ(character(U'1', 12ms), Keys{extendedKey(120)});
+}
+
+TEST_F(Decoder, EscAloneIsEscOnceTheAltWindowHasPassed) {
+  EXPECT_EQ(character(27, 0ms), Keys{});
+  EXPECT_EQ(quiet(10ms), Keys{});
+  ASSERT_TRUE(decoder_.holdTimeLeft(start_ + 10ms));
+  EXPECT_EQ(*decoder_.holdTimeLeft(start_ + 10ms), TerminalKeyDecoder::kAltWindow - 10ms);
+  EXPECT_EQ(quiet(TerminalKeyDecoder::kAltWindow), Keys{characterKey(27)});
+  EXPECT_FALSE(decoder_.holdTimeLeft(start_ + 40ms));
+}
+
+TEST_F(Decoder, WhatFollowsEscLateOrIsNoLetterKeepsBothKeys) {
+  EXPECT_EQ(character(27, 0ms), Keys{});
+  EXPECT_EQ(character(U'y', 100ms), (Keys{characterKey(27), characterKey('y')}));
+  EXPECT_EQ(character(27, 200ms), Keys{});
+  EXPECT_EQ(character(U'\r', 201ms), (Keys{characterKey(27), characterKey(13)}));
+  EXPECT_EQ(character(27, 300ms), Keys{});
+  EXPECT_EQ(named("KEY_LEFT", 301ms), (Keys{characterKey(27), extendedKey(75)}));
+  EXPECT_EQ(character(27, 400ms), Keys{});
+  EXPECT_EQ(character(27, 401ms), Keys{characterKey(27)});  // the second Esc waits its turn
+  EXPECT_EQ(quiet(500ms), Keys{characterKey(27)});
+}
+
+}  // namespace
+}  // namespace strav::terminal

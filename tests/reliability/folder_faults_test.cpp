@@ -1,0 +1,54 @@
+// A settings file that cannot be read or written because of the folder around it: the run goes on
+// with a system message on the prompt line, the user's inputs kept.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "settled_run.h"
+#include "strav_run.h"
+
+namespace strav::reliability {
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::shows;
+using e2e::StravFolder;
+
+TEST(FolderFaults, SettingsFileReplacedByAFolder) {
+  StravFolder folder;
+  fs::create_directory(folder.work() / "strav1.dat");
+  // At start it reads as no file: the defaults. At the exit it cannot be replaced: the reason is
+  // shown and the program goes on with the user's value.
+  const e2e::RunResult run = folder.headless("e2.5<Enter><F7>");
+  const std::string screen = folder.screen();
+  EXPECT_TRUE(endedSettled(run, screen));
+  EXPECT_TRUE(isSystemText(promptLineText(screen))) << screen;
+  EXPECT_TRUE(shows(screen, {{5, 4, "   Er :      2.50 "}, {6, 4, "   h  :      1.60 mm  "}}));
+  EXPECT_TRUE(fs::is_directory(folder.work() / "strav1.dat"));
+  EXPECT_TRUE(fs::is_empty(folder.work() / "strav1.dat"));
+}
+
+TEST(FolderFaults, FolderThatCannotBeWrittenAtTheExit) {
+  StravFolder folder;
+  StravFolder::writeFile(folder.work() / "strav1.dat",
+                         "2.2,.8,35,1.5,1.5,1,20,433,5,0,0,\"c\"\r\n");
+  fs::permissions(folder.work(), fs::perms::owner_read | fs::perms::owner_exec);
+  if (std::ofstream(folder.work() / "probe")) {
+    fs::remove(folder.work() / "probe");
+    GTEST_SKIP() << "this user can write into a read-only folder";
+  }
+  const e2e::RunResult run = folder.headless("l5<Enter><F7>");
+  const std::string screen = folder.screen();
+  EXPECT_TRUE(endedSettled(run, screen));
+  EXPECT_EQ(promptLineText(screen), "Permission denied");
+  EXPECT_TRUE(shows(screen, {{5, 4, "   Er :      2.20 "}, {11, 4, "   l  :      5.00 mm  "}}));
+  EXPECT_EQ(StravFolder::readFile(folder.work() / "strav1.dat"),
+            "2.2,.8,35,1.5,1.5,1,20,433,5,0,0,\"c\"\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.work()), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace strav::reliability
