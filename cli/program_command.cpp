@@ -20,6 +20,8 @@
 #include "control/run_services.h"
 #include "frontends/headless/headless_frontend.h"
 #include "frontends/headless/key_script.h"
+#include "frontends/sdl/window_frontend.h"
+#include "frontends/terminal/terminal_frontend.h"
 #include "screen/console.h"
 #include "screen/page_png.h"
 #include "screen/text_dump.h"
@@ -180,20 +182,6 @@ int runHeadless(const Options& options) {
   if (options.statePath) written &= writeOutput(*options.statePath, stubStateJson(state) + "\n");
   if (breakdown) std::fprintf(stderr, "strav: %s\n", breakdown->c_str());
   return written || status != 0 ? status : 1;
-}
-
-// The window and terminal front-ends, when they are built in.
-bool windowDisplayReachable() {
-  return false;
-}
-std::unique_ptr<Frontend> makeWindowFrontend() {
-  return nullptr;
-}
-bool terminalAvailable() {
-  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-}
-std::unique_ptr<Frontend> makeTerminalFrontend() {
-  return nullptr;
 }
 
 int runInteractive(std::unique_ptr<Frontend> frontend, const char* missingName) {
