@@ -17,7 +17,7 @@
 namespace strav {
 
 const char* const kBatchHelp =
-    "sweep, export and length solve (with the input options above):\n"
+    "\nsweep, export and length solve (the options above give the inputs):\n"
     "  --sweep F1:F2:N      the reactance-mode pass at N frequencies from F1 to F2 MHz (both\n"
     "                       included), the termination converted at each one as an edit of f "
     "does;\n"
@@ -25,7 +25,7 @@ const char* const kBatchHelp =
     "                       \"fault\" names the fault of a row whose pass faulted; the sweep goes "
     "on)\n"
     "  --log                logarithmic steps (equal ratios; F1 and F2 above 0)\n"
-    "  --json               the rows as a JSON list of objects with the same keys\n"
+    "  --json               with --sweep: the rows as a JSON list of objects, the same keys\n"
     "  --touchstone FILE    also write the one-port seen at end 1, S11 of the lossless reactance\n"
     "                       jX1 against Z0, as a Touchstone 1.1 file (# MHZ S RI R 50)\n"
     "  --z0 OHM             the reference impedance of the Touchstone file (default 50)\n"
@@ -42,7 +42,7 @@ const char* const kBatchHelp =
     "                       |X1| <= 0.01 ohm; \"reached\" is the fres that --resonance reports at "
     "l,\n"
     "                       which lies in the same window\n"
-    "                       no length reaching the target: a message and exit status 1\n"
+    "                       when no length reaches the target: a message, exit status 1\n"
     "examples:\n"
     "  strav calc --C 0 --fringing --sweep 100:6000:60 --touchstone stub.s1p --plot stub.svg\n"
     "  strav calc --C 0 --fringing --solve-l --target-fres 3000\n";

@@ -159,7 +159,17 @@ int runOnConsole(Console& console, StubState& state) {
     Frontend& frontend;
     ~RestoreOnExit() { frontend.restore(); }
   } restore{console.frontend()};
-  return runStrav(console, systemServices(), state);
+  // The run frame turns these ends of a run into its status; should one get past it all the same,
+  // it still ends the run as documented rather than the process.
+  try {
+    return runStrav(console, systemServices(), state);
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  } catch (const InputEnded&) {
+    return 0;
+  } catch (const ExitRequested&) {
+    return 0;
+  }
 }
 
 int runHeadless(const Options& options) {
@@ -181,7 +191,8 @@ int runHeadless(const Options& options) {
   if (options.pngPath) written &= writeOutput(*options.pngPath, pagePngBytes(console.page()));
   if (options.statePath) written &= writeOutput(*options.statePath, stubStateJson(state) + "\n");
   if (breakdown) std::fprintf(stderr, "strav: %s\n", breakdown->c_str());
-  return written || status != 0 ? status : 1;
+  // A run that ended well but could not hand over its outputs has failed.
+  return !written && status == 0 ? 1 : status;
 }
 
 int runInteractive(std::unique_ptr<Frontend> frontend, const char* missingName) {

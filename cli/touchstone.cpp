@@ -44,7 +44,7 @@ std::string touchstoneText(const std::vector<SweepPoint>& rows, double z0) {
       continue;
     }
     const std::complex<double> s11 = reflectionOfReactance(row->X1, z0);
-    out += realText(row->f) + " " + exactText(s11.real()) + " " + exactText(s11.imag()) + "\n";
+    out += exactText(row->f) + " " + exactText(s11.real()) + " " + exactText(s11.imag()) + "\n";
   }
   return out;
 }

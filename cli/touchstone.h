@@ -17,7 +17,7 @@ std::complex<double> reflectionOfReactance(double x, double z0);
 
 /// The file: comment lines, the option line "# MHZ S RI R <z0>", then one line "f re im" per row
 /// that went through, in rising frequency. A faulted row becomes a comment naming its fault.
-/// S11 is written with enough digits (at most 17) to read back to the same doubles.
+/// f and S11 are written with enough digits (at most 17) to read back to the same values.
 std::string touchstoneText(const std::vector<SweepPoint>& rows, double z0);
 
 }  // namespace strav

@@ -35,7 +35,7 @@ void commandLoop(Console& console, StubState& s, RunServices& services) {
       if (s.lastKey.empty()) console.idle();
       continue;
     }
-    const Continuation then = carryOut(row->command, console, s, services);
+    const Continuation then = carryOut(*row, console, s, services);
     if (then == Continuation::kExit) return;
     continueWith(then, console, s, services);
   }

@@ -1,10 +1,8 @@
 #include "control/commands.h"
 
-#include <cmath>
-#include <limits>
 #include <string_view>
 
-#include "base/fault.h"
+#include "calc/single.h"
 #include "control/cell_prints.h"
 #include "control/field_edits.h"
 #include "control/run_services.h"
@@ -18,19 +16,10 @@ namespace map = screen_map;
 using C = Command;
 using Then = Continuation;
 
-/// Rounds to single precision; a value beyond the single range is an overflow.
-float store(double value) {
-  if (!(std::fabs(value) <= std::numeric_limits<float>::max())) {
-    raiseFault(fault_text::kOverflow);
-  }
-  return static_cast<float>(value);
-}
-
 /// `l` moved by the tuning step; it has no bound and may become zero or negative.
-Then stepLength(Console& console, StubState& s, double direction) {
+void stepLength(Console& console, StubState& s, double direction) {
   s.l = store(static_cast<double>(s.l) + direction * static_cast<double>(s.tuningStep));
   printField(console, map::kLField, s.l);
-  return Then::kRecompute;
 }
 
 Then toggleMode(Console& console, StubState& s) {
@@ -44,7 +33,7 @@ Then toggleMode(Console& console, StubState& s) {
   return Then::kConvert;
 }
 
-Then toggleFringing(Console& console, StubState& s) {
+void toggleFringing(Console& console, StubState& s) {
   if (s.fringingOn == 0) {
     s.fringingOn = 1;
     console.setColour(map::kHighlightColour);
@@ -54,7 +43,6 @@ Then toggleFringing(Console& console, StubState& s) {
     s.fringingOn = 0;
     printAt(console, map::kFringingFlag, map::kFringingOffText);
   }
-  return Then::kRecompute;
 }
 
 bool endsTerminationWait(const KeyText& key) {
@@ -96,43 +84,45 @@ Continuation chooseTermination(Console& console, StubState& s) {
   return Then::kConvert;
 }
 
-Continuation carryOut(Command command, Console& console, StubState& s, RunServices& services) {
-  if (const FieldEdit* edit = fieldEditFor(command)) return runFieldEdit(console, s, *edit);
-  switch (command) {
-    case C::kExit:
-      return Then::kExit;
-    case C::kHelpPages:
-      services.showHelpPages(console);
-      return Then::kRedraw;
-    case C::kKeyLegend:
-      services.showKeyLegend(console);
-      return Then::kWait;
+Continuation carryOut(const DispatchRow& row, Console& console, StubState& s,
+                      RunServices& services) {
+  if (const FieldEdit* edit = fieldEditFor(row.command)) {
+    runFieldEdit(console, s, *edit);
+    return row.then;
+  }
+  switch (row.command) {
     case C::kModeToggle:
       return toggleMode(console, s);
-    case C::kRecompute:
-      return Then::kRecompute;
-    case C::kLengthUp:
-      return stepLength(console, s, 1.0);
-    case C::kLengthDown:
-      return stepLength(console, s, -1.0);
-    case C::kStepUp:
-      s.tuningStep = store(static_cast<double>(s.tuningStep) * 10.0);
-      return Then::kWait;
-    case C::kStepDown:
-      s.tuningStep = store(static_cast<double>(s.tuningStep) / 10.0);
-      return Then::kWait;
-    case C::kRedraw:
-      return Then::kRedraw;
     case C::kTerminationChoice:
       return chooseTermination(console, s);
+    case C::kHelpPages:
+      services.showHelpPages(console);
+      break;
+    case C::kKeyLegend:
+      services.showKeyLegend(console);
+      break;
+    case C::kLengthUp:
+      stepLength(console, s, 1.0);
+      break;
+    case C::kLengthDown:
+      stepLength(console, s, -1.0);
+      break;
+    case C::kStepUp:
+      s.tuningStep = store(static_cast<double>(s.tuningStep) * 10.0);
+      break;
+    case C::kStepDown:
+      s.tuningStep = store(static_cast<double>(s.tuningStep) / 10.0);
+      break;
     case C::kFringingToggle:
-      return toggleFringing(console, s);
+      toggleFringing(console, s);
+      break;
     case C::kBlankScreen:
       services.blankScreen(console);
-      return Then::kRedraw;
-    default:  // the field edits, carried out above
-      return Then::kWait;
+      break;
+    default:  // the exit, the recompute and the redraw only continue
+      break;
   }
+  return row.then;
 }
 
 }  // namespace strav

@@ -10,9 +10,10 @@ namespace strav {
 class Console;
 class RunServices;
 
-/// Carries out `command` (not the exit, which the loop itself handles) and returns its
-/// continuation.
-Continuation carryOut(Command command, Console& console, StubState& s, RunServices& services);
+/// Carries out the command of `row` and returns its continuation: the row's own, or the one the
+/// mode toggle and the termination choice pick.
+Continuation carryOut(const DispatchRow& row, Console& console, StubState& s,
+                      RunServices& services);
 
 /// The termination choice: "c,l, or x ?" and a wait for exactly "c", "l", "x" or a space; the
 /// letter's value is read into its entered field, the space cancels.

@@ -28,6 +28,7 @@ constexpr std::array<DispatchRow, 21> kRows{{
     {15, kWholeText, -1, "2", {}, C::kEditW2, Then::kRecompute},
     {16, kWholeText, -1, "l", {}, C::kEditL, Then::kRecompute},
     {17, kWholeText, -1, "n", {}, C::kEditN, Then::kRecompute},
+    // The termination's reactance depends on f: an f edit converts it again.
     {18, kWholeText, -1, "f", {}, C::kEditF, Then::kConvert},
     // The termination choice converts, or waits when the space cancels it; the handler chooses.
     {19, kWholeText, -1, "o", {}, C::kTerminationChoice, Then::kConvert},

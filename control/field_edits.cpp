@@ -12,22 +12,16 @@ namespace {
 
 namespace map = screen_map;
 using C = Command;
-using Then = Continuation;
 
 constexpr std::array<FieldEdit, 8> kEdits{{
-    {C::kEditEr, map::kPromptEr, &StubState::Er, map::kErRedisplay, WidthRule::kNone,
-     Then::kRecompute},
-    {C::kEditH, map::kPromptH, &StubState::h, map::kHRedisplay, WidthRule::kNone, Then::kRecompute},
-    {C::kEditT, map::kPromptT, &StubState::t, map::kTRedisplay, WidthRule::kNone, Then::kRecompute},
-    {C::kEditW1, map::kPromptW1, &StubState::w1, map::kW1Redisplay, WidthRule::kW2FollowsW1,
-     Then::kRecompute},
-    {C::kEditW2, map::kPromptW2, &StubState::w2, map::kW2Redisplay, WidthRule::kW1FollowsW2,
-     Then::kRecompute},
-    {C::kEditL, map::kPromptL, &StubState::l, map::kLField, WidthRule::kNone, Then::kRecompute},
-    {C::kEditN, map::kPromptN, nullptr, map::kNRedisplay, WidthRule::kW2FollowsW1,
-     Then::kRecompute},
-    // The termination's reactance depends on f, so an f edit converts it again.
-    {C::kEditF, map::kPromptF, &StubState::f, map::kFField, WidthRule::kNone, Then::kConvert},
+    {C::kEditEr, map::kPromptEr, &StubState::Er, map::kErRedisplay, WidthRule::kNone},
+    {C::kEditH, map::kPromptH, &StubState::h, map::kHRedisplay, WidthRule::kNone},
+    {C::kEditT, map::kPromptT, &StubState::t, map::kTRedisplay, WidthRule::kNone},
+    {C::kEditW1, map::kPromptW1, &StubState::w1, map::kW1Redisplay, WidthRule::kW2FollowsW1},
+    {C::kEditW2, map::kPromptW2, &StubState::w2, map::kW2Redisplay, WidthRule::kW1FollowsW2},
+    {C::kEditL, map::kPromptL, &StubState::l, map::kLField, WidthRule::kNone},
+    {C::kEditN, map::kPromptN, nullptr, map::kNRedisplay, WidthRule::kW2FollowsW1},
+    {C::kEditF, map::kPromptF, &StubState::f, map::kFField, WidthRule::kNone},
 }};
 
 /// Reads the typed value into its field and prints the field again. The section count is taken
@@ -75,13 +69,12 @@ const FieldEdit* fieldEditFor(Command command) {
   return nullptr;
 }
 
-Continuation runFieldEdit(Console& console, StubState& s, const FieldEdit& edit) {
+void runFieldEdit(Console& console, StubState& s, const FieldEdit& edit) {
   console.setColour(map::kHighlightColour);
   console.positionCursor(map::kPromptLine.row, map::kPromptLine.column);
   storeTyped(console, s, edit);
   clearCells(console, map::kFieldEditClear);
   applyWidthRule(console, s, edit.widthRule);
-  return edit.then;
 }
 
 }  // namespace strav

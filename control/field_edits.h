@@ -26,7 +26,6 @@ struct FieldEdit {
   float StubState::*field = nullptr;  ///< the real typed into; none for the section count
   screen_map::FieldPrint reprint;
   WidthRule widthRule = WidthRule::kNone;
-  Continuation then = Continuation::kRecompute;
 };
 
 /// The eight edits, in the order of the dispatch table.
@@ -35,7 +34,7 @@ std::span<const FieldEdit> fieldEdits();
 /// The edit that `command` asks for, or none.
 const FieldEdit* fieldEditFor(Command command);
 
-/// Runs one edit and says where the system goes on.
-Continuation runFieldEdit(Console& console, StubState& s, const FieldEdit& edit);
+/// Runs one edit; the dispatch table says where the system goes on.
+void runFieldEdit(Console& console, StubState& s, const FieldEdit& edit);
 
 }  // namespace strav

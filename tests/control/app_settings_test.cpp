@@ -1,19 +1,17 @@
 // The run with the real settings file in a temporary working folder (the screen passes recorded).
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "control/app.h"
 #include "control/settings_file.h"
 #include "recording_services.h"
 #include "screen/console.h"
-#include "tests/screen/fake_frontend.h"
+#include "script_frontend.h"
+#include "temp_folder.h"
 
 namespace strav {
 namespace {
@@ -37,52 +35,20 @@ class FileServices : public RecordingServices {
   std::function<void()> beforeSave;
 };
 
-class EndingFrontend : public FakeFrontend {
- public:
-  void deliverKeys(KeyQueue& queue, KeyWait wait) override {
-    try {
-      FakeFrontend::deliverKeys(queue, wait);
-    } catch (const KeysUsedUp&) {
-      throw InputEnded{};
-    }
-  }
-};
-
 class AppSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "strav-app-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    fs::current_path(folder_);
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(folder_);
-  }
-
-  static void writeFile(const std::string& bytes) {
-    std::ofstream(kSettingsFileName, std::ios::binary) << bytes;
-  }
-  static std::string fileBytes() {
-    std::ifstream in(kSettingsFileName, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  static void writeFile(const std::string& bytes) { TempWorkingFolder::writeSettings(bytes); }
+  static std::string fileBytes() { return TempWorkingFolder::settingsBytes(); }
 
   int run(const std::vector<KeyText>& keys) {
     for (const KeyText& key : keys) frontend.type(key);
     return runStrav(console, services);
   }
 
-  EndingFrontend frontend;
+  TempWorkingFolder folder;
+  ScriptFrontend frontend;
   Console console{frontend};
   FileServices services;
-
- private:
-  fs::path home_, folder_;
 };
 
 const KeyText kF7 = extendedKey(scan::kF7);

@@ -8,27 +8,12 @@
 
 #include "recording_services.h"
 #include "screen/console.h"
-#include "tests/screen/fake_frontend.h"
+#include "script_frontend.h"
 
 namespace strav {
 namespace {
 
 using Calls = std::vector<std::string>;
-
-/// The fake front-end, ending its script as a real key source does: no key will ever come again,
-/// or the user asked from outside to end the run.
-class ScriptFrontend : public FakeFrontend {
- public:
-  bool endsWithExitRequest = false;
-  void deliverKeys(KeyQueue& queue, KeyWait wait) override {
-    try {
-      FakeFrontend::deliverKeys(queue, wait);
-    } catch (const KeysUsedUp&) {
-      if (endsWithExitRequest) throw ExitRequested{};
-      throw InputEnded{};
-    }
-  }
-};
 
 class AppTest : public ::testing::Test {
  protected:

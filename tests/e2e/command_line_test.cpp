@@ -71,6 +71,17 @@ TEST(CommandLine, BadKeyScriptIsRefusedBeforeTheRunStarts) {
   EXPECT_TRUE(std::filesystem::is_empty(folder.work()));
 }
 
+TEST(CommandLine, OutputThatCannotBeWrittenIsReportedWithStatusOne) {
+  StravFolder folder;
+  const std::string good = (folder.out() / "state.json").string();
+  const RunResult run =
+      folder.run({"--headless", "--screen", "/nonexistent-folder/screen.txt", "--state", good});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(contains(run.err, "/nonexistent-folder/screen.txt: No such file or directory"))
+      << run.err;
+  EXPECT_TRUE(std::filesystem::exists(good));  // the other outputs are written all the same
+}
+
 TEST(CommandLine, KeyScriptPartsRunInTheOrderGiven) {
   StravFolder folder;
   // A key file may be written in lines: its line ends type nothing.

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using e2e::shows;
 using e2e::StravFolder;
 
-TEST(FolderFaults, DISABLED_SettingsFileReplacedByAFolder) {
+TEST(FolderFaults, SettingsFileReplacedByAFolder) {
   StravFolder folder;
   fs::create_directory(folder.work() / "strav1.dat");
   // At start it reads as no file: the defaults. At the exit it cannot be replaced: the reason is
@@ -31,7 +31,7 @@ TEST(FolderFaults, DISABLED_SettingsFileReplacedByAFolder) {
   EXPECT_TRUE(fs::is_empty(folder.work() / "strav1.dat"));
 }
 
-TEST(FolderFaults, DISABLED_FolderThatCannotBeWrittenAtTheExit) {
+TEST(FolderFaults, FolderThatCannotBeWrittenAtTheExit) {
   StravFolder folder;
   StravFolder::writeFile(folder.work() / "strav1.dat",
                          "2.2,.8,35,1.5,1.5,1,20,433,5,0,0,\"c\"\r\n");

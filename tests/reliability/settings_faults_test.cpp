@@ -27,14 +27,18 @@ const std::vector<At> kDefaultInputs = {
     {11, 30, "   n  :         8 "},     {9, 30, "   f  :    144.00 MHz"},
 };
 
-/// A settings line: the defaults with X2 = -7 and no kind, with `item` (1 to 12) replaced.
-std::string lineWith(int item, const std::string& text) {
+/// A settings line: the defaults with X2 = -7 and no kind, with the items given (numbered 1 to 12)
+/// replaced.
+std::string lineWith(const std::vector<std::pair<int, std::string>>& replaced) {
   std::vector<std::string> items = {"4.5", "1.6", "30", "1",  "3", "8",
                                     "10",  "144", "0",  "-7", "0", "\"\""};
-  items[item - 1] = text;
+  for (const auto& [item, text] : replaced) items[item - 1] = text;
   std::string line;
   for (const std::string& i : items) line += (line.empty() ? "" : ",") + i;
   return line + "\r\n";
+}
+std::string lineWith(int item, const std::string& text) {
+  return lineWith({{item, text}});
 }
 
 /// Runs the program on `file` with the keys `keys` and F7 after them.
@@ -52,7 +56,7 @@ Outcome runWith(const StravFolder& folder, const std::string& file, const std::s
   return outcome;
 }
 
-TEST(SettingsFaults, DISABLED_JunkOfAMebibyteEndsInTheDefaults) {
+TEST(SettingsFaults, JunkOfAMebibyteEndsInTheDefaults) {
   // Letters only: every item reads as 0 (n too), so the first pass divides by zero and the
   // recovery path sets the defaults.
   std::string letters;
@@ -77,7 +81,7 @@ TEST(SettingsFaults, DISABLED_JunkOfAMebibyteEndsInTheDefaults) {
   }
 }
 
-TEST(SettingsFaults, DISABLED_LongestItemAndOverlongKind) {
+TEST(SettingsFaults, LongestItemAndOverlongKind) {
   StravFolder folder;
   // An item of 255 characters is read whole, and the items after it stand in their places.
   const std::string longEr = "2.2" + std::string(252, '0');
@@ -108,7 +112,7 @@ TEST(SettingsFaults, KindWithAQuoteIsSavedSoThatItReadsBackAsNoKind) {
   EXPECT_TRUE(savedFileReadsBack(folder));
 }
 
-TEST(SettingsFaults, DISABLED_SectionCountsAtTheEdgesOfTheirRange) {
+TEST(SettingsFaults, SectionCountsAtTheEdgesOfTheirRange) {
   StravFolder folder;
   // No section: the division by zero of the first pass takes the recovery path; the termination
   // read from the file stays.
@@ -119,19 +123,32 @@ TEST(SettingsFaults, DISABLED_SectionCountsAtTheEdgesOfTheirRange) {
   EXPECT_EQ(none.saved, lineWith(6, "8"));
 
   // A negative count walks no section: end 1 sees the termination itself.
-  const Outcome negative = runWith(folder, lineWith(6, "-32768"));
+  const Outcome negative = runWith(folder, lineWith(6, "-3"));
   EXPECT_TRUE(endedSettled(negative.run, negative.screen));
-  EXPECT_TRUE(shows(negative.screen, {{11, 30, "   n  :%-32768 "}, {24, 7, "X1 :      -7.0 ohm"}}));
-  EXPECT_EQ(negative.saved, lineWith(6, "-32768"));
+  EXPECT_TRUE(
+      shows(negative.screen, {{11, 30, "   n  :        -3 "}, {24, 7, "X1 :      -7.0 ohm"}}));
+  EXPECT_EQ(negative.saved, lineWith(6, "-3"));
 
-  // The most sections there can be: a long walk, still normal results, in both modes.
-  const Outcome most = runWith(folder, lineWith(6, "32767"), "<Enter><Tab><Tab>");
-  EXPECT_TRUE(endedSettled(most.run, most.screen));
-  EXPECT_TRUE(shows(most.screen, {{11, 30, "   n  :     32767 "}}));
-  EXPECT_EQ(most.saved, lineWith(6, "32767"));
+  // The lowest count: the width step's n - 1 lies outside the 16-bit range, an overflow that
+  // takes the recovery path.
+  const Outcome lowest = runWith(folder, lineWith(6, "-32768"));
+  EXPECT_TRUE(endedSettled(lowest.run, lowest.screen));
+  EXPECT_TRUE(shows(lowest.screen, kDefaultInputs));
+  EXPECT_EQ(lowest.saved, lineWith(6, "8"));
+
+  // The most sections there can be: a long walk, still normal results, in both modes (an open
+  // end, so that the search converges).
+  const std::string openEnd = lineWith({{6, "32767"}, {10, "0"}, {12, "\"c\""}});
+  const Outcome most = runWith(folder, openEnd, "<Enter><Tab>");
+  EXPECT_TRUE(shows(most.screen, {{11, 30, "   n  :      %32767 "}, {22, 4, "*      "}}))
+      << most.screen;
+  const Outcome back = runWith(folder, openEnd, "<Enter><Tab><Tab>");
+  EXPECT_TRUE(endedSettled(back.run, back.screen));
+  EXPECT_TRUE(shows(back.screen, {{11, 30, "   n  :      %32767 "}}));
+  EXPECT_EQ(back.saved.substr(0, 21), "4.5,1.6,30,1,3,32767,");
 }
 
-TEST(SettingsFaults, DISABLED_ZeroHeightThicknessAndFrequencyTakeTheirGuardValues) {
+TEST(SettingsFaults, ZeroHeightThicknessAndFrequencyTakeTheirGuardValues) {
   // The guards replace a zero in the inputs themselves, so the exit saves the guard value.
   struct Case {
     int item;
@@ -145,7 +162,7 @@ TEST(SettingsFaults, DISABLED_ZeroHeightThicknessAndFrequencyTakeTheirGuardValue
   }
 }
 
-TEST(SettingsFaults, DISABLED_InputsOutsideTheModelsDomainSettle) {
+TEST(SettingsFaults, InputsOutsideTheModelsDomainSettle) {
   // Zero and negative widths, negative heights and thicknesses, permittivities below 1: the model
   // computes what it can, and an arithmetic fault takes the recovery path.
   const struct {

@@ -1,0 +1,260 @@
+"""`strav calc` beyond one pass, run as a user runs it: the sweep, its Touchstone file and SVG
+plot, and the length solve.
+
+usage: batch_calc_test.py STRAV CHECK   (CHECK: one of the functions named in CHECKS)
+Exit status 0 passed, 1 failed, 77 skipped (a tool the check needs is missing).
+"""
+import json
+import math
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
+
+STRAV = None
+SKIP = 77
+
+
+class Failed(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failed(message)
+
+
+def bits(x):
+    return struct.unpack("I", struct.pack("f", x))[0]
+
+
+def f32(x):
+    """The single-precision value a 9-digit text stands for."""
+    return struct.unpack("f", struct.pack("f", x))[0]
+
+
+def run(*args):
+    done = subprocess.run([STRAV, "calc", *args], capture_output=True, text=True, timeout=120)
+    return done.returncode, done.stdout, done.stderr
+
+
+def run_ok(*args):
+    status, out, err = run(*args)
+    check(status == 0, f"strav calc {' '.join(args)}: status {status}, {err}")
+    return out
+
+
+def read_csv(text):
+    lines = text.splitlines()
+    header = lines[0].split(",")
+    check(header[:4] == ["f_MHz", "X1_ohm", "C1_pF", "L1_nH"], f"header {lines[0]}")
+    rows = []
+    for line in lines[1:]:
+        cells = line.split(",")
+        check(len(cells) == len(header), f"row {line} under {lines[0]}")
+        row = {"f_MHz": f32(float(cells[0])), "text": cells[0]}
+        if len(header) == 5 and cells[4]:
+            row["fault"] = cells[4]
+        else:
+            row.update(X1_ohm=f32(float(cells[1])), C1_pF=f32(float(cells[2])),
+                       L1_nH=f32(float(cells[3])))
+        rows.append(row)
+    return rows
+
+
+def s11(x, z0):
+    """S11 of jX against Z0, as the writer forms it in double precision."""
+    d = x * x + z0 * z0
+    return ((x * x - z0 * z0) / d, 2.0 * x * z0 / d)
+
+
+# Input sets: an open end with fringing, an inductive end on one uniform section over a
+# logarithmic grid, and a capacitor on another substrate with f = 0 (a faulted row) included.
+SWEEPS = [
+    (["--C", "0", "--fringing"], ["--sweep", "1:8000:150"]),
+    (["--L", "10", "--n", "1", "--w1", "3"], ["--sweep", "10:5000:100", "--log"]),
+    (["--C", "2", "--Er", "9.8", "--h", "0.635", "--l", "4"], ["--sweep", "0:3000:60"]),
+]
+
+
+def sweep_rows_equal_single_calcs():
+    """Every row is the result of `strav calc --f F` for the same inputs, bit for bit."""
+    compared = faults = 0
+    for inputs, sweep in SWEEPS:
+        rows = read_csv(run_ok(*inputs, *sweep))
+        for row in rows:
+            status, out, _ = run(*inputs, "--f", row["text"])
+            single = json.loads(out)
+            if "fault" in row:
+                check(status == 1 and single.get("fault") == row["fault"],
+                      f"f={row['text']}: row fault {row['fault']}, calc gives {out}")
+                faults += 1
+                continue
+            check(status == 0, f"f={row['text']}: calc faults ({out}) but the row does not")
+            for key, field in [("X1_ohm", "X1"), ("C1_pF", "C1"), ("L1_nH", "L1")]:
+                check(bits(row[key]) == bits(single[field]),
+                      f"{inputs} f={row['text']}: {key} {row[key]!r} vs calc {single[field]!r}")
+            compared += 1
+    check(compared >= 300 and faults >= 1, f"{compared} rows compared, {faults} faults")
+
+
+def sweep_json_has_the_csv_rows():
+    inputs, sweep = SWEEPS[2]
+    rows = read_csv(run_ok(*inputs, *sweep))
+    objects = json.loads(run_ok(*inputs, *sweep, "--json"))
+    check(len(objects) == len(rows), "as many objects as rows")
+    for row, obj in zip(rows, objects):
+        check(bits(obj["f_MHz"]) == bits(row["f_MHz"]), f"f {obj} {row}")
+        if "fault" in row:
+            check(obj["fault"] == row["fault"] and obj["X1_ohm"] is None, f"fault {obj}")
+        else:
+            check("fault" not in obj, f"no fault key in {obj}")
+            for key in ["X1_ohm", "C1_pF", "L1_nH"]:
+                check(bits(obj[key]) == bits(row[key]), f"{key} {obj} {row}")
+
+
+def read_s1p(path):
+    """Our own reading of the one-port file: the option line and the data lines."""
+    options, points = None, []
+    with open(path) as f:
+        for line in f:
+            line = line.split("!")[0].split()
+            if not line:
+                continue
+            if line[0] == "#":
+                options = line[1:]
+                continue
+            check(options is not None and len(line) == 3, f"data line {line}")
+            points.append(tuple(float(v) for v in line))
+    return options, points
+
+
+def touchstone_file(folder, z0=None):
+    inputs, sweep = SWEEPS[2]
+    path = os.path.join(folder, "stub.s1p")
+    extra = ["--z0", z0] if z0 else []
+    rows = read_csv(run_ok(*inputs, *sweep, "--touchstone", path, *extra))
+    return path, [r for r in rows if "fault" not in r]
+
+
+def touchstone_reads_back_to_the_same_s11():
+    with tempfile.TemporaryDirectory() as folder:
+        for z0 in [None, "75"]:
+            path, rows = touchstone_file(folder, z0)
+            options, points = read_s1p(path)
+            check(options == ["MHZ", "S", "RI", "R", z0 or "50"], f"option line {options}")
+            check(len(points) == len(rows), "one data line per row that went through")
+            for (f, re, im), row in zip(points, rows):
+                check(f == row["f_MHz"], f"f {f} vs {row['f_MHz']}")
+                check((re, im) == s11(row["X1_ohm"], float(z0 or 50)), f"S11 at {f}")
+
+
+def touchstone_reads_in_scikit_rf():
+    try:
+        import skrf
+    except ImportError:
+        print("scikit-rf is not installed: skipped")
+        return SKIP
+    with tempfile.TemporaryDirectory() as folder:
+        path, rows = touchstone_file(folder)
+        network = skrf.Network(path)
+        check(network.s.shape == (len(rows), 1, 1), f"shape {network.s.shape}")
+        for k, row in enumerate(rows):
+            # scikit-rf holds f in Hz: the MHz value times 1e6, rounded once.
+            check(network.f[k] == row["f_MHz"] * 1e6, f"f {network.f[k]} vs {row['f_MHz']}")
+            re, im = s11(row["X1_ohm"], 50.0)
+            got = network.s[k, 0, 0]
+            check(abs(got - complex(re, im)) <= 1e-12, f"S11 at {row['f_MHz']}: {got}")
+            check(abs(network.z0[k, 0] - 50) < 1e-12, "z0")
+    return 0
+
+
+def plot_marks_every_series_resonance():
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "stub.svg")
+        # 30 mm of open stub: two series resonances and a pole between them up to 6 GHz.
+        rows = read_csv(run_ok("--C", "0", "--fringing", "--l", "30", "--sweep", "100:6000:400",
+                               "--plot", path))
+        texts = [t.text for t in ElementTree.parse(path).getroot().iter("{http://www.w3.org/2000/svg}text")]
+    zeros = []
+    for a, b in zip(rows, rows[1:]):
+        if a["X1_ohm"] < 0 <= b["X1_ohm"]:
+            fa, xa, fb, xb = a["f_MHz"], a["X1_ohm"], b["f_MHz"], b["X1_ohm"]
+            zeros.append(fa + (0 - xa) * (fb - fa) / (xb - xa))
+    check(len(zeros) == 2, f"zeros {zeros}")
+    labels = [t for t in texts if t.startswith("fres")]
+    check(labels == ["fres \u2248 %.6g MHz" % z for z in zeros], f"labels {labels} zeros {zeros}")
+    check("f / MHz" in texts and "X1 / ohm" in texts, "axis titles with units")
+
+
+def solve_puts_the_resonance_at_3000_mhz():
+    """The length found gives, by --resonance, fres within the search window of 3000 MHz."""
+    inputs = ["--C", "0", "--fringing"]
+    solution = json.loads(run_ok(*inputs, "--solve-l", "--target-fres", "3000"))
+    check(set(solution) == {"l", "reached", "steps"}, f"keys {solution}")
+    search = json.loads(run_ok(*inputs, "--resonance", "--l", repr(solution["l"])))
+    fres = search["fres"]
+    check(fres is not None and bits(fres) == bits(solution["reached"]), f"{search} {solution}")
+    # The window |X1| <= 0.01 ohm spans 0.02 ohm over the slope of X1 in f, taken from the
+    # search's last two trials; 3000 MHz and fres both lie in it.
+    (f1, x1), (f2, x2) = search["trials"][-2:]
+    window = 0.02 / ((x2 - x1) / (f2 - f1))
+    check(abs(fres - 3000) <= window, f"fres {fres}, window {window} MHz")
+
+
+def solve_reaches_a_reactance_target_as_calc_shows_it():
+    inputs = ["--C", "0", "--fringing"]
+    for target, field in [("--target-X", "X1"), ("--target-C", "C1"), ("--target-L", "L1")]:
+        solution = json.loads(run_ok(*inputs, "--solve-l", target, "7.5"))
+        single = json.loads(run_ok(*inputs, "--l", repr(solution["l"])))
+        check(bits(single[field]) == bits(solution["reached"]), f"{target}: {solution} {single}")
+        check(abs(solution["reached"] - 7.5) < 1e-3, f"{target}: {solution}")
+
+
+def errors_say_what_is_wrong():
+    bad = [
+        (["--sweep", "1:2"], 2, "F1:F2:N"),
+        (["--sweep", "5:5:3"], 2, "differ"),
+        (["--sweep", "0:10:3", "--log"], 2, "above 0"),
+        (["--touchstone", "x.s1p"], 2, "need --sweep"),
+        (["--sweep", "1:2:3", "--z0", "0"], 2, "--z0"),
+        (["--sweep", "1:2:3", "--resonance"], 2, "cannot be combined"),
+        (["--sweep", "1:2:3", "--solve-l", "--target-X", "1"], 2, "cannot be combined"),
+        (["--solve-l"], 2, "needs a target"),
+        (["--target-X", "5"], 2, "need --solve-l"),
+        (["--solve-l", "--target-X", "5", "--target-C", "1"], 2, "one target"),
+        (["--solve-l", "--target-X", "five"], 2, "not a number"),
+        (["--n", "-1", "--solve-l", "--target-X", "5"], 1, "no length from 0 to"),
+        (["--sweep", "1:2:3", "--touchstone", "/nonexistent/folder/x.s1p"], 1, "/nonexistent"),
+    ]
+    for args, status, text in bad:
+        got, out, err = run(*args)
+        check(got == status and text in err, f"{args}: status {got}, stderr {err!r}")
+    status, out, _ = run("--help")
+    for option in ["--sweep F1:F2:N", "--log", "--json", "--touchstone FILE", "--z0 OHM",
+                   "--plot FILE", "--solve-l", "--target-X OHM", "--target-C PF", "--target-L NH",
+                   "--target-fres MHZ"]:
+        check(status == 0 and option in out, f"--help lacks {option}")
+
+
+CHECKS = {f.__name__: f for f in [
+    sweep_rows_equal_single_calcs, sweep_json_has_the_csv_rows,
+    touchstone_reads_back_to_the_same_s11, touchstone_reads_in_scikit_rf,
+    plot_marks_every_series_resonance, solve_puts_the_resonance_at_3000_mhz,
+    solve_reaches_a_reactance_target_as_calc_shows_it, errors_say_what_is_wrong]}
+
+
+def main():
+    global STRAV
+    STRAV, name = sys.argv[1], sys.argv[2]
+    try:
+        sys.exit(CHECKS[name]() or 0)
+    except Failed as failure:
+        print("FAILED:", failure)
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()

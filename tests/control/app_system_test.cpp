@@ -1,0 +1,54 @@
+// The whole run on the system's own services: the real settings file in a temporary working
+// folder, the real evaluation passes on the console.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "control/app.h"
+#include "recording_services.h"
+#include "screen/console.h"
+#include "script_frontend.h"
+#include "temp_folder.h"
+
+namespace strav {
+namespace {
+
+class AppSystemTest : public ::testing::Test {
+ protected:
+  int run(const std::string& keys) {
+    frontend.typeText(keys);
+    return runStrav(console);
+  }
+
+  TempWorkingFolder folder;
+  ScriptFrontend frontend;
+  Console console{frontend};
+};
+
+const std::string kF7 = std::string("\0A", 2);
+
+TEST_F(AppSystemTest, ASectionCountOfZeroFromTheFileFaultsAndTheDefaultsTakeOver) {
+  TempWorkingFolder::writeSettings("4.5,1.6,30,1,3,0,10,144,0,0,0,\"\"\r\n");
+  EXPECT_EQ(run(kF7), 0);
+  EXPECT_EQ(TempWorkingFolder::settingsBytes(), "4.5,1.6,30,1,3,8,10,144,0,0,0,\"\"\r\n");
+  EXPECT_EQ(cellText(console, 3, 26, 22), std::string(22, ' '));
+}
+
+TEST_F(AppSystemTest, ATerminationThatOverflowsAtEveryConversionIsShownNotRepeated) {
+  // A capacitance of 1e-37 pF gives a reactance beyond the single range: the conversion faults,
+  // and again in the recovery's redraw, which keeps the termination.
+  EXPECT_EQ(run("oc1e-37\r"), 0);
+  EXPECT_EQ(cellText(console, 3, 26, 8), "Overflow");
+  EXPECT_EQ(cellColour(console, 3, 26), 14);
+  EXPECT_EQ(console.colour(), 7);
+  EXPECT_EQ(cellText(console, 11, 43, 4), "   8");  // the defaults are on the screen
+
+  // A run in which the user then chooses a sound termination goes on to its exit.
+  EXPECT_EQ(run("oc1e-37\roc5\r" + kF7), 0);
+  EXPECT_EQ(TempWorkingFolder::settingsBytes().substr(0, 31), "4.5,1.6,30,1,3,8,10,144,5,-221.");
+  EXPECT_NE(TempWorkingFolder::settingsBytes().find(",\"c\"\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace strav
