@@ -5,18 +5,24 @@
 namespace strav {
 namespace {
 
-float walkLine(StubState& s, PassObserver& observer) {
-  computeOpenEnd(s);
+float walkLine(StubState& s, PassObserver& observer, StripModels* models) {
+  if (models != nullptr) {
+    computeOpenEnd(s, *models);
+  } else {
+    computeOpenEnd(s);
+  }
   observer.fringingComputed(s);
-  const float xRun = walkSections(s);
+  const float xRun = models != nullptr ? walkSections(s, *models) : walkSections(s);
   observer.lineWalked(s, xRun);
   return xRun;
 }
 
-/// The search from the walk already done at the current f: one walk per trial.
-void runResonanceSearch(StubState& s, float xRun, PassObserver& observer, int walkBound) {
+/// The search from the walk already done at the current f: one walk per trial. Only f changes
+/// from trial to trial, so the strip's models recorded by the first walk serve every later one.
+void runResonanceSearch(StubState& s, float xRun, PassObserver& observer,
+                        const SearchOptions& options, StripModels* models) {
   for (int walks = 1;; ++walks) {
-    const SearchOutcome outcome = judgeTrial(s, xRun, walks >= walkBound);
+    const SearchOutcome outcome = judgeTrial(s, xRun, walks >= options.walkBound);
     if (outcome == SearchOutcome::kConverged || outcome == SearchOutcome::kAbandoned) {
       const float shown = shownTrialFrequency(s, outcome);
       endSearch(s);
@@ -25,41 +31,35 @@ void runResonanceSearch(StubState& s, float xRun, PassObserver& observer, int wa
     }
     observer.searchStep(s, outcome, shownTrialFrequency(s, outcome));
     advanceTrial(s);
-    xRun = walkLine(s, observer);
+    xRun = walkLine(s, observer, models);
   }
 }
 
 }  // namespace
 
-void runEvaluationPass(StubState& s, EvaluationStart start, PassObserver& observer) {
-  runEvaluationPass(s, start, observer, kSearchWalkBound);
-}
-
 void runEvaluationPass(StubState& s, EvaluationStart start, PassObserver& observer,
-                       int searchWalkBound) {
+                       const SearchOptions& options) {
   if (start == EvaluationStart::atTermination) {
     observer.terminationMarked(s);
     convertTermination(s);
     observer.terminationConverted(s);
   }
   if (start != EvaluationStart::atLineWalk) observer.pictureStage(s);
-  const float xRun = walkLine(s, observer);
-  if (s.mode == kResonanceMode) {
-    runResonanceSearch(s, xRun, observer, searchWalkBound);
+  if (s.mode != kResonanceMode) {
+    computeReactanceResults(s, walkLine(s, observer, nullptr));
+    observer.reactanceResults(s);
     return;
   }
-  computeReactanceResults(s, xRun);
-  observer.reactanceResults(s);
+  StripModels recorded;
+  StripModels* models = options.reuseStripModels ? &recorded : nullptr;
+  const float xRun = walkLine(s, observer, models);
+  runResonanceSearch(s, xRun, observer, options, models);
 }
 
-void enterResonanceMode(StubState& s, PassObserver& observer) {
-  enterResonanceMode(s, observer, kSearchWalkBound);
-}
-
-void enterResonanceMode(StubState& s, PassObserver& observer, int searchWalkBound) {
+void enterResonanceMode(StubState& s, PassObserver& observer, const SearchOptions& options) {
   observer.resonanceEntered(s);
   prepareResonanceSearch(s);
-  runEvaluationPass(s, EvaluationStart::atLineWalk, observer, searchWalkBound);
+  runEvaluationPass(s, EvaluationStart::atLineWalk, observer, options);
 }
 
 }  // namespace strav

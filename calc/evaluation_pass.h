@@ -35,16 +35,22 @@ class PassObserver {
   virtual void searchStep(const StubState&, SearchOutcome, float /*shownFrequency*/) {}
 };
 
+/// How a resonance search runs.
+struct SearchOptions {
+  int walkBound = kSearchWalkBound;
+  /// Each section's line model is taken from the first walk of a search instead of evaluated
+  /// again on every walk (only f changes within a search). The results are the same bits; off
+  /// gives the plain walk, for comparison.
+  bool reuseStripModels = true;
+};
+
 /// Runs the stages from `start` on. In resonance mode (mode == 1) it returns only when the
 /// search has converged or was abandoned. A fault leaves at once, mid-pass.
-void runEvaluationPass(StubState& s, EvaluationStart start, PassObserver& observer);
-/// The same with another bound on the walks of a search than kSearchWalkBound.
 void runEvaluationPass(StubState& s, EvaluationStart start, PassObserver& observer,
-                       int searchWalkBound);
+                       const SearchOptions& options = {});
 
 /// Entry into resonance mode (the caller has set mode = 1): prepares the search and runs it,
 /// starting from the line walk at 2 MHz.
-void enterResonanceMode(StubState& s, PassObserver& observer);
-void enterResonanceMode(StubState& s, PassObserver& observer, int searchWalkBound);
+void enterResonanceMode(StubState& s, PassObserver& observer, const SearchOptions& options = {});
 
 }  // namespace strav

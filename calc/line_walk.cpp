@@ -53,7 +53,66 @@ void computeOpenEnd(StubState& s) {
   s.Cf = store(quotient(double{kFringingFactor} * eeff * s.w2 * s.dl, s.h));
 }
 
-float walkSections(StubState& s) {
+void computeOpenEnd(StubState& s, StripModels& models) {
+  if (!models.recorded) {
+    computeOpenEnd(s);
+    models.endZo = s.Zo;
+    models.endEeff = s.eeff;
+    models.endVf = s.vf;
+    models.dl = s.dl;
+    models.Cf = s.Cf;
+    return;
+  }
+  s.Zo = models.endZo;
+  s.eeff = models.endEeff;
+  s.vf = models.endVf;
+  s.dl = models.dl;
+  s.Cf = models.Cf;
+}
+
+namespace {
+
+/// The line model of each section as the walk meets it: evaluated, or recorded on the way, or
+/// replayed from a record.
+class SectionModelSource {
+ public:
+  explicit SectionModelSource(StripModels* models) : models_(models) {}
+
+  /// Zo and vf of the section with 0-based `index` at width `wSection` (whose zero guard may
+  /// change it), written into the state as the model does.
+  void modelOf(StubState& s, int index, float& wSection) {
+    if (models_ != nullptr && models_->recorded) {
+      s.Zo = models_->sectionZo[static_cast<std::size_t>(index)];
+      s.vf = models_->sectionVf[static_cast<std::size_t>(index)];
+      return;
+    }
+    microstripModel(s.Er, s.h, s.t, wSection, s.Zo, s.eeff, s.vf);
+    if (models_ != nullptr) {
+      models_->sectionZo.push_back(s.Zo);
+      models_->sectionVf.push_back(s.vf);
+    }
+  }
+
+  /// After the last section: what the model left in the state is recorded, or put back.
+  void walkDone(StubState& s) {
+    if (models_ == nullptr) return;
+    if (models_->recorded) {
+      s.Zo = models_->lastZo;
+      s.eeff = models_->lastEeff;
+      s.vf = models_->lastVf;
+      return;
+    }
+    models_->lastZo = s.Zo;
+    models_->lastEeff = s.eeff;
+    models_->lastVf = s.vf;
+    models_->recorded = true;
+  }
+
+ private:
+  StripModels* models_;
+};
+
+float walkSections(StubState& s, StripModels* models) {
   const std::int16_t n = s.n;
   const float lSection = store(quotient(s.l, n));
   const float wStep = n == 1 ? 0.0f : store(quotient(double{s.w2} - s.w1, minus16(n, 1)));
@@ -63,8 +122,13 @@ float walkSections(StubState& s) {
   float xRun = s.X2;
   float mag = 0;
   float theta = 0;
+  SectionModelSource source(models);
+  if (models != nullptr && !models->recorded && n > 0) {
+    models->sectionZo.reserve(static_cast<std::size_t>(n));
+    models->sectionVf.reserve(static_cast<std::size_t>(n));
+  }
   for (int section = 1; section <= n; ++section) {
-    microstripModel(s.Er, s.h, s.t, wSection, s.Zo, s.eeff, s.vf);
+    source.modelOf(s, section - 1, wSection);
     impedanceToReflection(s.Zo, rRun, xRun, mag, theta);
     if (s.f == 0) s.f = kFrequencyGuard;
     // Twice the electrical length: 4 pi lCurrent / wavelength, the wavelength being vf c / f.
@@ -74,7 +138,18 @@ float walkSections(StubState& s) {
     wSection = store(double{wSection} - wStep);
     lCurrent = lSection;
   }
+  source.walkDone(s);
   return xRun;
+}
+
+}  // namespace
+
+float walkSections(StubState& s) {
+  return walkSections(s, nullptr);
+}
+
+float walkSections(StubState& s, StripModels& models) {
+  return walkSections(s, &models);
 }
 
 void computeReactanceResults(StubState& s, float xRun) {

@@ -15,8 +15,8 @@ constexpr float kPi = 3.14159f;  // turns the angle into the left half-plane whe
 void impedanceToReflection(float& Zo, float& R, float& X, float& mag, float& theta) {
   guardZero(R, kZeroGuard);
   guardZero(X, kZeroGuard);
-  const float r = store(quotient(R, Zo));
-  const float x = store(quotient(X, Zo));
+  const float r = storedQuotient(R, Zo);
+  const float x = storedQuotient(X, Zo);
   const double r2 = double{r} * r;
   const double x2 = double{x} * x;
   // (r + 1)^2 + x^2, and the numerator r^2 - 1 + x^2, grouped as written.

@@ -27,6 +27,16 @@ inline double quotient(double a, double b) {
   return q;
 }
 
+/// store(quotient(a, b)) for two singles, done as one single-precision division: the quotient
+/// rounded once to single is the same bits as the double quotient rounded to single (double
+/// carries more than twice the digits of single), and it is quicker on the walk's critical path.
+inline float storedQuotient(float a, float b) {
+  if (b == 0) raiseFault(fault_text::kDivisionByZero);
+  const float q = a / b;
+  if (std::isinf(q)) raiseFault(fault_text::kOverflow);
+  return q;
+}
+
 /// Natural logarithm, defined for x > 0 only.
 inline double ln(double x) {
   if (!(x > 0)) raiseFault(fault_text::kIllegalFunctionCall);

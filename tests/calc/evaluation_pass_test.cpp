@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -231,7 +233,7 @@ SearchResult searched(StubState in, int bound = kSearchWalkBound) {
   SearchResult r{in, {}};
   runEvaluationPass(r.s, EvaluationStart::atTermination, r.log);
   r.s.mode = kResonanceMode;
-  enterResonanceMode(r.s, r.log, bound);
+  enterResonanceMode(r.s, r.log, {.walkBound = bound});
   return r;
 }
 
@@ -360,6 +362,70 @@ TEST(ResonanceSearch, WindowEndsAreInsideAndTheBoundAbandons) {
   EXPECT_EQ(r.s.f, 144.0f);
   EXPECT_EQ(r.log.fAtStep.back(), 144.0f);
   EXPECT_EQ(r.s.fPrev, r.log.trials[3].f);
+}
+
+}  // namespace
+}  // namespace strav
+
+namespace strav {
+namespace {
+
+/// Every real of the state as its bits, so that two states compare bit for bit.
+std::vector<std::uint32_t> realBits(const StubState& s) {
+  std::vector<std::uint32_t> bits;
+  for (float v : {s.Er, s.h, s.t, s.w1, s.w2, s.l, s.f, s.C2, s.X2, s.L2, s.C1, s.L1, s.X1, s.Zo,
+                  s.eeff, s.vf, s.dl, s.Cf, s.lOverLambda, s.fSaved, s.fPrev, s.xPrev, s.fNext}) {
+    std::uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    bits.push_back(b);
+  }
+  return bits;
+}
+
+TEST(ResonanceSearch, StripModelsTakenFromTheFirstWalkGiveThePlainBits) {
+  struct Case {
+    const char* kind;
+    float value;
+    std::int16_t n;
+    float w1, w2, h, t;
+  };
+  const Case cases[] = {
+      {"c", 0, 8, 1, 3, 1.6f, 30},      {"c", 0, 1, 3, 3, 1.6f, 30},
+      {"c", 5, 8, 1, 3, 1.6f, 30},      {"c", 0, 300, 0.1f, 12, 0.8f, 5},
+      {"c", 0, 8, 0, 3, 0, 0},          {"x", -40, 50, 2, 0.2f, 1.6f, 30},
+      {"l", 10, 8, 1, 3, 1.6f, 30},  // divides by zero on the second walk
+      {"c", 0, -3, 1, 3, 1.6f, 30},     {"c", 1, 8, 1, 3, 1.6f, 400},
+  };
+  for (const Case& c : cases) {
+    StubState start = stub(c.kind, c.value, true);
+    start.n = c.n;
+    start.w1 = c.w1;
+    start.w2 = c.w2;
+    start.h = c.h;
+    start.t = c.t;
+    auto search = [&](bool reuse, StubState& s, HookLog& log) -> std::string {
+      try {
+        runEvaluationPass(s, EvaluationStart::atTermination, log);
+        s.mode = kResonanceMode;
+        enterResonanceMode(s, log, {.reuseStripModels = reuse});
+        return "";
+      } catch (const Fault& fault) {
+        return fault.what();
+      }
+    };
+    StubState plain = start, reused = start;
+    HookLog plainLog, reusedLog;
+    const std::string plainFault = search(false, plain, plainLog);
+    const std::string reusedFault = search(true, reused, reusedLog);
+    SCOPED_TRACE(std::string(c.kind) + " n=" + std::to_string(c.n));
+    EXPECT_EQ(reusedFault, plainFault);
+    EXPECT_EQ(realBits(reused), realBits(plain));
+    EXPECT_EQ(reusedLog.lines, plainLog.lines);
+    ASSERT_EQ(reusedLog.trials.size(), plainLog.trials.size());
+    for (std::size_t i = 0; i < plainLog.trials.size(); ++i) {
+      EXPECT_EQ(reusedLog.trials[i].x, plainLog.trials[i].x) << "walk " << i + 1;
+    }
+  }
 }
 
 }  // namespace

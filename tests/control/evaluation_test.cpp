@@ -287,7 +287,7 @@ TEST_F(EvaluationTest, SearchThatReachesItsBoundSaysSoAndPutsTheFrequencyBack) {
   redrawMainScreen(console, state);
 
   state.mode = kResonanceMode;
-  enterResonanceMode(state, prints, 3);  // the open end needs 19 walks
+  enterResonanceMode(state, prints, {.walkBound = 3});  // the open end needs 19 walks
 
   EXPECT_EQ(state.f, 144.0f);
   EXPECT_EQ(text(22, 4, 21), "no resonance found   ");

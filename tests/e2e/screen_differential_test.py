@@ -56,7 +56,9 @@ def real_text(rng, value):
         text = "%.7g" % value
         if reference.ref.f32(float(text)) != value:
             text = "%.9g" % value
-    text = text.upper().replace("E+0", "E+").replace("E-0", "E-")
+    text = text.upper()
+    if rng.random() < 0.5:
+        text = text.replace("E+0", "E+").replace("E-0", "E-")
     if rng.random() < 0.15:
         text = text.replace("E", "D")
     if rng.random() < 0.3:
@@ -107,6 +109,43 @@ def settings_file(rng):
     if rng.random() < 0.03:
         items = items[:rng.randint(1, 11)]
     return (",".join(items) + "\r\n").encode("latin-1")
+
+
+# Files worth keeping whatever the seed: the formats at their limits, the value rule at 600000,
+# zero and negative zero, the reader's lenient forms, and the fault paths.
+EDGE_FILES = [
+    None,
+    '4.5,1.6,30,1,3,8,10,144,0,0,0,""',
+    '4.5,1.6,30,1,3,8,10,144,0,0,0,"c"',
+    '4.5,1.6,30,1,3,8,10,144,5,-221.041,-244.289,"c"',
+    '4.5,1.6,30,1,3,8,10,144,-122.15,9.04778,10,"l"',
+    '4.5,1.6,30,3,3,1,10,144,0,0,0,"c"',
+    '4.5,1.6,30,1,3,1,10,144,0,0,0,"c"',
+    '4.5,1.6,30,1,3,8,-0,-0,-0,-0,-0,""',
+    '4.5,1.6,30,1,3,8,10,0,0,0,0,"c"',
+    '4.5,1.6,30,1,3,-1,10,0,0,0,0,""',
+    '4.5,0,0,1,3,8,10,144,0,0,0,"c"',
+    '4.5,1.6,30,1,3,8,10,144,600000,600000,600000,""',
+    '4.5,1.6,30,1,3,8,10,144,600000.06,-600000.06,600000.06,""',
+    '4.5,1.6,30,1,3,8,10,144,0,-50,0,"x"',
+    '4.5,1.6,30,1,3,8,10,144,0,0,0,x   ',
+    '4.5,1.6,30,1,3,8,10,144,0,0,0,"c,l"',
+    '4.5,1.6,30,1,3,8,10,144,0,0,0,"c",junk,more',
+    '+4.5,1.6E,30,1.,3,2.5,10D0,144,0,0,0,"c"',
+    '4.5,1.6,30,1,3,3.5,1E-08,1E+07,.00001,-.25,.5,"c"',
+    '4.5,1E7,1E8,1E7,1E7,8,10,144,0,0,0,"c"',
+    '9999.995,1.6,30,1,3,8,99999.995,999999.94,0,0,0,""',
+    '-999.995,1.6,2.5,1,3,8,-99999.995,-99999999999,0,0,0,""',
+    '7.66274357,24570.8047,44.7138863,0.4088628,51909.9141,8,-3.83751092E+13,6364.44531,'
+    '-42.9359589,13970.3564,45.4041138,""',
+    '4.5,1.6,30,1,3,0,10,144,0,0,0,"c"',
+    '4.5,1.6,30,1,3,-32768,10,144,0,0,0,"c"',
+    '4.5,1.6,30,1,3,40000,10,144,0,0,0,"c"',
+    '4.5,1.6,30,1,3,8,10,144,1E39,0,0,"c"',
+    '4.5,1.6,30,1,3,8,10,144,1E-36,0,0,"c"',
+    '4.5,1.6,30,1,3,8,10,144,0,1E38,0,""',
+    '4.5,1.6,30,1,3',
+]
 
 
 def run_program(strav, data, keys):
@@ -169,8 +208,9 @@ def main():
         print("the program does not show the results of its evaluation pass yet: skipped")
         return SKIP
     failures = runs = 0
-    for _ in range(cases):
-        data = settings_file(rng)
+    edge = [None if line is None else (line + "\r\n").encode("latin-1") for line in EDGE_FILES]
+    for number in range(len(edge) + cases):
+        data = edge[number] if number < len(edge) else settings_file(rng)
         scripts = [(), ("tab",)] + ([("tab", "tab")] if rng.random() < 0.25 else [])
         for keys in scripts:
             runs += 1

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the benchmarks optimised in build-bench/ and runs them; extra arguments go to Google
+# Benchmark. With --plot, the results are also written to docs/performance.json and the plot of
+# time against n to docs/performance-n.svg.
+#   scripts/bench.sh [--plot] [BENCHMARK OPTIONS...]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+"$top/scripts/install-deps.sh"
+plot=0
+if [[ "${1:-}" == "--plot" ]]; then plot=1; shift; fi
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSTRAV_WERROR=ON >/dev/null
+cmake --build build-bench -j "$(nproc)" --target strav_bench strav
+if [[ $plot -eq 1 ]]; then
+  build-bench/bench/strav_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_out=docs/performance.json --benchmark_out_format=json "$@"
+  python3 scripts/plot_bench.py docs/performance.json docs/performance-n.svg
+else
+  build-bench/bench/strav_bench "$@"
+fi
