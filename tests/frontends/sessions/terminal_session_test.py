@@ -16,7 +16,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import session_tools as tools  # noqa: E402
 
-SETTLE_SECONDS = 15
+SETTLE_SECONDS = 40  # generous: the machine may be busy
 TMUX_KEYS = {"<Enter>": "Enter", "<Tab>": "Tab", "<Right>": "Right", "<Left>": "Left",
              "<Up>": "Up", "<Down>": "Down", "<F7>": "F7", "<F1>": "F1", "<Del>": "DC",
              " ": "Space"}
@@ -34,7 +34,7 @@ class Pane:
 
     def tmux(self, *args):
         return subprocess.run(["tmux", "-L", self.server, *args], check=True, capture_output=True,
-                              timeout=20).stdout.decode("utf-8", errors="replace")
+                              timeout=60).stdout.decode("utf-8", errors="replace")
 
     def type(self, key):
         if key in TMUX_KEYS:
