@@ -27,15 +27,21 @@ COLOUR = re.compile(r"\x1b\[([0-9;]*)m")
 class Pane:
     """An 80x30 tmux pane running the program; the pane stays when it ends, to read its status."""
 
+    panes = 0
+
     def __init__(self, folder, strav):
-        self.server = "strav-session-%d" % os.getpid()
+        # A server of its own for every pane: a server being killed may still be found by name.
+        Pane.panes += 1
+        self.server = "strav-session-%d-%d" % (os.getpid(), Pane.panes)
         config = os.path.join(folder, "tmux.conf")
         with open(config, "w") as f:
             f.write("set -g status off\n")  # all 30 rows for the program
             f.write("set -g remain-on-exit on\n")
+        # The shell notes the status: a busy tmux may be slow to see its child end.
+        self.status_path = os.path.join(folder, "status.txt")
         self.tmux("-f", config, "new-session", "-d", "-s", "s", "-x", "80", "-y", "30", "-c",
-                  folder, "exec env TERM=tmux-direct LANG=C.UTF-8 %s --terminal 2>error.txt" %
-                  strav)
+                  folder, "env TERM=tmux-direct LANG=C.UTF-8 %s --terminal 2>error.txt; "
+                  "echo $? >status.txt" % strav)
 
     def tmux(self, *args):
         return subprocess.run(["tmux", "-L", self.server, *args], check=True, capture_output=True,
@@ -64,12 +70,20 @@ class Pane:
                     found.add(tuple(int(p) for p in parts[i + 2:i + 5]))
         return found
 
+    def program_pid(self):
+        shell = self.show("pane_pid")
+        with open("/proc/%s/task/%s/children" % (shell, shell)) as f:
+            return int(f.read().split()[0])
+
     def exit_status(self):
         """The program's exit status once it has ended, the terminal given back; checks both."""
-        assert tools.wait_until(lambda: self.show("pane_dead") == "1", SETTLE_SECONDS), \
-            "the program did not end"
+        ended = tools.wait_until(lambda: os.path.exists(self.status_path) and
+                                 os.path.getsize(self.status_path), SETTLE_SECONDS)
+        if not ended:
+            raise AssertionError("the program did not end; pane:\n" + "\n".join(self.text()))
         assert self.show("alternate_on") == "0", "the terminal was left in full-screen mode"
-        return int(self.show("pane_dead_status"))
+        with open(self.status_path) as f:
+            return int(f.read())
 
     def close(self):
         subprocess.run(["tmux", "-L", self.server, "kill-server"], capture_output=True, timeout=20)
@@ -141,7 +155,7 @@ def signalled(strav, references, signal_number):
             dump = references.start_page[1]
             assert tools.wait_until(lambda: not text_differences(pane.text(), dump),
                                     SETTLE_SECONDS), "the start screen differs from the headless one"
-            os.kill(int(pane.show("pane_pid")), signal_number)
+            os.kill(pane.program_pid(), signal_number)
             status = pane.exit_status()
             assert status == 0, "signal %d: status %d" % (signal_number, status)
             saved = read_file(os.path.join(folder, "strav1.dat"))
