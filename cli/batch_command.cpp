@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string_view>
@@ -49,18 +51,31 @@ const char* const kBatchHelp =
 
 namespace {
 
-float numberOption(const std::string& name, const std::string& typed) {
+/// The number an option's value holds (blanks around it allowed), or a usage error.
+NumberText numberText(const std::string& name, const std::string& typed) {
   std::string_view text = typed;
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  const auto number = scanNumber(text);
+  auto number = scanNumber(text);
   if (!number || number->length != text.size())
     throw BatchUsageError(name + ": not a number: \"" + typed + "\"");
+  return std::move(*number);
+}
+
+/// A target, stored in single precision as every input is.
+float numberOption(const std::string& name, const std::string& typed) {
   try {
-    return singleFromNumber(*number);
+    return singleFromNumber(numberText(name, typed));
   } catch (const Fault&) {
     throw BatchUsageError(name + ": out of range: " + typed);
   }
+}
+
+/// The reference impedance: only written into the file and the S11 arithmetic, so kept as typed.
+double referenceOption(const std::string& name, const std::string& typed) {
+  const double z0 = std::strtod(numberText(name, typed).normalized.c_str(), nullptr);
+  if (!(z0 > 0 && z0 < HUGE_VAL)) throw BatchUsageError(name + " must be a finite number above 0 ohm");
+  return z0;
 }
 
 }  // namespace
@@ -97,8 +112,7 @@ BatchOptions takeBatchOptions(std::vector<std::string>& args) {
     } else if (arg == "--touchstone") {
       options.touchstonePath = value();
     } else if (arg == "--z0") {
-      options.z0 = numberOption(arg, value());
-      if (!(options.z0 > 0)) throw BatchUsageError("--z0 must be above 0 ohm");
+      options.z0 = referenceOption(arg, value());
     } else if (arg == "--plot") {
       options.plotPath = value();
     } else if (arg == "--solve-l") {

@@ -10,6 +10,7 @@
 #include "calc/stub_state.h"
 #include "cli/solve_length.h"
 #include "cli/sweep.h"
+#include "cli/touchstone.h"
 
 namespace strav {
 
@@ -18,7 +19,7 @@ struct BatchOptions {
   bool logarithmic = false;
   bool json = false;
   std::optional<std::string> touchstonePath;
-  float z0 = 50;
+  double z0 = kDefaultReferenceOhm;  ///< ohm
   std::optional<std::string> plotPath;
   bool solveLength = false;
   std::optional<LengthTarget> target;

@@ -20,6 +20,8 @@
 #include "control/run_services.h"
 #include "frontends/headless/headless_frontend.h"
 #include "frontends/headless/key_script.h"
+#include "frontends/sdl/window_frontend.h"
+#include "frontends/terminal/terminal_frontend.h"
 #include "screen/console.h"
 #include "screen/page_png.h"
 #include "screen/text_dump.h"
@@ -191,20 +193,6 @@ int runHeadless(const Options& options) {
   if (breakdown) std::fprintf(stderr, "strav: %s\n", breakdown->c_str());
   // A run that ended well but could not hand over its outputs has failed.
   return !written && status == 0 ? 1 : status;
-}
-
-// The window and terminal front-ends: stand-ins that report them missing, until they are built in.
-bool windowDisplayReachable() {
-  return false;
-}
-std::unique_ptr<Frontend> makeWindowFrontend() {
-  return nullptr;
-}
-bool terminalAvailable() {
-  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-}
-std::unique_ptr<Frontend> makeTerminalFrontend() {
-  return nullptr;
 }
 
 int runInteractive(std::unique_ptr<Frontend> frontend, const char* missingName) {

@@ -32,6 +32,8 @@ using Probe = std::function<std::optional<double>(float l)>;
 struct Bracket {
   float below = 0;  ///< a length with value - target <= 0
   float above = 0;  ///< a length with value - target >= 0
+  double belowValue = 0;
+  double aboveValue = 0;
 };
 
 std::string lengthText(double mm) {
@@ -48,9 +50,9 @@ std::optional<Bracket> firstRise(const Probe& probe, double target, double lMax,
     const float l = static_cast<float>(k * step);
     const std::optional<double> value = probe(l);
     ++steps;
-    if (value && *value - target == 0) return Bracket{l, l};
+    if (value && *value - target == 0) return Bracket{l, l, *value, *value};
     if (value && previous && *previous - target < 0 && *value - target > 0)
-      return Bracket{previousL, l};
+      return Bracket{previousL, l, *previous, *value};
     previous = value;
     previousL = l;
   }
@@ -60,9 +62,6 @@ std::optional<Bracket> firstRise(const Probe& probe, double target, double lMax,
 /// Halves the bracket until its ends are neighbouring single-precision lengths; returns the end
 /// nearer the target.
 float refine(const Probe& probe, double target, Bracket bracket, int& steps) {
-  double belowValue = *probe(bracket.below);
-  double aboveValue = *probe(bracket.above);
-  steps += 2;
   while (bracket.below != bracket.above) {
     const float middle = static_cast<float>((double{bracket.below} + bracket.above) / 2);
     if (middle == bracket.below || middle == bracket.above) break;
@@ -71,14 +70,15 @@ float refine(const Probe& probe, double target, Bracket bracket, int& steps) {
     if (!value) break;  // a fault inside the bracket: keep what is known
     if (*value - target <= 0) {
       bracket.below = middle;
-      belowValue = *value;
+      bracket.belowValue = *value;
     } else {
       bracket.above = middle;
-      aboveValue = *value;
+      bracket.aboveValue = *value;
     }
   }
-  return std::abs(belowValue - target) <= std::abs(aboveValue - target) ? bracket.below
-                                                                        : bracket.above;
+  return std::abs(bracket.belowValue - target) <= std::abs(bracket.aboveValue - target)
+             ? bracket.below
+             : bracket.above;
 }
 
 /// The reactance X1 that a capacitance (pF) or inductance (nH) at end 1 has at f, by the same

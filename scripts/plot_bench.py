@@ -41,7 +41,8 @@ def main(src, out):
         y = py(10 ** e)
         svg.append(f'<line x1="{left}" y1="{y:.1f}" x2="{width - right}" y2="{y:.1f}" '
                    'stroke="#ddd"/>')
-        label = {0: "1 ns", 3: "1 us", 6: "1 ms", 9: "1 s"}.get(e, f"1e{e} ns")
+        label = ["1 ns", "10 ns", "100 ns", "1 us", "10 us", "100 us", "1 ms", "10 ms", "100 ms",
+                 "1 s", "10 s"][e] if 0 <= e <= 10 else f"1e{e} ns"
         svg.append(f'<text x="{left - 6}" y="{y + 4:.1f}" text-anchor="end">{label}</text>')
     for n in sorted(set(xs)):
         x = px(n)

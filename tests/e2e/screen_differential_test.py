@@ -4,9 +4,11 @@ usage: screen_differential_test.py STRAV [CASES] [SEED]
 
 Each case is a random settings file strav1.dat (reals over wide ranges: negatives, zeros, tiny
 and huge values that need the "%" forms and the star texts; section counts 1 to 50, negative
-ones, a zero and out-of-range ones; the kinds "c", "l", "x", none and other text; now and then a
-file cut short or missing). The program starts in a temporary folder holding that file, with no
-key, with Tab (resonance mode) or with Tab twice, and its text screen must equal the reference
+ones, a zero and out-of-range ones; the kinds "c", "l", "x", none and other text; mostly on one
+line, sometimes with blanks around the items, one item per line, or lines ended by a line feed
+alone; now and then a file cut short or missing). The program starts in a temporary folder holding that file, with no
+key, with Tab (resonance mode), with Tab twice, or with the fringing toggle c and Tab, and its
+text screen must equal the reference
 cell for cell. Cases that fault take the recovery path in both. Exits 77 when the program cannot
 run its interactive part yet.
 """
@@ -22,7 +24,7 @@ SKIP = 77
 RANGES = {"Er": (1, 12), "h": (0.05, 5), "t": (0, 100), "w1": (0.02, 12), "w2": (0.02, 12),
           "l": (-5, 60), "f": (0, 8000), "C2": (0, 50), "X2": (-800, 800), "L2": (0, 200)}
 JUNK_KINDS = ["C", "L", "X", "zz", " c", "c,l", "xl", "*", "ohm", "c "]
-KEY_SCRIPTS = {(): "", ("tab",): "<Tab>", ("tab", "tab"): "<Tab><Tab>"}
+KEY_SCRIPTS = {(): "", ("tab",): "<Tab>", ("tab", "tab"): "<Tab><Tab>", ("c", "tab"): "c<Tab>"}
 
 
 # Chances of a negative, a zero, a tiny, a large and a huge value; the rest is typical. The line
@@ -108,7 +110,17 @@ def settings_file(rng):
         items[rng.randrange(11)] = rng.choice(["1E39", "-4E38", "1D40"])
     if rng.random() < 0.03:
         items = items[:rng.randint(1, 11)]
-    return (",".join(items) + "\r\n").encode("latin-1")
+    layout = rng.random()
+    if layout < 0.75:
+        text = ",".join(items) + "\r\n"
+    elif layout < 0.85:
+        text = "".join(" " * rng.randint(0, 2) + item + " " * rng.randint(0, 2) + ","
+                       for item in items)[:-1] + "\r\n"
+    elif layout < 0.95:
+        text = "".join(item + "\r\n" for item in items)
+    else:
+        text = "\n".join(items) + "\n"  # line feeds alone: the numbers run on into the next line
+    return text.encode("latin-1")
 
 
 # Files worth keeping whatever the seed: the formats at their limits, the value rule at 600000,
@@ -211,7 +223,8 @@ def main():
     edge = [None if line is None else (line + "\r\n").encode("latin-1") for line in EDGE_FILES]
     for number in range(len(edge) + cases):
         data = edge[number] if number < len(edge) else settings_file(rng)
-        scripts = [(), ("tab",)] + ([("tab", "tab")] if rng.random() < 0.25 else [])
+        scripts = [(), ("tab",)] + ([rng.choice([("tab", "tab"), ("c", "tab")])]
+                                    if rng.random() < 0.4 else [])
         for keys in scripts:
             runs += 1
             expected = reference.screen_text(data, keys)

@@ -1,13 +1,14 @@
 """A second, independent reading of what the main screen shows after start-up, in Python.
 
 It reads a settings file, starts the run (defaults and the recovery path included), redraws the
-main screen, runs the evaluation pass with its prints and, on request, the keys Tab, Enter and Del,
+main screen, runs the evaluation pass with its prints and, on request, the keys Tab, c (the
+fringing toggle), Enter and Del,
 and gives the 30 text rows of 80 characters as the headless text dump shows them (code page 437
 mapped to Unicode, a cell never printed as a space). The numbers come from
 tests/calc/reference_model.py; this file owns the console's text grid, the formatted print, the
 settings reader and the order of every print.
 
-usage: screen_reference.py [SETTINGS_FILE | -] [--keys tab,enter,del,...]   print the screen
+usage: screen_reference.py [SETTINGS_FILE | -] [--keys tab,c,enter,del,...]   print the screen
        screen_reference.py --self-test                                    check the reference
 """
 import decimal
@@ -498,8 +499,21 @@ def tab(screen, s):
         evaluate(screen, s, AT_TERMINATION)
 
 
+def toggle_fringing(screen, s):
+    if s["fringingOn"] == 0:
+        s["fringingOn"] = 1
+        screen.set_colour(14)
+        screen.print_at(13, 52, "on ")
+        screen.set_colour(7)
+    else:
+        s["fringingOn"] = 0
+        screen.print_at(13, 52, "off")
+    evaluate(screen, s, AT_PICTURE)
+
+
 KEYS = {
     "tab": tab,
+    "c": toggle_fringing,
     "enter": lambda screen, s: evaluate(screen, s, AT_PICTURE),
     "del": redraw,
 }
@@ -595,6 +609,25 @@ def _self_test():
     expect("C2 row", rows[12][6:23], "C2 :      0.00 pF")
     expect("L2 row", rows[13][6:23], "L2 :   ******* nH")
     expect("X2 row", rows[14][6:24], "X2 :   ******* ohm")
+
+    # A stored 5 pF and a stored 10 nH, and their results at 144 MHz.
+    rows = run(b'4.5,1.6,30,1,3,8,10,144,5,0,0,"c"\r\n')[0].rows()
+    expect("5 pF termination", [rows[r][3:24] for r in (12, 13, 14)],
+           ["*  C2 :      5.00 pF ", "   L2 :   -244.31 nH ", "   X2 :   -221.05 ohm"])
+    expect("5 pF results", [rows[r][6:24] for r in (21, 23)],
+           ["C1 :      6.07 pF ", "X1 :    -182.0 ohm"])
+    rows = run(b'4.5,1.6,30,1,3,8,10,144,0,0,10,"l"\r\n')[0].rows()
+    expect("10 nH", [rows[13][3:4], rows[14][6:24], rows[23][6:24]],
+           ["*", "X2 :      9.05 ohm", "X1 :      12.7 ohm"])
+
+    # Fringing on with an open end, n = 1 and equal widths: the flag, Zo, l/lambda, the search.
+    screen, s = run(b'4.5,1.6,30,3,3,1,10,144,0,0,0,"c"\r\n', ["c"])
+    rows = screen.rows()
+    expect("flag on", rows[12][51:54], "on ")
+    expect("open end, n = 1", [rows[23][6:24], rows[25][6:24], rows[26][3:24]],
+           ["X1 :    -842.0 ohm", "Zo :      49.8 ohm", "   l/lambda :  0.0088"])
+    rows = run(b'4.5,1.6,30,1,3,8,10,144,0,0,0,"c"\r\n', ["c", "tab"])[0].rows()
+    expect("fringing search", rows[21][3:24], "*         3427.58 MHz")
 
     # n = 1 with equal widths: Zo and l/lambda are shown.
     rows = run(b'4.5,1.6,30,3,3,1,10,144,0,0,0,"c"\r\n')[0].rows()

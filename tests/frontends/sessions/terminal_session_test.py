@@ -1,0 +1,138 @@
+"""The terminal as a person uses it: the program in an 80x30 tmux pane with 24-bit colour, keys
+sent with tmux send-keys, and after each step the pane's text compared with the text dump of a
+headless run of the same keys (cells that show graphics as block characters are left out), and
+the pane's colours checked against the colours of the headless page. F7 ends it, and the settings
+file must be the one the headless run saves.
+
+    terminal_session_test.py STRAV      (exit 77 when tmux or the tmux-direct terminfo is missing)
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import session_tools as tools  # noqa: E402
+
+SETTLE_SECONDS = 40  # generous: the machine may be busy
+TMUX_KEYS = {"<Enter>": "Enter", "<Tab>": "Tab", "<Right>": "Right", "<Left>": "Left",
+             "<Up>": "Up", "<Down>": "Down", "<F7>": "F7", "<F1>": "F1", "<Del>": "DC",
+             " ": "Space"}
+COLOUR = re.compile(r"\x1b\[([0-9;]*)m")
+
+
+class Pane:
+    def __init__(self, folder, command):
+        self.server = "strav-session-%d" % os.getpid()
+        config = os.path.join(folder, "tmux.conf")
+        with open(config, "w") as f:
+            f.write("set -g status off\n")  # all 30 rows for the program
+        self.tmux("-f", config, "new-session", "-d", "-s", "s", "-x", "80", "-y", "30", "-c",
+                  folder, command)
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-L", self.server, *args], check=True, capture_output=True,
+                              timeout=60).stdout.decode("utf-8", errors="replace")
+
+    def type(self, key):
+        if key in TMUX_KEYS:
+            self.tmux("send-keys", "-t", "s", TMUX_KEYS[key])
+        else:
+            self.tmux("send-keys", "-t", "s", "-l", key)
+
+    def text(self):
+        rows = self.tmux("capture-pane", "-t", "s", "-p", "-N").split("\n")[:30]
+        return [row.ljust(80) for row in rows + [""] * (30 - len(rows))]
+
+    def colours(self):
+        """Every 24-bit colour the pane's cells use, as (r, g, b)."""
+        found = set()
+        for codes in COLOUR.findall(self.tmux("capture-pane", "-t", "s", "-p", "-e")):
+            parts = codes.split(";")
+            for i in range(len(parts) - 4):
+                if parts[i] in ("38", "48") and parts[i + 1] == "2":
+                    found.add(tuple(int(p) for p in parts[i + 2:i + 5]))
+        return found
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.server, "kill-server"], capture_output=True, timeout=20)
+
+
+def is_block(character):
+    return 0x2580 <= ord(character) <= 0x259F
+
+
+def text_differences(shown, dump):
+    """The cells whose text differs from the dump, leaving out cells shown as blocks."""
+    wrong = []
+    for row, (shown_row, dump_row) in enumerate(zip(shown, dump.split("\n")), 1):
+        for column, (s, d) in enumerate(zip(shown_row, dump_row), 1):
+            if s != d and not is_block(s):
+                wrong.append((row, column, s, d))
+    return wrong
+
+
+def page_colours(png):
+    _, _, rows = tools.png_rgb_rows(png)
+    return {tuple(row[i:i + 3]) for row in rows for i in range(0, len(row), 3)}
+
+
+def session(strav, references):
+    with tempfile.TemporaryDirectory() as folder:
+        command = ("env TERM=tmux-direct LANG=C.UTF-8 %s --terminal 2>error.txt; "
+                   "echo $? >status.txt" % strav)
+        pane = Pane(folder, command)
+        try:
+            for n, (step, (png, dump)) in enumerate(zip(tools.STEPS, references.pages), 1):
+                if n == 1:
+                    # The first keys go in once the program has drawn its screen.
+                    tools.wait_until(lambda: "".join(pane.text()).strip(), SETTLE_SECONDS)
+                for key in step:
+                    pane.type(key)
+                settled = tools.wait_until(lambda: not text_differences(pane.text(), dump),
+                                           SETTLE_SECONDS)
+                if not settled:
+                    raise AssertionError("after step %d %s the pane differs from the headless "
+                                         "screen in (row, column, shown, expected) %s" %
+                                         (n, step, text_differences(pane.text(), dump)[:10]))
+                previous = references.pages[n - 2][1] if n > 1 else None
+                if previous and previous != dump:
+                    assert text_differences(pane.text(), previous), "step %d changed nothing" % n
+                expected = page_colours(png)
+                colours_ok = tools.wait_until(lambda: pane.colours() <= expected, SETTLE_SECONDS)
+                assert colours_ok, "after step %d the pane shows colours %s not on the page %s" % (
+                    n, sorted(pane.colours() - expected), sorted(expected))
+            pane.type(tools.EXIT)
+            status_path = os.path.join(folder, "status.txt")
+            tools.wait_until(lambda: os.path.exists(status_path) and os.path.getsize(status_path),
+                             SETTLE_SECONDS)
+            with open(status_path) as f:
+                status = f.read().strip()
+            with open(os.path.join(folder, "error.txt"), errors="replace") as f:
+                errors = f.read()
+            assert status == "0", "the program ended with status %s: %s" % (status, errors)
+            with open(os.path.join(folder, "strav1.dat"), "rb") as f:
+                saved = f.read()
+            assert saved == references.settings, "saved %r, headless saved %r" % (
+                saved, references.settings)
+        finally:
+            pane.close()
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    tools.need_tools("tmux", "infocmp")
+    if subprocess.run(["infocmp", "tmux-direct"], capture_output=True).returncode != 0:
+        tools.skip("no terminfo entry tmux-direct (package ncurses-term)")
+    strav = os.path.abspath(sys.argv[1])
+    session(strav, tools.References(strav))
+    print("terminal session: every step matched the headless screen; settings saved alike")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

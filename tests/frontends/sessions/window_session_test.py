@@ -1,0 +1,140 @@
+"""The window as a person uses it: the program in a window on a virtual X display (Xvfb), keys
+typed with xdotool, and after each step the window's picture compared pixel for pixel, once the
+whole-number scale is taken out, with the PNG of a headless run of the same keys. F7 ends it, and
+the settings file must be the one the headless run saves.
+
+    window_session_test.py STRAV        (starts Xvfb itself; exit 77 when a tool is missing)
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import session_tools as tools  # noqa: E402
+
+SETTLE_SECONDS = 40  # generous: the machine may be busy
+
+# Key-script tokens as xdotool key names; other characters are typed as text.
+XDOTOOL_KEYS = {"<Enter>": "Return", "<Tab>": "Tab", "<Right>": "Right", "<Left>": "Left",
+                "<Up>": "Up", "<Down>": "Down", "<F7>": "F7", "<F1>": "F1", "<Del>": "Delete",
+                " ": "space",
+                # xdotool types a character the keymap lacks by remapping a spare key for a
+                # moment, and a busy program may read the press after the mapping is undone. Ctrl+U
+                # gives the same key text, 21. (Text input of the section sign is tested on its
+                # own, with the window's events.)
+                "\u00a7": "ctrl+u"}
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True, timeout=60)
+
+
+def type_key(key):
+    if key in XDOTOOL_KEYS:
+        xdotool("key", XDOTOOL_KEYS[key])
+    else:
+        xdotool("type", key)
+
+
+def screenshot(window):
+    """The window's picture as (width, height, rows of 3-byte RGB)."""
+    data = subprocess.run(["xwd", "-id", window, "-silent"], check=True, capture_output=True,
+                          timeout=60).stdout
+    field = [int.from_bytes(data[4 * i:4 * i + 4], "big") for i in range(25)]
+    (header_size, _, pixmap_format, _, width, height, _, byte_order, _, _, _, bits_per_pixel,
+     bytes_per_line, _, red_mask, green_mask, blue_mask, _, _, colours) = field[:20]
+    assert pixmap_format == 2 and bits_per_pixel == 32, "expected a 32-bit ZPixmap"
+    pixels = data[header_size + 12 * colours:]
+    order = "little" if byte_order == 0 else "big"
+    # Where red, green and blue sit in a pixel's four bytes.
+    offsets = []
+    for mask in (red_mask, green_mask, blue_mask):
+        assert mask in (0xFF, 0xFF00, 0xFF0000, 0xFF000000), "unexpected colour mask %x" % mask
+        index = (mask.bit_length() - 1) // 8
+        offsets.append(index if order == "little" else 3 - index)
+    rows = []
+    for y in range(height):
+        line = pixels[y * bytes_per_line:y * bytes_per_line + width * 4]
+        row = bytearray(width * 3)
+        for channel, offset in enumerate(offsets):
+            row[channel::3] = line[offset::4]
+        rows.append(bytes(row))
+    return width, height, rows
+
+
+def page_area(width, height):
+    scale = min(width // 640, height // 480)
+    assert scale >= 1, "window smaller than the page: %dx%d" % (width, height)
+    return (width - 640 * scale) // 2, (height - 480 * scale) // 2, scale
+
+
+def differences(shot, png):
+    """How many page pixels the window shows differently (0: the same picture)."""
+    width, height, rows = shot
+    _, _, page_rows = tools.png_rgb_rows(png)
+    left, top, scale = page_area(width, height)
+    wrong = 0
+    for y, page_row in enumerate(page_rows):
+        scaled = b"".join(page_row[3 * x:3 * x + 3] * scale for x in range(640))
+        for dy in range(scale):
+            shown = rows[top + y * scale + dy][3 * left:3 * (left + 640 * scale)]
+            if shown != scaled:
+                wrong += sum(1 for x in range(640 * scale) if shown[3 * x:3 * x + 3] !=
+                             scaled[3 * x:3 * x + 3]) // scale
+    return wrong // scale
+
+
+def session(strav, references):
+    with tempfile.TemporaryDirectory() as folder:
+        program = subprocess.Popen([strav, "--window"], cwd=folder, stderr=subprocess.PIPE)
+        try:
+            found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                                    "^STRAV$"], capture_output=True, text=True, timeout=60)
+            window = found.stdout.split()[0] if found.stdout.split() else None
+            assert window, "the window did not appear"
+            for n, (step, (png, _)) in enumerate(zip(tools.STEPS, references.pages), 1):
+                for key in step:
+                    type_key(key)
+                wrong = tools.wait_until(lambda: differences(screenshot(window), png) == 0,
+                                         SETTLE_SECONDS)
+                shot = screenshot(window)
+                if not wrong:
+                    raise AssertionError("after step %d %s the window differs from the headless "
+                                         "page in %d pixels" % (n, step, differences(shot, png)))
+                previous = references.pages[n - 2][0] if n > 1 else None
+                if previous and previous != png:
+                    # The comparison itself must see a change the step made.
+                    assert differences(shot, previous) > 0, "step %d changed nothing" % n
+            type_key(tools.EXIT)
+            status = program.wait(timeout=60)
+            assert status == 0, "the program ended with status %d: %s" % (
+                status, program.stderr.read().decode(errors="replace"))
+            with open(os.path.join(folder, "strav1.dat"), "rb") as f:
+                saved = f.read()
+            assert saved == references.settings, "saved %r, headless saved %r" % (
+                saved, references.settings)
+        finally:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--on-display":
+        session(sys.argv[2], tools.References(sys.argv[2]))
+        print("window session: every step matched the headless page; settings saved alike")
+        return 0
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    tools.need_tools("xvfb-run", "Xvfb", "xauth", "xdotool", "xwd")
+    strav = os.path.abspath(sys.argv[1])
+    result = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable,
+                             os.path.abspath(__file__), "--on-display", strav], timeout=300)
+    return result.returncode
+
+
+if __name__ == "__main__":
+    sys.exit(main())
