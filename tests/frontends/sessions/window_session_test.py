@@ -86,14 +86,43 @@ def differences(shot, png):
     return wrong // scale
 
 
+def find_window():
+    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^STRAV$"],
+                           capture_output=True, text=True, timeout=60)
+    assert found.stdout.split(), "the window did not appear"
+    return found.stdout.split()[0]
+
+
+def read_file(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def terminated(strav, references):
+    """SIGTERM ends the run as F7 does: the settings are saved, the status is 0."""
+    with tempfile.TemporaryDirectory() as folder:
+        program = subprocess.Popen([strav, "--window"], cwd=folder, stderr=subprocess.PIPE)
+        try:
+            window = find_window()
+            png = references.start_page[0]
+            assert tools.wait_until(lambda: differences(screenshot(window), png) == 0,
+                                    SETTLE_SECONDS), "the start screen differs from the headless one"
+            program.terminate()
+            status = program.wait(timeout=60)
+            assert status == 0, "SIGTERM: status %d" % status
+            saved = read_file(os.path.join(folder, "strav1.dat"))
+            assert saved == references.start_settings, "SIGTERM saved %r" % saved
+        finally:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+
+
 def session(strav, references):
     with tempfile.TemporaryDirectory() as folder:
         program = subprocess.Popen([strav, "--window"], cwd=folder, stderr=subprocess.PIPE)
         try:
-            found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                    "^STRAV$"], capture_output=True, text=True, timeout=60)
-            window = found.stdout.split()[0] if found.stdout.split() else None
-            assert window, "the window did not appear"
+            window = find_window()
             for n, (step, (png, _)) in enumerate(zip(tools.STEPS, references.pages), 1):
                 for key in step:
                     type_key(key)
@@ -123,8 +152,11 @@ def session(strav, references):
 
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--on-display":
-        session(sys.argv[2], tools.References(sys.argv[2]))
-        print("window session: every step matched the headless page; settings saved alike")
+        references = tools.References(sys.argv[2])
+        session(sys.argv[2], references)
+        terminated(sys.argv[2], references)
+        print("window session: every step matched the headless page; settings saved alike, "
+              "after F7 and after SIGTERM")
         return 0
     if len(sys.argv) != 2:
         print(__doc__)
