@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "base/fault.h"
@@ -112,9 +111,10 @@ std::string fileFailureText(int errorNumber) {
     case ENAMETOOLONG:
     case ELOOP:
     case EBUSY:
-      return fault_text::kPathFileAccess;
     default:
-      return std::strerror(errorNumber);
+      // Whatever else went wrong (an I/O error, no descriptor left) is shown as the system's
+      // own general file message, never as a text of the operating system.
+      return fault_text::kPathFileAccess;
   }
 }
 

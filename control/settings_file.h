@@ -32,10 +32,11 @@ std::string freeFormNumber(float value);
 /// Replaces strav1.dat in the current folder with settingsLine(s): the line goes to a temporary
 /// file beside it, which is renamed over the old one only once it is complete on disk. On failure
 /// the old file is left as it was, the temporary file is removed, and the fault's message is the
-/// reason ("Permission denied", "Disk full", "Path/File access error" or the system's own text).
+/// reason: "Permission denied", "Disk full" or, for every other failure, "Path/File access error".
 void saveSettings(const StubState& s);
 
-/// The fault message for a failed file operation with the system error `errorNumber`.
+/// The fault message for a failed file operation with the system error `errorNumber`: always one
+/// of the system's own texts.
 std::string fileFailureText(int errorNumber);
 
 }  // namespace strav

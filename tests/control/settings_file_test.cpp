@@ -393,7 +393,7 @@ TEST(FileFailureText, NamesTheReason) {
   EXPECT_EQ(fileFailureText(ENOSPC), fault_text::kDiskFull);
   EXPECT_EQ(fileFailureText(EDQUOT), fault_text::kDiskFull);
   EXPECT_EQ(fileFailureText(EISDIR), fault_text::kPathFileAccess);
-  EXPECT_EQ(fileFailureText(EIO), std::strerror(EIO));
+  EXPECT_EQ(fileFailureText(EIO), fault_text::kPathFileAccess);
 }
 
 }  // namespace

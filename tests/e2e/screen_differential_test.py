@@ -1,16 +1,16 @@
 """Differential test of the main screen: build/strav --headless against screen_reference.py.
 
-usage: screen_differential_test.py STRAV [CASES] [SEED]
+usage: screen_differential_test.py STRAV [CASES] [SEED] [--more-keys]
 
 Each case is a random settings file strav1.dat (reals over wide ranges: negatives, zeros, tiny
 and huge values that need the "%" forms and the star texts; section counts 1 to 50, negative
 ones, a zero and out-of-range ones; the kinds "c", "l", "x", none and other text; mostly on one
 line, sometimes with blanks around the items, one item per line, or lines ended by a line feed
-alone; now and then a file cut short or missing). The program starts in a temporary folder holding that file, with no
-key, with Tab (resonance mode), with Tab twice, or with the fringing toggle c and Tab, and its
-text screen must equal the reference
-cell for cell. Cases that fault take the recovery path in both. Exits 77 when the program cannot
-run its interactive part yet.
+alone; now and then a file cut short or missing). The program starts in a temporary folder
+holding that file, with no key and with Tab (resonance mode), now and then with Tab twice or the
+fringing toggle c before Tab (--more-keys: also Enter and Del in resonance mode), and its text
+screen must equal the reference cell for cell. Cases that fault take the recovery path in both.
+Exits 77 when the program cannot run its interactive part yet.
 """
 import os
 import random
@@ -24,7 +24,13 @@ SKIP = 77
 RANGES = {"Er": (1, 12), "h": (0.05, 5), "t": (0, 100), "w1": (0.02, 12), "w2": (0.02, 12),
           "l": (-5, 60), "f": (0, 8000), "C2": (0, 50), "X2": (-800, 800), "L2": (0, 200)}
 JUNK_KINDS = ["C", "L", "X", "zz", " c", "c,l", "xl", "*", "ohm", "c "]
-KEY_SCRIPTS = {(): "", ("tab",): "<Tab>", ("tab", "tab"): "<Tab><Tab>", ("c", "tab"): "c<Tab>"}
+KEY_SCRIPTS = {(): "", ("tab",): "<Tab>", ("tab", "tab"): "<Tab><Tab>", ("c", "tab"): "c<Tab>",
+               ("tab", "del"): "<Tab><Del>", ("enter", "tab", "enter"): "<Enter><Tab><Enter>",
+               ("c", "c", "del"): "cc<Del>"}
+# Tab again, or the fringing toggle before Tab: still the screen of start-up and its search.
+NEAR_SCRIPTS = [("tab", "tab"), ("c", "tab")]
+# Enter and Del in resonance mode start new searches from the previous point of the last one.
+MORE_SCRIPTS = [keys for keys in KEY_SCRIPTS if len(keys) > 1]
 
 
 # Chances of a negative, a zero, a tiny, a large and a huge value; the rest is typical. The line
@@ -209,9 +215,11 @@ def row_diff(expected, actual, shown=4):
 
 
 def main():
-    strav = os.path.abspath(sys.argv[1])
-    cases = int(sys.argv[2]) if len(sys.argv) > 2 else 300
-    rng = random.Random(int(sys.argv[3]) if len(sys.argv) > 3 else 1)
+    args = [arg for arg in sys.argv[1:] if arg != "--more-keys"]
+    extra = MORE_SCRIPTS if "--more-keys" in sys.argv else NEAR_SCRIPTS
+    strav = os.path.abspath(args[0])
+    cases = int(args[1]) if len(args) > 1 else 300
+    rng = random.Random(int(args[2]) if len(args) > 2 else 1)
     probe, note = run_program(strav, None, ())
     if probe is None or "not built yet" in note:
         print("the program cannot run its screen yet (%s): skipped" % note)
@@ -223,11 +231,13 @@ def main():
     edge = [None if line is None else (line + "\r\n").encode("latin-1") for line in EDGE_FILES]
     for number in range(len(edge) + cases):
         data = edge[number] if number < len(edge) else settings_file(rng)
-        scripts = [(), ("tab",)] + ([rng.choice([("tab", "tab"), ("c", "tab")])]
-                                    if rng.random() < 0.4 else [])
+        scripts = [(), ("tab",)] + ([rng.choice(extra)] if rng.random() < 0.4 else [])
         for keys in scripts:
             runs += 1
-            expected = reference.screen_text(data, keys)
+            try:
+                expected = reference.screen_text(data, keys)
+            except Exception as error:  # a fault of the reference itself, not of the program
+                expected = "reference failed: %r\n" % error
             actual, note = run_program(strav, data, keys)
             if actual == expected and not note:
                 continue

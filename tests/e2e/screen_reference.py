@@ -2,9 +2,8 @@
 
 It reads a settings file, starts the run (defaults and the recovery path included), redraws the
 main screen, runs the evaluation pass with its prints and, on request, the keys Tab, c (the
-fringing toggle), Enter and Del,
-and gives the 30 text rows of 80 characters as the headless text dump shows them (code page 437
-mapped to Unicode, a cell never printed as a space). The numbers come from
+fringing toggle), Enter and Del, and gives the 30 text rows of 80 characters as the headless text
+dump shows them (code page 437 mapped to Unicode, a cell never printed as a space). The numbers come from
 tests/calc/reference_model.py; this file owns the console's text grid, the formatted print, the
 settings reader and the order of every print.
 
@@ -663,6 +662,12 @@ def _self_test():
     # A shorted end divides by zero on the second walk: recovery with mode 1 searches from 144.
     screen, s = run(b'4.5,1.6,30,1,3,8,10,144,0,0,0,""\r\n', ["tab"])
     expect("short: mode stays 1", s["mode"], 1)
+
+    # Enter then searches from the same point again and divides by zero, and so does the recovery's
+    # own search: its message stays, under the heading that the step printed before the division.
+    rows = run(None, ["tab", "enter"])[0].rows()
+    expect("fault in the recovery's search", [rows[2][25:41], rows[19][3:43], rows[21].strip()],
+           ["Division by zero", RESONANCE_HEADING, ""])
 
     for failure in failures:
         print("FAIL", failure)

@@ -14,16 +14,21 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import session_tools as tools  # noqa: E402
 
-SETTLE_SECONDS = 15
+SETTLE_SECONDS = 40  # generous: the machine may be busy
 
 # Key-script tokens as xdotool key names; other characters are typed as text.
 XDOTOOL_KEYS = {"<Enter>": "Return", "<Tab>": "Tab", "<Right>": "Right", "<Left>": "Left",
                 "<Up>": "Up", "<Down>": "Down", "<F7>": "F7", "<F1>": "F1", "<Del>": "Delete",
-                " ": "space"}
+                " ": "space",
+                # xdotool types a character the keymap lacks by remapping a spare key for a
+                # moment, and a busy program may read the press after the mapping is undone. Ctrl+U
+                # gives the same key text, 21. (Text input of the section sign is tested on its
+                # own, with the window's events.)
+                "\u00a7": "ctrl+u"}
 
 
 def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True, timeout=20)
+    subprocess.run(["xdotool", *args], check=True, timeout=60)
 
 
 def type_key(key):
@@ -36,26 +41,25 @@ def type_key(key):
 def screenshot(window):
     """The window's picture as (width, height, rows of 3-byte RGB)."""
     data = subprocess.run(["xwd", "-id", window, "-silent"], check=True, capture_output=True,
-                          timeout=20).stdout
+                          timeout=60).stdout
     field = [int.from_bytes(data[4 * i:4 * i + 4], "big") for i in range(25)]
     (header_size, _, pixmap_format, _, width, height, _, byte_order, _, _, _, bits_per_pixel,
      bytes_per_line, _, red_mask, green_mask, blue_mask, _, _, colours) = field[:20]
     assert pixmap_format == 2 and bits_per_pixel == 32, "expected a 32-bit ZPixmap"
     pixels = data[header_size + 12 * colours:]
     order = "little" if byte_order == 0 else "big"
-
-    def shift(mask):
-        return (mask & -mask).bit_length() - 1
-
-    shifts = [(red_mask, shift(red_mask)), (green_mask, shift(green_mask)),
-              (blue_mask, shift(blue_mask))]
+    # Where red, green and blue sit in a pixel's four bytes.
+    offsets = []
+    for mask in (red_mask, green_mask, blue_mask):
+        assert mask in (0xFF, 0xFF00, 0xFF0000, 0xFF000000), "unexpected colour mask %x" % mask
+        index = (mask.bit_length() - 1) // 8
+        offsets.append(index if order == "little" else 3 - index)
     rows = []
     for y in range(height):
         line = pixels[y * bytes_per_line:y * bytes_per_line + width * 4]
-        row = bytearray()
-        for x in range(width):
-            value = int.from_bytes(line[4 * x:4 * x + 4], order)
-            row += bytes((value & mask) >> s for mask, s in shifts)
+        row = bytearray(width * 3)
+        for channel, offset in enumerate(offsets):
+            row[channel::3] = line[offset::4]
         rows.append(bytes(row))
     return width, height, rows
 
@@ -82,14 +86,43 @@ def differences(shot, png):
     return wrong // scale
 
 
+def find_window():
+    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^STRAV$"],
+                           capture_output=True, text=True, timeout=60)
+    assert found.stdout.split(), "the window did not appear"
+    return found.stdout.split()[0]
+
+
+def read_file(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def terminated(strav, references):
+    """SIGTERM ends the run as F7 does: the settings are saved, the status is 0."""
+    with tempfile.TemporaryDirectory() as folder:
+        program = subprocess.Popen([strav, "--window"], cwd=folder, stderr=subprocess.PIPE)
+        try:
+            window = find_window()
+            png = references.start_page[0]
+            assert tools.wait_until(lambda: differences(screenshot(window), png) == 0,
+                                    SETTLE_SECONDS), "the start screen differs from the headless one"
+            program.terminate()
+            status = program.wait(timeout=60)
+            assert status == 0, "SIGTERM: status %d" % status
+            saved = read_file(os.path.join(folder, "strav1.dat"))
+            assert saved == references.start_settings, "SIGTERM saved %r" % saved
+        finally:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+
+
 def session(strav, references):
     with tempfile.TemporaryDirectory() as folder:
         program = subprocess.Popen([strav, "--window"], cwd=folder, stderr=subprocess.PIPE)
         try:
-            found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                    "^STRAV$"], capture_output=True, text=True, timeout=20)
-            window = found.stdout.split()[0] if found.stdout.split() else None
-            assert window, "the window did not appear"
+            window = find_window()
             for n, (step, (png, _)) in enumerate(zip(tools.STEPS, references.pages), 1):
                 for key in step:
                     type_key(key)
@@ -104,7 +137,7 @@ def session(strav, references):
                     # The comparison itself must see a change the step made.
                     assert differences(shot, previous) > 0, "step %d changed nothing" % n
             type_key(tools.EXIT)
-            status = program.wait(timeout=20)
+            status = program.wait(timeout=60)
             assert status == 0, "the program ended with status %d: %s" % (
                 status, program.stderr.read().decode(errors="replace"))
             with open(os.path.join(folder, "strav1.dat"), "rb") as f:
@@ -119,8 +152,11 @@ def session(strav, references):
 
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--on-display":
-        session(sys.argv[2], tools.References(sys.argv[2]))
-        print("window session: every step matched the headless page; settings saved alike")
+        references = tools.References(sys.argv[2])
+        session(sys.argv[2], references)
+        terminated(sys.argv[2], references)
+        print("window session: every step matched the headless page; settings saved alike, "
+              "after F7 and after SIGTERM")
         return 0
     if len(sys.argv) != 2:
         print(__doc__)

@@ -1,0 +1,22 @@
+#pragma once
+// The soak: a long random key script for the headless program, and the check of what the run
+// left behind (the state it ended with and the settings file it saved).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace strav::soak {
+
+/// A key script of about `keys` keys (the script syntax of build/strav --headless), weighted
+/// toward the commands and the editing keys, with numbers of every sort typed at the prompts
+/// (digits, signs, exponents, huge, tiny and malformed ones). It ends by leaving whatever prompt
+/// or page it is in and pressing F7.
+std::string keyScript(std::size_t keys, std::uint32_t seed);
+
+/// "" when the run of a keyScript came to its end, and the saved settings file `settings` holds
+/// exactly the line of the state in `stateJson` (the program's --state output) and reads back to
+/// the same values; else what is wrong.
+std::string checkSaved(const std::string& stateJson, const std::string& settings);
+
+}  // namespace strav::soak

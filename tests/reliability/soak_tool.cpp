@@ -1,0 +1,41 @@
+// strav_soak: the soak's two halves for scripts/soak.sh.
+//   strav_soak keys COUNT SEED         the key script on standard output
+//   strav_soak check STATE SETTINGS    status 0 when the saved file holds the state's values
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "soak.h"
+
+namespace {
+
+std::string fileText(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "keys" && argc == 4) {
+    std::cout << strav::soak::keyScript(
+        std::strtoul(argv[2], nullptr, 10),
+        static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10)));
+    return 0;
+  }
+  if (command == "check" && argc == 4) {
+    const std::string problem = strav::soak::checkSaved(fileText(argv[2]), fileText(argv[3]));
+    if (problem.empty()) return 0;
+    std::fprintf(stderr, "strav_soak: %s\n", problem.c_str());
+    return 1;
+  }
+  std::fputs("usage: strav_soak keys COUNT SEED | strav_soak check STATE SETTINGS\n", stderr);
+  return 2;
+}
