@@ -22,6 +22,7 @@ float walkLine(StubState& s, PassObserver& observer, StripModels* models) {
 void runResonanceSearch(StubState& s, float xRun, PassObserver& observer,
                         const SearchOptions& options, StripModels* models) {
   for (int walks = 1;; ++walks) {
+    observer.searchStepBegun(s);
     const SearchOutcome outcome = judgeTrial(s, xRun, walks >= options.walkBound);
     if (outcome == SearchOutcome::kConverged || outcome == SearchOutcome::kAbandoned) {
       const float shown = shownTrialFrequency(s, outcome);

@@ -30,6 +30,8 @@ class PassObserver {
   virtual void reactanceResults(const StubState&) {}
   /// Entry into resonance mode, before the first trial.
   virtual void resonanceEntered(const StubState&) {}
+  /// Each step of the search, before its trial is judged (the secant can fault): the heading.
+  virtual void searchStepBegun(const StubState&) {}
   /// After each judged trial. kBelow/kAbove: f is still the trial just walked;
   /// kConverged/kAbandoned: f is already fSaved again. shownFrequency is the trial as shown.
   virtual void searchStep(const StubState&, SearchOutcome, float /*shownFrequency*/) {}

@@ -69,9 +69,12 @@ void PassPrints::resonanceEntered(const StubState&) {
   for (const map::Blanks& blanks : map::kResonanceEntryClears) clearCells(console_, blanks);
 }
 
-void PassPrints::searchStep(const StubState&, SearchOutcome outcome, float shownFrequency) {
+void PassPrints::searchStepBegun(const StubState&) {
   const map::TextPrint& heading = map::kResonanceHeading;
   printAt(console_, heading.row, heading.column, heading.text);
+}
+
+void PassPrints::searchStep(const StubState&, SearchOutcome outcome, float shownFrequency) {
   switch (outcome) {
     case SearchOutcome::kBelow:
     case SearchOutcome::kAbove:

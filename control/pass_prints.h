@@ -24,6 +24,7 @@ class PassPrints : public PassObserver {
   void fringingComputed(const StubState& state) override;
   void reactanceResults(const StubState& state) override;
   void resonanceEntered(const StubState& state) override;
+  void searchStepBegun(const StubState& state) override;
   void searchStep(const StubState& state, SearchOutcome outcome, float shownFrequency) override;
 
  private:

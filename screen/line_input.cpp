@@ -42,6 +42,7 @@ std::string editLine(Console& console) {
         echo.show(editor.text());
         break;
       case EditOutcome::kRefused:
+        echo.show(editor.text());  // a Tab may have typed some of its spaces before the limit
         console.beep();
         break;
       case EditOutcome::kLineDone:

@@ -33,6 +33,7 @@ class HookLog : public PassObserver {
     fAtEntry = s.f;
     trials.clear();
   }
+  void searchStepBegun(const StubState&) override { lines.push_back("step"); }
   void searchStep(const StubState& s, SearchOutcome outcome, float shown) override {
     static const char* const kNames[] = {"below", "above", "converged", "abandoned"};
     lines.push_back(kNames[static_cast<int>(outcome)]);
@@ -291,9 +292,10 @@ TEST(ResonanceSearch, TrialsFollowTheSecantFromTwoMegahertz) {
 
 TEST(ResonanceSearch, HooksOfTheEntry) {
   const SearchResult r = searched(stub("c", 5));
-  const std::vector<std::string> start(r.log.lines.begin(), r.log.lines.begin() + 10);
+  const std::vector<std::string> start(r.log.lines.begin(), r.log.lines.begin() + 14);
   EXPECT_EQ(start, (std::vector<std::string>{"marked", "converted", "picture", "Cf", "walked",
-                                             "results", "entered", "Cf", "walked", "below"}));
+                                             "results", "entered", "Cf", "walked", "step", "below",
+                                             "Cf", "walked", "step"}));
   EXPECT_EQ(r.log.trials.front().f, 2.0f);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/fault.h"
 #include "control/pass_prints.h"
 #include "screen/main_screen.h"
 #include "screen/number_format.h"
@@ -177,6 +178,7 @@ TEST_F(PassPrintsTest, SearchStepsShowTheHeadingAndTheFrequencyTried) {
     console.positionCursor(20, 4);
     console.printText("The left end (1) sees at    144.0 MHz :");
     litter(22);
+    prints.searchStepBegun(state);
     prints.searchStep(state, c.outcome, c.shown);
     EXPECT_EQ(text(20, 4, 41), "The left end (1) sees j 0 ohm at:" + std::string(8, ' ')) << c.line;
     EXPECT_EQ(text(22, 1, 25), "xxx" + c.line + "x") << c.line;
@@ -279,6 +281,17 @@ TEST_F(EvaluationTest, ResonanceSearchConvergesAndPutsTheUsersFrequencyBack) {
   // The Zo and l/lambda lines of reactance mode are cleared.
   EXPECT_EQ(text(26, 7, 23), std::string(23, ' '));
   EXPECT_EQ(text(27, 7, 23), std::string(23, ' '));
+}
+
+TEST_F(EvaluationTest, EachSearchStepShowsItsHeadingBeforeTheSecantCanFault) {
+  redrawMainScreen(console, state);
+  // A search whose previous point has the very reactance the first walk gives: its first step
+  // divides by zero, with the heading of resonance mode already shown.
+  state.mode = kResonanceMode;
+  state.fPrev = 100.0f;
+  state.xPrev = state.X1;
+  EXPECT_THROW(evaluateStub(console, state, EvaluationStart::atPicture), Fault);
+  EXPECT_EQ(text(20, 4, 40), std::string(map::kResonanceHeading.text));
 }
 
 TEST_F(EvaluationTest, SearchThatReachesItsBoundSaysSoAndPutsTheFrequencyBack) {

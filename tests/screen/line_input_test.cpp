@@ -206,6 +206,17 @@ TEST_F(LineInputTest, LineIsAtMost255Characters) {
   EXPECT_EQ(frontend.beeps, 1);
 }
 
+TEST_F(LineInputTest, TabCutShortByTheLengthLimitIsShown) {
+  frontend.typeText(std::string(250, '0'));
+  frontend.type(extendedKey(scan::kHome));
+  frontend.type(extendedKey(scan::kInsert));
+  frontend.type(characterKey(code::kTab));  // five spaces fit, the sixth is refused
+  frontend.type(kEnter);
+  EXPECT_EQ(readNumberLine<float>(console, "x :"), 0.0f);
+  EXPECT_EQ(frontend.beeps, 1);
+  EXPECT_EQ(row(3), kAt26 + "x :?      " + std::string(45, '0'));
+}
+
 TEST_F(LineInputTest, CtrlCEndsTheRunAfterOneKey) {
   frontend.typeText("12");
   frontend.type(characterKey(code::kCtrlC));

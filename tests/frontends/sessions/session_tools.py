@@ -61,14 +61,26 @@ class References:
     whole session with F7 leaves."""
 
     def __init__(self, strav):
+        self.strav = strav
         self.pages = []  # (png, dump) after each step
         for n in range(1, len(STEPS) + 1):
             with tempfile.TemporaryDirectory() as folder:
                 self.pages.append(run_headless(strav, script(STEPS[:n]), folder))
+        self.settings = saved_settings(strav, script(STEPS) + EXIT)
+        # A run asked to end from outside at once saves what F7 at once saves.
+        self.start_page = self.pages_for("")
+        self.start_settings = saved_settings(strav, EXIT)
+
+    def pages_for(self, keys):
         with tempfile.TemporaryDirectory() as folder:
-            run_headless(strav, script(STEPS) + EXIT, folder)
-            with open(os.path.join(folder, "strav1.dat"), "rb") as f:
-                self.settings = f.read()
+            return run_headless(self.strav, keys, folder)
+
+
+def saved_settings(strav, keys):
+    with tempfile.TemporaryDirectory() as folder:
+        run_headless(strav, keys, folder)
+        with open(os.path.join(folder, "strav1.dat"), "rb") as f:
+            return f.read()
 
 
 def png_rgb_rows(png):

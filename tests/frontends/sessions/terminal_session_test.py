@@ -9,6 +9,7 @@ file must be the one the headless run saves.
 
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -24,17 +25,30 @@ COLOUR = re.compile(r"\x1b\[([0-9;]*)m")
 
 
 class Pane:
-    def __init__(self, folder, command):
-        self.server = "strav-session-%d" % os.getpid()
+    """An 80x30 tmux pane running the program; the pane stays when it ends, to read its status."""
+
+    panes = 0
+
+    def __init__(self, folder, strav, columns=80, rows=30):
+        # A server of its own for every pane: a server being killed may still be found by name.
+        Pane.panes += 1
+        self.server = "strav-session-%d-%d" % (os.getpid(), Pane.panes)
         config = os.path.join(folder, "tmux.conf")
         with open(config, "w") as f:
             f.write("set -g status off\n")  # all 30 rows for the program
-        self.tmux("-f", config, "new-session", "-d", "-s", "s", "-x", "80", "-y", "30", "-c",
-                  folder, command)
+            f.write("set -g remain-on-exit on\n")
+        # The shell notes the status: a busy tmux may be slow to see its child end.
+        self.status_path = os.path.join(folder, "status.txt")
+        self.tmux("-f", config, "new-session", "-d", "-s", "s", "-x", str(columns), "-y", str(rows), "-c",
+                  folder, "env TERM=tmux-direct LANG=C.UTF-8 %s --terminal 2>error.txt; "
+                  "echo $? >status.txt" % strav)
 
     def tmux(self, *args):
         return subprocess.run(["tmux", "-L", self.server, *args], check=True, capture_output=True,
                               timeout=60).stdout.decode("utf-8", errors="replace")
+
+    def show(self, variable):
+        return self.tmux("display-message", "-p", "-t", "s", "#{%s}" % variable).strip()
 
     def type(self, key):
         if key in TMUX_KEYS:
@@ -55,6 +69,21 @@ class Pane:
                 if parts[i] in ("38", "48") and parts[i + 1] == "2":
                     found.add(tuple(int(p) for p in parts[i + 2:i + 5]))
         return found
+
+    def program_pid(self):
+        shell = self.show("pane_pid")
+        with open("/proc/%s/task/%s/children" % (shell, shell)) as f:
+            return int(f.read().split()[0])
+
+    def exit_status(self):
+        """The program's exit status once it has ended, the terminal given back; checks both."""
+        ended = tools.wait_until(lambda: os.path.exists(self.status_path) and
+                                 os.path.getsize(self.status_path), SETTLE_SECONDS)
+        if not ended:
+            raise AssertionError("the program did not end; pane:\n" + "\n".join(self.text()))
+        assert self.show("alternate_on") == "0", "the terminal was left in full-screen mode"
+        with open(self.status_path) as f:
+            return int(f.read())
 
     def close(self):
         subprocess.run(["tmux", "-L", self.server, "kill-server"], capture_output=True, timeout=20)
@@ -79,11 +108,14 @@ def page_colours(png):
     return {tuple(row[i:i + 3]) for row in rows for i in range(0, len(row), 3)}
 
 
+def read_file(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def session(strav, references):
     with tempfile.TemporaryDirectory() as folder:
-        command = ("env TERM=tmux-direct LANG=C.UTF-8 %s --terminal 2>error.txt; "
-                   "echo $? >status.txt" % strav)
-        pane = Pane(folder, command)
+        pane = Pane(folder, strav)
         try:
             for n, (step, (png, dump)) in enumerate(zip(tools.STEPS, references.pages), 1):
                 if n == 1:
@@ -105,18 +137,47 @@ def session(strav, references):
                 assert colours_ok, "after step %d the pane shows colours %s not on the page %s" % (
                     n, sorted(pane.colours() - expected), sorted(expected))
             pane.type(tools.EXIT)
-            status_path = os.path.join(folder, "status.txt")
-            tools.wait_until(lambda: os.path.exists(status_path) and os.path.getsize(status_path),
-                             SETTLE_SECONDS)
-            with open(status_path) as f:
-                status = f.read().strip()
-            with open(os.path.join(folder, "error.txt"), errors="replace") as f:
-                errors = f.read()
-            assert status == "0", "the program ended with status %s: %s" % (status, errors)
-            with open(os.path.join(folder, "strav1.dat"), "rb") as f:
-                saved = f.read()
+            status = pane.exit_status()
+            assert status == 0, "the program ended with status %d: %s" % (
+                status, read_file(os.path.join(folder, "error.txt")))
+            saved = read_file(os.path.join(folder, "strav1.dat"))
             assert saved == references.settings, "saved %r, headless saved %r" % (
                 saved, references.settings)
+        finally:
+            pane.close()
+
+
+def signalled(strav, references, signal_number):
+    """SIGTERM and SIGHUP end the run as F7 does: settings saved, status 0, terminal given back."""
+    with tempfile.TemporaryDirectory() as folder:
+        pane = Pane(folder, strav)
+        try:
+            dump = references.start_page[1]
+            assert tools.wait_until(lambda: not text_differences(pane.text(), dump),
+                                    SETTLE_SECONDS), "the start screen differs from the headless one"
+            os.kill(pane.program_pid(), signal_number)
+            status = pane.exit_status()
+            assert status == 0, "signal %d: status %d" % (signal_number, status)
+            saved = read_file(os.path.join(folder, "strav1.dat"))
+            assert saved == references.start_settings, "signal %d saved %r" % (signal_number, saved)
+        finally:
+            pane.close()
+
+
+def too_small(strav, references):
+    """A pane smaller than 80x30 gets a notice; enlarged, it shows the screen."""
+    with tempfile.TemporaryDirectory() as folder:
+        pane = Pane(folder, strav, 70, 24)
+        try:
+            notice = "STRAV needs a terminal of at least 80 columns and 30 rows;"
+            assert tools.wait_until(lambda: notice in pane.tmux("capture-pane", "-t", "s", "-p"),
+                                    SETTLE_SECONDS), "no notice in a 70x24 pane"
+            pane.tmux("resize-window", "-t", "s", "-x", "80", "-y", "30")
+            dump = references.start_page[1]
+            assert tools.wait_until(lambda: not text_differences(pane.text(), dump),
+                                    SETTLE_SECONDS), "the enlarged pane does not show the screen"
+            pane.type(tools.EXIT)
+            assert pane.exit_status() == 0
         finally:
             pane.close()
 
@@ -129,8 +190,13 @@ def main():
     if subprocess.run(["infocmp", "tmux-direct"], capture_output=True).returncode != 0:
         tools.skip("no terminfo entry tmux-direct (package ncurses-term)")
     strav = os.path.abspath(sys.argv[1])
-    session(strav, tools.References(strav))
-    print("terminal session: every step matched the headless screen; settings saved alike")
+    references = tools.References(strav)
+    session(strav, references)
+    for signal_number in (signal.SIGTERM, signal.SIGHUP):
+        signalled(strav, references, signal_number)
+    too_small(strav, references)
+    print("terminal session: every step matched the headless screen; settings saved alike, "
+          "after F7, SIGTERM and SIGHUP; a small pane gets a notice")
     return 0
 
 
