@@ -16,9 +16,12 @@ def f32(x):
     if math.isnan(x):
         raise Fault("Illegal function call")
     try:
-        return struct.unpack("f", struct.pack("f", x))[0]
-    except OverflowError:
+        single = struct.unpack("f", struct.pack("f", x))[0]
+    except OverflowError:  # older Pythons refuse; newer ones round to infinity
         raise Fault("Overflow")
+    if math.isinf(single):
+        raise Fault("Overflow")
+    return single
 
 
 def c(x):

@@ -29,7 +29,7 @@ class Pane:
 
     panes = 0
 
-    def __init__(self, folder, strav):
+    def __init__(self, folder, strav, columns=80, rows=30):
         # A server of its own for every pane: a server being killed may still be found by name.
         Pane.panes += 1
         self.server = "strav-session-%d-%d" % (os.getpid(), Pane.panes)
@@ -39,7 +39,7 @@ class Pane:
             f.write("set -g remain-on-exit on\n")
         # The shell notes the status: a busy tmux may be slow to see its child end.
         self.status_path = os.path.join(folder, "status.txt")
-        self.tmux("-f", config, "new-session", "-d", "-s", "s", "-x", "80", "-y", "30", "-c",
+        self.tmux("-f", config, "new-session", "-d", "-s", "s", "-x", str(columns), "-y", str(rows), "-c",
                   folder, "env TERM=tmux-direct LANG=C.UTF-8 %s --terminal 2>error.txt; "
                   "echo $? >status.txt" % strav)
 
@@ -164,6 +164,24 @@ def signalled(strav, references, signal_number):
             pane.close()
 
 
+def too_small(strav, references):
+    """A pane smaller than 80x30 gets a notice; enlarged, it shows the screen."""
+    with tempfile.TemporaryDirectory() as folder:
+        pane = Pane(folder, strav, 70, 24)
+        try:
+            notice = "STRAV needs a terminal of at least 80 columns and 30 rows;"
+            assert tools.wait_until(lambda: notice in pane.tmux("capture-pane", "-t", "s", "-p"),
+                                    SETTLE_SECONDS), "no notice in a 70x24 pane"
+            pane.tmux("resize-window", "-t", "s", "-x", "80", "-y", "30")
+            dump = references.start_page[1]
+            assert tools.wait_until(lambda: not text_differences(pane.text(), dump),
+                                    SETTLE_SECONDS), "the enlarged pane does not show the screen"
+            pane.type(tools.EXIT)
+            assert pane.exit_status() == 0
+        finally:
+            pane.close()
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -176,8 +194,9 @@ def main():
     session(strav, references)
     for signal_number in (signal.SIGTERM, signal.SIGHUP):
         signalled(strav, references, signal_number)
+    too_small(strav, references)
     print("terminal session: every step matched the headless screen; settings saved alike, "
-          "after F7, SIGTERM and SIGHUP")
+          "after F7, SIGTERM and SIGHUP; a small pane gets a notice")
     return 0
 
 

@@ -15,10 +15,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import session_tools as tools  # noqa: E402
 
 SETTLE_SECONDS = 40  # generous: the machine may be busy
+DISPLAY_SIZE = (1920, 1200)
 
 # Key-script tokens as xdotool key names; other characters are typed as text.
 XDOTOOL_KEYS = {"<Enter>": "Return", "<Tab>": "Tab", "<Right>": "Right", "<Left>": "Left",
-                "<Up>": "Up", "<Down>": "Down", "<F7>": "F7", "<F1>": "F1", "<Del>": "Delete",
+                "<Up>": "Up", "<Down>": "Down", "<F7>": "F7", "<F1>": "F1", "<F11>": "F11",
+                "<Del>": "Delete",
                 " ": "space",
                 # xdotool types a character the keymap lacks by remapping a spare key for a
                 # moment, and a busy program may read the press after the mapping is undone. Ctrl+U
@@ -118,6 +120,24 @@ def terminated(strav, references):
                 program.wait()
 
 
+def window_size(window):
+    shape = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], check=True,
+                           capture_output=True, text=True, timeout=60).stdout
+    values = dict(line.split("=", 1) for line in shape.split())
+    return int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def reshaped(window, png):
+    """A resized window keeps the page whole: scaled by the largest whole number, centred."""
+    # Within the display, or the screenshot would be cut off. (Full screen needs a window
+    # manager, which the virtual display lacks; the window's own tests cover F11.)
+    xdotool("windowmove", window, "0", "0")
+    xdotool("windowsize", window, "1500", "1100")
+    assert tools.wait_until(lambda: window_size(window) == (1500, 1100) and
+                            differences(screenshot(window), png) == 0, SETTLE_SECONDS), \
+        "the resized window does not show the page scaled by 2 between bars"
+
+
 def session(strav, references):
     with tempfile.TemporaryDirectory() as folder:
         program = subprocess.Popen([strav, "--window"], cwd=folder, stderr=subprocess.PIPE)
@@ -136,6 +156,7 @@ def session(strav, references):
                 if previous and previous != png:
                     # The comparison itself must see a change the step made.
                     assert differences(shot, previous) > 0, "step %d changed nothing" % n
+            reshaped(window, references.pages[-1][0])
             type_key(tools.EXIT)
             status = program.wait(timeout=60)
             assert status == 0, "the program ended with status %d: %s" % (
@@ -163,7 +184,8 @@ def main():
         return 2
     tools.need_tools("xvfb-run", "Xvfb", "xauth", "xdotool", "xwd")
     strav = os.path.abspath(sys.argv[1])
-    result = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable,
+    screen = "-screen 0 %dx%dx24" % DISPLAY_SIZE
+    result = subprocess.run(["xvfb-run", "-a", "-s", screen, sys.executable,
                              os.path.abspath(__file__), "--on-display", strav], timeout=300)
     return result.returncode
 

@@ -95,6 +95,22 @@ TEST_F(OffscreenWindow, KeyPressesAndTypedTextReachTheQueueInOrder) {
   EXPECT_TRUE(keys_.empty());
 }
 
+TEST_F(OffscreenWindow, F11TogglesFullScreenAndIsNoKeyOfTheProgram) {
+  auto fullScreen = [this] {
+    return (SDL_GetWindowFlags(window_->sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  };
+  page_.version = 1;
+  window_->present(page_);
+  ASSERT_FALSE(fullScreen());
+  pushKey(SDL_SCANCODE_F11, SDLK_F11);
+  window_->deliverKeys(keys_, KeyWait::kNo);
+  EXPECT_TRUE(fullScreen());
+  pushKey(SDL_SCANCODE_F11, SDLK_F11);
+  window_->deliverKeys(keys_, KeyWait::kNo);
+  EXPECT_FALSE(fullScreen());
+  EXPECT_TRUE(keys_.empty());
+}
+
 TEST_F(OffscreenWindow, ClosingTheWindowAsksForTheExit) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
