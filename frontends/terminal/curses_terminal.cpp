@@ -53,6 +53,15 @@ CursesTerminal::CursesTerminal() {
                              (term != nullptr ? term : "") + ")");
   }
   set_term(screen_);
+  if (capability("cup").empty()) {
+    // A terminal that cannot place the cursor (TERM=dumb) cannot show the screen.
+    endwin();
+    delscreen(screen_);
+    forgetTerminal();
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("the terminal cannot place the cursor (TERM=") +
+                             (term != nullptr ? term : "") + ")");
+  }
   setCrashResetText(capability("sgr0") + capability("cnorm") + capability("rmcup"));
   raw();  // Ctrl+C, Ctrl+S and the like are keys of the program
   noecho();

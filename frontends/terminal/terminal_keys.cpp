@@ -111,7 +111,18 @@ void TerminalKeyDecoder::releaseEscape(std::vector<KeyText>& out) {
 
 void TerminalKeyDecoder::character(char32_t character, Clock::time_point now,
                                    std::vector<KeyText>& out) {
+  if (inUnknownSequence_) {
+    // Parameter and intermediate bytes go on; a final byte (or anything else) ends it.
+    if (character >= 0x20 && character <= 0x3F) return;
+    inUnknownSequence_ = false;
+    if (character >= 0x40 && character <= 0x7E) return;
+  }
   if (escapeSince_ && now - *escapeSince_ <= kAltWindow) {
+    if (character == '[') {
+      escapeSince_.reset();
+      inUnknownSequence_ = true;
+      return;
+    }
     if (isLetter(character)) {
       escapeSince_.reset();
       out.push_back(extendedKey(scan::altLetter(static_cast<char>(character))));
@@ -133,6 +144,7 @@ void TerminalKeyDecoder::character(char32_t character, Clock::time_point now,
 
 void TerminalKeyDecoder::namedKey(std::string_view name, Clock::time_point,
                                   std::vector<KeyText>& out) {
+  inUnknownSequence_ = false;
   releaseEscape(out);
   if (auto key = keyFromKeyName(name)) out.push_back(std::move(*key));
 }

@@ -2,7 +2,8 @@
 // What the terminal sends, as the console's key texts. Curses decodes the escape sequences of
 // function and cursor keys and names them (keyname()); the rest arrives as characters. Alt+letter
 // arrives as Esc followed at once by the letter, so an Esc is held back for a short while to see
-// whether a letter follows. The clock is a parameter, so that timing is tested without waiting.
+// whether a letter follows; an Esc followed at once by "[" starts a sequence of a key curses did
+// not know, which is dropped. The clock is a parameter, so that timing is tested without waiting.
 
 #include <chrono>
 #include <optional>
@@ -33,6 +34,9 @@ class TerminalKeyDecoder {
   void releaseEscape(std::vector<KeyText>& out);
 
   std::optional<Clock::time_point> escapeSince_;
+  /// Inside an escape sequence curses did not know (Esc [ ... final byte): a key of no use to
+  /// the program, swallowed whole rather than typed as text.
+  bool inUnknownSequence_ = false;
 };
 
 /// The key text of a key curses decoded, by its keyname(); nothing for keys we do not know.

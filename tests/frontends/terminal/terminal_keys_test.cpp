@@ -123,5 +123,15 @@ TEST_F(Decoder, WhatFollowsEscLateOrIsNoLetterKeepsBothKeys) {
   EXPECT_EQ(quiet(500ms), Keys{characterKey(27)});
 }
 
+TEST_F(Decoder, SequencesOfKeysCursesDidNotKnowAreDroppedWhole) {
+  // Ctrl+Shift+Left of a terminal whose description lacks it: Esc [ 1 ; 6 D.
+  for (char32_t c : {U'\x1b', U'[', U'1', U';', U'6'}) EXPECT_EQ(character(c, 1ms), Keys{});
+  EXPECT_EQ(character(U'D', 1ms), Keys{});
+  EXPECT_EQ(character(U'D', 2ms), Keys{characterKey('D')});
+  // A "[" typed well after an Esc is Esc and "[".
+  EXPECT_EQ(character(27, 100ms), Keys{});
+  EXPECT_EQ(character(U'[', 200ms), (Keys{characterKey(27), characterKey('[')}));
+}
+
 }  // namespace
 }  // namespace strav::terminal
