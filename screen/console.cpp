@@ -156,6 +156,20 @@ void Console::beep() {
   frontend_.beep();
 }
 
+void Console::showTextCursor(int row, int column) {
+  if (cellAt(row, column) == nullptr) illegalFunctionCall();
+  const TextCursor shown{true, row, column};
+  if (page_.cursor == shown) return;
+  page_.cursor = shown;
+  markChanged();
+}
+
+void Console::hideTextCursor() {
+  if (!page_.cursor.visible) return;
+  page_.cursor.visible = false;
+  markChanged();
+}
+
 void Console::drawCharacter(std::uint8_t code) {
   switch (code) {
     case kBell:

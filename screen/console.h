@@ -48,6 +48,9 @@ class Console {
   /// Column 1; scroll the text window when on its bottom row, else the next row.
   void lineEnd();
   void beep();
+  /// The typing cursor shown at a cell (row 1..30, column 1..80), or no longer shown.
+  void showTextCursor(int row, int column);
+  void hideTextCursor();
 
   // --- Keyboard
   /// Never waits: the oldest queued key, or "".

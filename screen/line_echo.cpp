@@ -73,6 +73,15 @@ void LineEcho::show(const std::string& text) {
   shown_ = text;
 }
 
+void LineEcho::showTypingCursorAt(std::size_t index) {
+  const Place place = placeOf(index);
+  if (place.row < rows_.size()) {
+    if (rows_[place.row] != kScrolledOut) console_.showTextCursor(rows_[place.row], place.column);
+    return;
+  }
+  if (rows_.back() != kScrolledOut) console_.showTextCursor(rows_.back(), kLastColumn);
+}
+
 void LineEcho::placeCursorAfterText() {
   const std::size_t count = shown_.size();
   const Place next = placeOf(count);

@@ -21,6 +21,9 @@ class LineEcho {
   /// Leaves the console's cursor just after the shown text, where a printed text would follow it
   /// (column 81 when its last character stands in column 80).
   void placeCursorAfterText();
+  /// Shows the typing cursor on the cell of the character at `index` (column 80 of the last row
+  /// when that cell lies on a row the echo has not reached yet).
+  void showTypingCursorAt(std::size_t index);
 
  private:
   struct Place {

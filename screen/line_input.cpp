@@ -27,11 +27,25 @@ constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
   console.endProgram(0);
 }
 
+/// The typing cursor is shown only while a line is being typed, whichever way the typing ends.
+class TypingCursorShown {
+ public:
+  explicit TypingCursorShown(Console& console) : console_(console) {}
+  ~TypingCursorShown() { console_.hideTextCursor(); }
+  TypingCursorShown(const TypingCursorShown&) = delete;
+  TypingCursorShown& operator=(const TypingCursorShown&) = delete;
+
+ private:
+  Console& console_;
+};
+
 /// Lets the user edit one line from the cursor; returns it after Enter and its line end.
 std::string editLine(Console& console) {
   LineEditor editor;
   LineEcho echo(console);
+  TypingCursorShown cursorShown(console);
   for (;;) {
+    echo.showTypingCursorAt(editor.cursor());
     const KeyText key = console.pollKey();
     if (key.empty()) {
       console.idle();
@@ -50,6 +64,7 @@ std::string editLine(Console& console) {
         console.lineEnd();
         return editor.text();
       case EditOutcome::kBreak:
+        console.hideTextCursor();
         breakRun(console, echo);
     }
   }

@@ -32,10 +32,20 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+/// Where typing goes while a line is being typed: front-ends that show a person the page mark this
+/// cell (it is not part of the pixels, so pictures of the page never show it).
+struct TextCursor {
+  bool visible = false;
+  int row = 1;  ///< counted from 1
+  int column = 1;
+  friend bool operator==(const TextCursor&, const TextCursor&) = default;
+};
+
 struct Page {
   std::array<std::uint8_t, kPageWidth * kPageHeight> pixels{};  ///< attribute per pixel, row-major
   std::array<Rgb6, 16> palette{};
   std::array<Cell, kTextColumns * kTextRows> cells{};
+  TextCursor cursor;
   std::uint64_t version = 0;  ///< changes whenever anything visible changes
 
   std::uint8_t pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y * kPageWidth + x)]; }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "screen/console.h"
 #include "tests/screen/fake_frontend.h"
@@ -230,6 +231,54 @@ TEST_F(LineInputTest, CtrlCEndsTheRunAfterOneKey) {
   EXPECT_EQ(row(3), kAt26 + "x :? 12*Break*");
   EXPECT_EQ(row(4), "Hit any key to return to system");
   EXPECT_EQ(console.pollKey(), "x") << "the run ended at the key press after the message";
+}
+
+}  // namespace
+}  // namespace strav
+
+namespace strav {
+namespace {
+
+/// Notes where the typing cursor stands each time the line input reads a key.
+class CursorWatchingFrontend : public FakeFrontend {
+ public:
+  void deliverKeys(KeyQueue& queue, KeyWait wait) override {
+    if (console != nullptr) seen.push_back(console->page().cursor);
+    FakeFrontend::deliverKeys(queue, wait);
+  }
+  const Console* console = nullptr;
+  std::vector<TextCursor> seen;
+};
+
+TEST(LineInputCursor, StandsWhereTheNextCharacterGoesAndIsGoneAfterTheLine) {
+  CursorWatchingFrontend frontend;
+  Console console(frontend);
+  frontend.console = &console;
+  console.setScreenMode();
+  console.positionCursor(3, 26);
+  frontend.typeText("12");
+  frontend.type(extendedKey(scan::kLeft));
+  frontend.type(extendedKey(scan::kHome));
+  frontend.type(characterKey(code::kEnter));
+  EXPECT_EQ(readNumberLine<float>(console, "x :"), 12.0f);
+  // The prompt "x :? " fills columns 26 to 30: typing starts in column 31.
+  const std::vector<TextCursor> expected = {
+      {true, 3, 31}, {true, 3, 32}, {true, 3, 33}, {true, 3, 32}, {true, 3, 31}};
+  EXPECT_EQ(frontend.seen, expected);
+  EXPECT_FALSE(console.page().cursor.visible);
+}
+
+TEST(LineInputCursor, PastColumn80ItWaitsAtTheEndOfTheRow) {
+  CursorWatchingFrontend frontend;
+  Console console(frontend);
+  frontend.console = &console;
+  console.setScreenMode();
+  console.positionCursor(3, 70);
+  frontend.typeText("12345");  // "? " at 70-71, then 72..76
+  frontend.typeText("6789");   // 77..80: the line now fills its row
+  frontend.type(characterKey(code::kEnter));
+  EXPECT_EQ(readNumberLine<float>(console, ""), 123456789.0f);
+  EXPECT_EQ(frontend.seen.back(), (TextCursor{true, 3, 80}));
 }
 
 }  // namespace
