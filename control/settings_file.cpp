@@ -42,11 +42,17 @@ class FileDescriptor {
 };
 
 std::string readWholeFile(const char* name) {
-  FileDescriptor file(::open(name, O_RDONLY | O_CLOEXEC));
+  // Not blocking on open: a named pipe in the file's place would otherwise wait for a writer
+  // for ever. Only a plain file is read; a pipe or a device (/dev/zero) could hang the start or
+  // never end.
+  FileDescriptor file(::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.get() < 0) {
     if (errno == ENOENT) raiseFault(fault_text::kFileNotFound);
     raiseFileFailure(errno);
   }
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0) raiseFileFailure(errno);
+  if (!S_ISREG(status.st_mode)) raiseFault(fault_text::kPathFileAccess);
   std::string bytes;
   char chunk[4096];
   for (;;) {

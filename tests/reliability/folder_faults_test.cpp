@@ -2,6 +2,7 @@
 // with a system message on the prompt line, the user's inputs kept.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -29,6 +30,26 @@ TEST(FolderFaults, SettingsFileReplacedByAFolder) {
   EXPECT_TRUE(shows(screen, {{5, 4, "   Er :      2.50 "}, {6, 4, "   h  :      1.60 mm  "}}));
   EXPECT_TRUE(fs::is_directory(folder.work() / "strav1.dat"));
   EXPECT_TRUE(fs::is_empty(folder.work() / "strav1.dat"));
+}
+
+TEST(FolderFaults, SettingsFileThatIsAPipeOrADevice) {
+  // Neither is read (a pipe would wait for a writer, /dev/zero never ends): the defaults, and the
+  // exit puts a plain file in its place.
+  const std::string defaultLine = "4.5,1.6,30,1,3,8,10,144,0,0,0,\"\"\r\n";
+  for (const bool pipe : {true, false}) {
+    StravFolder folder;
+    const fs::path settings = folder.work() / "strav1.dat";
+    if (pipe) {
+      ASSERT_EQ(::mkfifo(settings.c_str(), 0644), 0);
+    } else {
+      fs::create_symlink("/dev/zero", settings);
+    }
+    const e2e::RunResult run = folder.headless("<F7>");
+    EXPECT_TRUE(endedSettled(run, folder.screen())) << (pipe ? "pipe" : "device");
+    EXPECT_TRUE(shows(folder.screen(), {{5, 4, "   Er :      4.50 "}}));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(settings)));
+    EXPECT_EQ(StravFolder::readFile(settings), defaultLine);
+  }
 }
 
 TEST(FolderFaults, FolderThatCannotBeWrittenAtTheExit) {
