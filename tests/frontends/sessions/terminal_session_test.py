@@ -39,9 +39,10 @@ class Pane:
             f.write("set -g remain-on-exit on\n")
         # The shell notes the status: a busy tmux may be slow to see its child end.
         self.status_path = os.path.join(folder, "status.txt")
-        self.tmux("-f", config, "new-session", "-d", "-s", "s", "-x", str(columns), "-y", str(rows), "-c",
-                  folder, "env TERM=tmux-direct LANG=C.UTF-8 %s --terminal 2>error.txt; "
-                  "echo $? >status.txt" % strav)
+        command = ("env TERM=tmux-direct LANG=C.UTF-8 %s --terminal 2>error.txt; "
+                   "echo $? >status.txt" % strav)
+        self.tmux("-f", config, "new-session", "-d", "-s", "s", "-x", str(columns), "-y",
+                  str(rows), "-c", folder, command)
 
     def tmux(self, *args):
         return subprocess.run(["tmux", "-L", self.server, *args], check=True, capture_output=True,
@@ -154,7 +155,7 @@ def signalled(strav, references, signal_number):
         try:
             dump = references.start_page[1]
             assert tools.wait_until(lambda: not text_differences(pane.text(), dump),
-                                    SETTLE_SECONDS), "the start screen differs from the headless one"
+                                    SETTLE_SECONDS), "the start screen differs from headless"
             os.kill(pane.program_pid(), signal_number)
             status = pane.exit_status()
             assert status == 0, "signal %d: status %d" % (signal_number, status)
