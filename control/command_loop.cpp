@@ -1,5 +1,6 @@
 #include "control/command_loop.h"
 
+#include "control/cell_prints.h"
 #include "control/commands.h"
 #include "control/run_services.h"
 #include "screen/console.h"
@@ -38,6 +39,11 @@ void commandLoop(Console& console, StubState& s, RunServices& services) {
     const Continuation then = carryOut(*row, console, s, services);
     if (then == Continuation::kExit) return;
     continueWith(then, console, s, services);
+    // A frequency typed in resonance mode only starts the search, which puts the user's f back
+    // when it ends: the field shows that f again, as it will be used and saved.
+    if (row->command == Command::kEditF && s.mode == kResonanceMode) {
+      printField(console, screen_map::kFField, s.f);
+    }
   }
 }
 

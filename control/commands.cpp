@@ -7,6 +7,7 @@
 #include "control/field_edits.h"
 #include "control/run_services.h"
 #include "screen/console.h"
+#include "screen/frontend.h"
 #include "screen/line_input.h"
 
 namespace strav {
@@ -76,10 +77,18 @@ Continuation chooseTermination(Console& console, StubState& s) {
     console.setColour(map::kTextColour);
     return Then::kWait;
   }
+  const TerminationKind previousKind = s.terminationKind;
   s.terminationKind = s.lastKey;
   const TerminationEntry entry = terminationEntry(s.lastKey);
   console.positionCursor(map::kPromptLine.row, map::kPromptLine.column);
-  s.*entry.entered = readNumberLine<float>(console, entry.prompt);
+  try {
+    s.*entry.entered = readNumberLine<float>(console, entry.prompt);
+  } catch (const ExitRequested&) {
+    // The run is saved on its way out: a kind whose value was never typed would be stored with
+    // the end-2 values of the old kind and give a different termination at the next start.
+    s.terminationKind = previousKind;
+    throw;
+  }
   // The conversion that follows prints rows 13 to 15 and then sets the text colour again.
   return Then::kConvert;
 }

@@ -50,5 +50,13 @@ TEST_F(AppSystemTest, ATerminationThatOverflowsAtEveryConversionIsShownNotRepeat
   EXPECT_NE(TempWorkingFolder::settingsBytes().find(",\"c\"\r\n"), std::string::npos);
 }
 
+TEST_F(AppSystemTest, AFrequencyTypedInResonanceModeStartsTheSearchAndTheFieldShowsFBack) {
+  // An open end with fringing, then resonance mode: the search from 1000 MHz ends with f back
+  // at the 144 MHz saved on entry, and the f field says so.
+  EXPECT_EQ(run("oc0\rc\tf1000\r"), 0);
+  EXPECT_EQ(cellText(console, 22, 4, 21), "*         3427.61 MHz");
+  EXPECT_EQ(cellText(console, 9, 30, 21), "   f  :    144.00 MHz");
+}
+
 }  // namespace
 }  // namespace strav

@@ -184,9 +184,18 @@ TEST_F(AppTest, EndsOfTheRunFromOutsideTheKeys) {
     std::vector<KeyText> keys;
     int status;
     Calls calls;
+    float savedStep = 10.0f;
   };
   const Case cases[] = {
       {"keys used up", false, false, {"H"}, 0, {"load", "redraw"}},
+      // The kind chosen but its value not typed yet: the termination on file stays as it was.
+      {"window closed at the termination value",
+       true,
+       false,
+       {"o", "l"},
+       0,
+       {"load", "redraw", "save"},
+       1.0f},
       {"window closed", true, false, {"H"}, 0, {"load", "redraw", "save"}},
       {"window closed, file not writable", true, true, {}, 0, {"load", "redraw", "save"}},
       {"Ctrl+C at a prompt",
@@ -199,12 +208,14 @@ TEST_F(AppTest, EndsOfTheRunFromOutsideTheKeys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     services = RecordingServices();
+    services.stored.terminationKind = "c";
     if (c.saveFails) services.faults.insert({"save", {1, "Permission denied"}});
     frontend.endsWithExitRequest = c.exitRequest;
     EXPECT_EQ(run(c.keys), c.status);
     EXPECT_EQ(services.calls, c.calls);
     if (c.exitRequest && !c.saveFails) {
-      EXPECT_EQ(services.saved.tuningStep, 10.0f);
+      EXPECT_EQ(services.saved.tuningStep, c.savedStep);
+      EXPECT_EQ(services.saved.terminationKind, "c");
     }
   }
 }

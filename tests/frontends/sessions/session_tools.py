@@ -98,7 +98,8 @@ def png_rgb_rows(png):
             idat += data
     raw, stride, rows, prev = zlib.decompress(idat), width * 3, [], bytearray(width * 3)
     for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
         for i in range(stride):
             a = line[i - 3] if i >= 3 else 0
             b, c = prev[i], prev[i - 3] if i >= 3 else 0

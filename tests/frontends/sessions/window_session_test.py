@@ -108,7 +108,7 @@ def terminated(strav, references):
             window = find_window()
             png = references.start_page[0]
             assert tools.wait_until(lambda: differences(screenshot(window), png) == 0,
-                                    SETTLE_SECONDS), "the start screen differs from the headless one"
+                                    SETTLE_SECONDS), "the start screen differs from headless"
             program.terminate()
             status = program.wait(timeout=60)
             assert status == 0, "SIGTERM: status %d" % status
