@@ -25,7 +25,7 @@ COLOUR = re.compile(r"\x1b\[([0-9;]*)m")
 
 
 class Pane:
-    """An 80x30 tmux pane running the program; the pane stays when it ends, to read its status."""
+    """An 80x30 tmux pane running the program."""
 
     panes = 0
 
@@ -36,11 +36,11 @@ class Pane:
         config = os.path.join(folder, "tmux.conf")
         with open(config, "w") as f:
             f.write("set -g status off\n")  # all 30 rows for the program
-            f.write("set -g remain-on-exit on\n")
-        # The shell notes the status: a busy tmux may be slow to see its child end.
+        # The shell notes the status (a busy tmux may be slow to see its child end), then keeps
+        # the terminal open, to read its modes.
         self.status_path = os.path.join(folder, "status.txt")
         command = ("env TERM=tmux-direct LANG=C.UTF-8 %s --terminal 2>error.txt; "
-                   "echo $? >status.txt" % strav)
+                   "echo $? >status.txt; exec sleep 300" % strav)
         self.tmux("-f", config, "new-session", "-d", "-s", "s", "-x", str(columns), "-y",
                   str(rows), "-c", folder, command)
 
@@ -149,7 +149,9 @@ def session(strav, references):
 
 
 def signalled(strav, references, signal_number):
-    """SIGTERM and SIGHUP end the run as F7 does: settings saved, status 0, terminal given back."""
+    """SIGTERM and SIGHUP end the run as F7 does: settings saved, status 0. A crash saves nothing
+    and dies of its signal. The terminal is given back every time, its modes included."""
+    crash = signal_number == signal.SIGSEGV
     with tempfile.TemporaryDirectory() as folder:
         pane = Pane(folder, strav)
         try:
@@ -158,9 +160,19 @@ def signalled(strav, references, signal_number):
                                     SETTLE_SECONDS), "the start screen differs from headless"
             os.kill(pane.program_pid(), signal_number)
             status = pane.exit_status()
-            assert status == 0, "signal %d: status %d" % (signal_number, status)
-            saved = read_file(os.path.join(folder, "strav1.dat"))
-            assert saved == references.start_settings, "signal %d saved %r" % (signal_number, saved)
+            assert status == (128 + signal_number if crash else 0), \
+                "signal %d: status %d" % (signal_number, status)
+            modes = subprocess.run(["stty", "-a", "-F", pane.show("pane_tty")], check=True,
+                                   capture_output=True, text=True, timeout=20).stdout.split()
+            assert "icanon" in modes and "echo" in modes, "signal %d left the terminal's modes " \
+                "raw: %s" % (signal_number, " ".join(modes))
+            settings = os.path.join(folder, "strav1.dat")
+            if crash:
+                assert not os.path.exists(settings), "a crash saved the settings"
+            else:
+                saved = read_file(settings)
+                assert saved == references.start_settings, "signal %d saved %r" % (
+                    signal_number, saved)
         finally:
             pane.close()
 
@@ -193,11 +205,12 @@ def main():
     strav = os.path.abspath(sys.argv[1])
     references = tools.References(strav)
     session(strav, references)
-    for signal_number in (signal.SIGTERM, signal.SIGHUP):
+    for signal_number in (signal.SIGTERM, signal.SIGHUP, signal.SIGSEGV):
         signalled(strav, references, signal_number)
     too_small(strav, references)
     print("terminal session: every step matched the headless screen; settings saved alike, "
-          "after F7, SIGTERM and SIGHUP; a small pane gets a notice")
+          "after F7, SIGTERM and SIGHUP; the terminal given back after a crash; a small pane "
+          "gets a notice")
     return 0
 
 
