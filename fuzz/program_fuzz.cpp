@@ -82,8 +82,10 @@ class WatchedServices final : public RunServices {
   }
   void saveSettings(const StubState& s) override {
     watch([&] { real_.saveSettings(s); });
+    saved_ = true;
     requireReadsBack(s);
   }
+  bool saved() const { return saved_; }
   void redrawMainScreen(Console& c, StubState& s) override {
     spend(s);
     watch([&] { real_.redrawMainScreen(c, s); });
@@ -130,6 +132,7 @@ class WatchedServices final : public RunServices {
 
   RunServices& real_ = systemServices();
   double spent_ = 0;
+  bool saved_ = false;
 };
 
 std::filesystem::path runFolder;
@@ -183,15 +186,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::filesystem::remove(strav::kSettingsFileName);
   const std::uint8_t* keys = data + 1;
   const std::uint8_t* end = data + size;
-  if ((data[0] & 1) != 0) {
+  std::string settings;
+  const bool settingsGiven = (data[0] & 1) != 0;
+  if (settingsGiven) {
     const std::uint8_t* settingsEnd = std::find(keys, end, strav::kSettingsEnd);
-    std::ofstream(strav::kSettingsFileName, std::ios::binary)
-        .write(reinterpret_cast<const char*>(keys), settingsEnd - keys);
+    settings.assign(keys, settingsEnd);
+    std::ofstream(strav::kSettingsFileName, std::ios::binary) << settings;
     keys = settingsEnd == end ? end : settingsEnd + 1;
   }
   strav::HeadlessFrontend frontend(strav::fuzz::keysFromBytes(keys, end - keys));
   strav::Console console(frontend);
   strav::WatchedServices services;
   if (strav::runStrav(console, services) != 0) __builtin_trap();
+  // A run that did not save leaves the folder as it found it.
+  if (!services.saved()) {
+    if (std::filesystem::exists(strav::kSettingsFileName) != settingsGiven) __builtin_trap();
+    if (settingsGiven && strav::fileBytes(strav::kSettingsFileName) != settings) __builtin_trap();
+  }
+  if (std::distance(std::filesystem::directory_iterator("."),
+                    std::filesystem::directory_iterator()) > 1)
+    __builtin_trap();  // a temporary file left behind
   return 0;
 }
