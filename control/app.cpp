@@ -73,6 +73,10 @@ bool saveForExit(Console& console, const StubState& s, RunServices& services) {
       switch (stage) {
         case Stage::kRecover:
           setDefaultInputs(s);
+          // In resonance mode the redraw's search ends by putting fSaved back into f: the
+          // default frequency must be the one it puts back, or f would silently return to the
+          // value before the fault while the screen shows the default.
+          if (s.mode == kResonanceMode) s.fSaved = s.f;
           [[fallthrough]];
         case Stage::kDrawScreen:
           console.setScreenMode();

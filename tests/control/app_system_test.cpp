@@ -50,6 +50,15 @@ TEST_F(AppSystemTest, ATerminationThatOverflowsAtEveryConversionIsShownNotRepeat
   EXPECT_NE(TempWorkingFolder::settingsBytes().find(",\"c\"\r\n"), std::string::npos);
 }
 
+TEST_F(AppSystemTest, AFaultInResonanceModeLeavesTheDefaultFrequencyThatIsShown) {
+  // No termination: the search divides by zero on its second walk. The recovery's own search
+  // then runs from 144 MHz and ends with f at 144 MHz, as the f field shows, not at the 500 MHz
+  // saved when the mode was entered.
+  EXPECT_EQ(run("f500\r\t" + kF7), 0);
+  EXPECT_EQ(cellText(console, 9, 30, 21), "   f  :    144.00 MHz");
+  EXPECT_EQ(TempWorkingFolder::settingsBytes(), "4.5,1.6,30,1,3,8,10,144,0,0,0,\"\"\r\n");
+}
+
 TEST_F(AppSystemTest, AFrequencyTypedInResonanceModeStartsTheSearchAndTheFieldShowsFBack) {
   // An open end with fringing, then resonance mode: the search from 1000 MHz ends with f back
   // at the 144 MHz saved on entry, and the f field says so.

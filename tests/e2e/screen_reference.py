@@ -471,6 +471,8 @@ def first_state():
 def restore_defaults(screen, s):
     for name, value in DEFAULTS.items():
         s[name] = value if name == "n" else ref.f32(value)
+    if s["mode"] == 1:
+        s["fSaved"] = s["f"]  # the search after the redraw puts the default f back, not the old one
     screen.set_screen_mode()
     try:
         redraw(screen, s)
