@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +18,7 @@
 namespace {
 
 bool isNumberCharacter(char c) {
-  return (c >= '0' && c <= '9') || std::strchr("+-.eEdD", c) != nullptr;
+  return (c >= '0' && c <= '9') || std::string_view("+-.eEdD").find(c) != std::string_view::npos;
 }
 
 void requireOverflowFault(const strav::Fault& fault) {
@@ -42,6 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (number->length == 0 || number->length > size) __builtin_trap();
   for (std::size_t i = 0; i < number->length; ++i) {
     if (!isNumberCharacter(text[i])) __builtin_trap();
+  }
+  // Nothing right after it could have continued the number.
+  const std::string_view taken = text.substr(0, number->length);
+  const bool hasExponent = taken.find_first_of("eEdD") != std::string_view::npos;
+  if (number->length < size) {
+    const char next = text[number->length];
+    if (next >= '0' && next <= '9') __builtin_trap();
+    if (!hasExponent && std::string_view("eEdD").find(next) != std::string_view::npos)
+      __builtin_trap();
+    if (!hasExponent && next == '.' && taken.find('.') == std::string_view::npos) __builtin_trap();
   }
   // The same prefix alone scans the same, and its C form is a complete C number.
   const std::optional<strav::NumberText> again = strav::scanNumber(text.substr(0, number->length));
