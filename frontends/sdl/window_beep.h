@@ -17,6 +17,8 @@ class ToneBeeper {
   ~ToneBeeper();
 
   void beep();
+  /// Whether the beeps reach a sound device (known after the first beep).
+  bool audible() const { return device_ != 0; }
 
  private:
   bool open();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "frontends/sdl/window_beep.h"
 #include "frontends/sdl/window_frame.h"
 
 namespace strav::window {
@@ -122,6 +123,21 @@ TEST_F(OffscreenWindow, WaitingWithNoKeyReturnsEmptyHanded) {
   window_->deliverKeys(keys_, KeyWait::kUntilKey);
   window_->deliverKeys(keys_, KeyWait::kNewPress);
   EXPECT_TRUE(keys_.empty());
+}
+
+TEST(WindowBeep, SoundsOnADeviceAndIsSilentWithoutOne) {
+  struct Case {
+    const char* driver;
+    bool audible;
+  };
+  for (const Case& c : {Case{"dummy", true}, Case{"no-such-driver", false}}) {
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    ToneBeeper beeper;
+    beeper.beep();
+    beeper.beep();  // while the first still sounds
+    EXPECT_EQ(beeper.audible(), c.audible) << c.driver;
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 }  // namespace
