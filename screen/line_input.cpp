@@ -23,7 +23,11 @@ constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
   echo.placeCursorAfterText();
   console.printText(kBreak, true);
   console.printText(kHitAnyKey, false);
-  console.waitForKey();
+  try {
+    console.waitForKey();
+  } catch (const ExitRequested&) {
+    // The window closed instead of a key: the run still ends as a break, without saving.
+  }
   console.endProgram(0);
 }
 

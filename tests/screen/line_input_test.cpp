@@ -268,6 +268,31 @@ TEST(LineInputCursor, StandsWhereTheNextCharacterGoesAndIsGoneAfterTheLine) {
   EXPECT_FALSE(console.page().cursor.visible);
 }
 
+/// Its window is closed once the keys are used up.
+class ClosingFrontend : public FakeFrontend {
+ public:
+  void deliverKeys(KeyQueue& queue, KeyWait wait) override {
+    try {
+      FakeFrontend::deliverKeys(queue, wait);
+    } catch (const KeysUsedUp&) {
+      throw ExitRequested{};
+    }
+  }
+};
+
+TEST(LineInputBreak, WindowClosedAtHitAnyKeyStillEndsAsABreak) {
+  ClosingFrontend frontend;
+  Console console(frontend);
+  console.setScreenMode();
+  frontend.type(characterKey(code::kCtrlC));
+  try {
+    readNumberLine<float>(console, "x :");
+    FAIL() << "the run should have ended";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 0);  // not ExitRequested, which would save the settings
+  }
+}
+
 TEST(LineInputCursor, PastColumn80ItWaitsAtTheEndOfTheRow) {
   CursorWatchingFrontend frontend;
   Console console(frontend);
