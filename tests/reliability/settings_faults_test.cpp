@@ -6,6 +6,8 @@
 
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "settled_run.h"
 #include "strav_run.h"
@@ -41,12 +43,14 @@ std::string lineWith(int item, const std::string& text) {
   return lineWith({{item, text}});
 }
 
-/// Runs the program on `file` with the keys `keys` and F7 after them.
+/// A run, the screen it ended on and the settings file it left.
 struct Outcome {
   e2e::RunResult run;
   std::string screen;
   std::string saved;
 };
+
+/// Runs the program on the settings file `file` with the keys `keys` and F7 after them.
 Outcome runWith(const StravFolder& folder, const std::string& file, const std::string& keys = "") {
   StravFolder::writeFile(folder.work() / kSettingsFile, file);
   Outcome outcome;
