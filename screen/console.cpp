@@ -158,7 +158,7 @@ void Console::beep() {
 
 void Console::showTextCursor(int row, int column) {
   if (cellAt(row, column) == nullptr) illegalFunctionCall();
-  const TextCursor shown{true, row, column};
+  const TextCursor shown{true, row, column, static_cast<std::uint8_t>(colour_)};
   if (page_.cursor == shown) return;
   page_.cursor = shown;
   markChanged();

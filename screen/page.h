@@ -38,6 +38,7 @@ struct TextCursor {
   bool visible = false;
   int row = 1;  ///< counted from 1
   int column = 1;
+  std::uint8_t attribute = 7;  ///< the colour in force while typing
   friend bool operator==(const TextCursor&, const TextCursor&) = default;
 };
 

@@ -46,6 +46,14 @@ void pageToArgb(const Page& page, std::vector<std::uint32_t>& out) {
   for (int i = 0; i < 16; ++i) colours[i] = argbOf(page.palette[static_cast<std::size_t>(i)]);
   out.resize(page.pixels.size());
   for (std::size_t i = 0; i < page.pixels.size(); ++i) out[i] = colours[page.pixels[i] & 15];
+  const TextCursor& cursor = page.cursor;
+  if (!cursor.visible) return;
+  const int left = (cursor.column - 1) * kCellWidth;
+  for (int y = cursor.row * kCellHeight - 2; y < cursor.row * kCellHeight; ++y) {
+    for (int x = left; x < left + kCellWidth; ++x) {
+      out[static_cast<std::size_t>(y * kPageWidth + x)] = colours[cursor.attribute & 15];
+    }
+  }
 }
 
 }  // namespace strav::window

@@ -33,7 +33,8 @@ std::uint8_t eightBitLevel(std::uint8_t sixBitLevel);
 /// A palette colour as 0xAARRGGBB, fully opaque.
 std::uint32_t argbOf(Rgb6 colour);
 
-/// The page with its palette applied, row by row, 640*480 values of 0xAARRGGBB.
+/// The page with its palette applied, row by row, 640*480 values of 0xAARRGGBB; while a line is
+/// typed, its cursor as an underline (the two lowest pixel rows of its cell) in the typing colour.
 void pageToArgb(const Page& page, std::vector<std::uint32_t>& out);
 
 }  // namespace strav::window

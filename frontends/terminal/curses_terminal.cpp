@@ -157,6 +157,10 @@ void CursesTerminal::draw() {
       mvwadd_wch(stdscr, row - 1, column - 1, &cell);
     }
   }
+  // The terminal's own cursor marks where typing goes while a line is typed.
+  const TextCursor& cursor = shown_->cursor;
+  if (cursor.visible) wmove(stdscr, cursor.row - 1, cursor.column - 1);
+  curs_set(cursor.visible ? 1 : 0);
   wnoutrefresh(stdscr);
   doupdate();
 }

@@ -263,7 +263,7 @@ TEST(LineInputCursor, StandsWhereTheNextCharacterGoesAndIsGoneAfterTheLine) {
   EXPECT_EQ(readNumberLine<float>(console, "x :"), 12.0f);
   // The prompt "x :? " fills columns 26 to 30: typing starts in column 31.
   const std::vector<TextCursor> expected = {
-      {true, 3, 31}, {true, 3, 32}, {true, 3, 33}, {true, 3, 32}, {true, 3, 31}};
+      {true, 3, 31, 15}, {true, 3, 32, 15}, {true, 3, 33, 15}, {true, 3, 32, 15}, {true, 3, 31, 15}};
   EXPECT_EQ(frontend.seen, expected);
   EXPECT_FALSE(console.page().cursor.visible);
 }
@@ -303,7 +303,7 @@ TEST(LineInputCursor, PastColumn80ItWaitsAtTheEndOfTheRow) {
   frontend.typeText("6789");   // 77..80: the line now fills its row
   frontend.type(characterKey(code::kEnter));
   EXPECT_EQ(readNumberLine<float>(console, ""), 123456789.0f);
-  EXPECT_EQ(frontend.seen.back(), (TextCursor{true, 3, 80}));
+  EXPECT_EQ(frontend.seen.back(), (TextCursor{true, 3, 80, 15}));
 }
 
 }  // namespace

@@ -55,5 +55,25 @@ TEST(WindowFrame, PixelsShowTheirPaletteColourAndFollowAPaletteChange) {
   EXPECT_EQ(argb[0], 0xFF0000A2u);
 }
 
+TEST(WindowFrame, TypingCursorIsAnUnderlineOfItsCell) {
+  Page page;
+  page.palette[14] = {63, 63, 21};
+  page.cursor = {true, 3, 31, 14};
+  std::vector<std::uint32_t> argb;
+  pageToArgb(page, argb);
+  int shown = 0;
+  for (std::size_t i = 0; i < argb.size(); ++i) {
+    if (argb[i] == 0xFFFFFF55u) {
+      ++shown;
+      const int x = static_cast<int>(i) % kPageWidth, y = static_cast<int>(i) / kPageWidth;
+      EXPECT_TRUE(x >= 240 && x < 248 && (y == 46 || y == 47)) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(shown, 16);
+  page.cursor.visible = false;
+  pageToArgb(page, argb);
+  EXPECT_EQ(argb[46 * kPageWidth + 240], 0xFF000000u);
+}
+
 }  // namespace
 }  // namespace strav::window
