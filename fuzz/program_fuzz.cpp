@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/fault.h"
+#include "calc/resonance.h"
 #include "calc/stub_state.h"
 #include "control/app.h"
 #include "control/run_services.h"
@@ -31,10 +32,9 @@ namespace {
 
 constexpr std::uint8_t kSettingsEnd = 0x1E;
 /// Sections walked, summed over the run, after which the run is ended as if the keys were used up.
-/// A search walks the line up to kWalksPerSearch times; the bound keeps inputs that ask for
+/// A search walks the line up to kSearchWalkBound times; the budget keeps inputs that ask for
 /// searches over thousands of sections again and again from running for minutes.
 constexpr double kSectionBudget = 2.0e6;
-constexpr double kWalksPerSearch = 1000;
 
 bool isSystemText(std::string_view text) {
   for (const char* own :
@@ -125,7 +125,7 @@ class WatchedServices final : public RunServices {
 
   /// Counts the sections a pass may walk; ends the run once the budget is spent.
   void spend(const StubState& s, bool search = false) {
-    const double walks = search || s.mode == kResonanceMode ? kWalksPerSearch : 1;
+    const double walks = search || s.mode == kResonanceMode ? kSearchWalkBound : 1;
     spent_ += walks * std::max<double>(s.n, 1);
     if (spent_ > kSectionBudget) throw InputEnded{};
   }
