@@ -134,5 +134,25 @@ TEST(Resonance, DISABLED_CapacitorLoadedStubResonatesWhereItsReactanceCrossesZer
   }
 }
 
+// The reactance X1 of reactance mode at (24,4): "X1 :########.# ohm".
+double shownReactance(const std::string& screen) {
+  const std::string row = cells(screen, 24, 7, 18);
+  EXPECT_EQ(row.substr(0, 4), "X1 :") << row;
+  return std::atof(row.substr(4).c_str());
+}
+
+// A reactance termination is the same at every frequency, so reactance mode at the frequency that
+// resonance mode reports has to show X1 near 0. With +10 ohm at the end of the default 10 mm strip
+// (n = 1) the secant runs to negative trial frequencies and converges at -315.56 MHz, which is
+// shown as a resonance at 315.56 MHz; there X1 is about +20 ohm.
+TEST(Resonance, DISABLED_ReportedResonanceOfAReactanceLoadedStubHasZeroReactance) {
+  StravFolder search;
+  ASSERT_EQ(search.headless("n1<Enter>ox10<Enter><Tab>").status, 0);
+  const double fres = shownResonance(search.screen());
+  StravFolder check;
+  ASSERT_EQ(check.headless("n1<Enter>ox10<Enter>f" + std::to_string(fres) + "<Enter>").status, 0);
+  EXPECT_NEAR(shownReactance(check.screen()), 0.0, 0.5) << "at the reported " << fres << " MHz";
+}
+
 }  // namespace
 }  // namespace strav::e2e
