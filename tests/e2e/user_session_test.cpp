@@ -154,5 +154,28 @@ TEST(Resonance, DISABLED_ReportedResonanceOfAReactanceLoadedStubHasZeroReactance
   EXPECT_NEAR(shownReactance(check.screen()), 0.0, 0.5) << "at the reported " << fres << " MHz";
 }
 
+// A search whose secant meets the same reactance twice divides by zero: with a shorted end (X 0
+// ohm) at the second walk, and for an open 31 mm stub of 32767 sections near its resonance. The
+// fault puts Er, h, t, w1, w2, n, l and f back to their defaults without a word, and F7 then writes
+// those defaults over the user's saved design.
+TEST(Resonance, DISABLED_AFailedSearchKeepsTheDesign) {
+  struct Case {
+    std::string settings;
+    std::string keys;
+  };
+  const Case cases[] = {
+      {"4.4,1.6,35,3,3,1,31,1296,0,0,0,\"x\"\r\n", "<Tab><F7>"},
+      {"4.4,1.6,35,3,3,32767,31,1296,0,0,0,\"c\"\r\n", "c<Tab><F7>"},
+  };
+  for (const Case& c : cases) {
+    StravFolder folder;
+    StravFolder::writeFile(folder.work() / "strav1.dat", c.settings);
+    ASSERT_EQ(folder.headless(c.keys).status, 0) << c.settings;
+    const std::string saved = settingsLine(folder);
+    const std::string inputs = c.settings.substr(0, c.settings.find(",1296,") + 6);
+    EXPECT_EQ(saved.substr(0, inputs.size()), inputs) << saved;
+  }
+}
+
 }  // namespace
 }  // namespace strav::e2e
