@@ -152,7 +152,12 @@ inline void reflectionToImpedance(float& Zo, float& R, float& X, float& mag, flo
       }
     }
   }
-  reflectionToImpedanceByLibrary(Zo, R, X, mag, theta);
+  // Copies: the caller's variables keep no address the library path could hold, so that the
+  // walk can keep them in registers.
+  float zo = Zo, r = R, x = X, m = mag, angle = theta;
+  reflectionToImpedanceByLibrary(zo, r, x, m, angle);
+  R = r;
+  X = x;
 }
 
 }  // namespace strav
