@@ -88,7 +88,8 @@ inline double atan(double q, double inverse, const Tables& t) {
   const double ai = std::fabs(inverse);
   // The smaller of the two lies in [0, 1] (up to a rounding); taking it needs no branch.
   const int inverted = ai < aq;
-  const double x = ai < aq ? ai : aq;
+  double x = ai < aq ? ai : aq;
+  if (!(x <= 1.0)) x = 1.0;  // keeps the table index in range whatever the operands (NaN too)
   double d;
   const double* a = t.atanTerm[splitSixtyFourths(x, d)];
   // Estrin's scheme: three levels instead of seven dependent steps.

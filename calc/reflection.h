@@ -133,13 +133,18 @@ inline void reflectionToImpedance(float& Zo, float& R, float& X, float& mag, flo
     const double denominatorSpread =
         std::fabs(twoM) * cosineBound +
         0x1.01p-52 * (std::fabs(twoMCos) + std::fabs(difference) + std::fabs(denominator));
-    const double least = denominator - denominatorSpread;  // the library's is at least this
-    if (least > 0) {
-      const double relative = denominatorSpread / least + 0x1p-51;
+    // The library's denominator is at least denominator (1 - share); 1/(1 - share) is at most
+    // 1 + 2 share for share <= 1/2. (One division for both bounds; their roundings, a few eps
+    // of each, are covered by the doubled spreads below.)
+    const double inverseDenominator = 1.0 / denominator;
+    const double share = denominatorSpread * inverseDenominator;
+    if (denominator > 0 && share <= 0.5) {
+      const double inverseLeast = (1.0 + 2.0 * share) * inverseDenominator;
+      const double relative = denominatorSpread * inverseLeast + 0x1p-51;
       const double spreadR = std::fabs(r) * relative;
       const double spreadNumeratorX =
           std::fabs(scaleX) * sineBound + 0x1p-51 * std::fabs(numeratorX);
-      const double spreadX = spreadNumeratorX / least + std::fabs(x) * relative;
+      const double spreadX = spreadNumeratorX * inverseLeast + std::fabs(x) * relative;
       float storedR, storedX;
       // Twice the spreads: room for the roundings of these bounds themselves. A zero X takes
       // the library path: its sign would come from the sign of a zero sine. (A zero R is sure:
