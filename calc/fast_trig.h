@@ -29,6 +29,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace strav::fast_trig {
 
@@ -60,15 +61,14 @@ struct Tables {
 /// Built once, on first use.
 const Tables& tables();
 
-/// True when v and every double within `spread` of it round to the same single-precision bits
-/// (the sign of zero included: bits are compared) and that single is finite. Rounding to single
-/// is monotonic, so the two ends of the interval settle everything inside it.
+/// True when v and every double within `spread` of it round to the same single, which is finite
+/// and not zero (so that equal values are equal bits: the sign of a zero is left to the callers).
+/// Rounding to single is monotonic, so the two ends of the interval settle everything inside it.
+/// (Compared as floats, not as bits, so that the single stays in a floating-point register.)
 inline bool roundsSurely(double v, double spread, float& single) {
   single = static_cast<float>(v);
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(single);
-  return std::isfinite(single) &&
-         std::bit_cast<std::uint32_t>(static_cast<float>(v - spread)) == bits &&
-         std::bit_cast<std::uint32_t>(static_cast<float>(v + spread)) == bits;
+  return single != 0 && std::fabs(single) <= std::numeric_limits<float>::max() &&
+         static_cast<float>(v - spread) == single && static_cast<float>(v + spread) == single;
 }
 
 /// Splits x (|x| well below 2^40) into j/64 + d, j the nearest whole number to 64 x: adding and

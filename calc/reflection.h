@@ -147,10 +147,12 @@ inline void reflectionToImpedance(float& Zo, float& R, float& X, float& mag, flo
       const double spreadX = spreadNumeratorX * inverseLeast + std::fabs(x) * relative;
       float storedR, storedX;
       // Twice the spreads: room for the roundings of these bounds themselves. A zero X takes
-      // the library path: its sign would come from the sign of a zero sine. (A zero R is sure:
-      // its numerator is the library's own, its denominator positive on both paths.)
-      if (fast_trig::roundsSurely(r, 2 * spreadR, storedR) &&
-          fast_trig::roundsSurely(x, 2 * spreadX, storedX) && storedX != 0) {
+      // the library path: its sign would come from the sign of a zero sine. A zero numerator of
+      // R (|Gamma| = 1 exactly, the lossless line's usual case) is the library's own, and both
+      // denominators are positive: R is that zero on both paths.
+      const bool sureR = numeratorR == 0 ? (storedR = static_cast<float>(r), true)
+                                         : fast_trig::roundsSurely(r, 2 * spreadR, storedR);
+      if (sureR && fast_trig::roundsSurely(x, 2 * spreadX, storedX)) {
         R = storedR;
         X = storedX;
         return;
