@@ -177,5 +177,20 @@ TEST(Resonance, DISABLED_AFailedSearchKeepsTheDesign) {
   }
 }
 
+// Asked for a front-end that cannot be had, the program says so and ends. Today --window with no
+// display runs on SDL's invisible offscreen driver until it is killed (printing only SDL's
+// complaint about XDG_RUNTIME_DIR), and --terminal with standard input and output that are no
+// terminal shows nothing and polls the ended input at full CPU until it is killed.
+TEST(FrontEndChoice, DISABLED_AFrontEndThatCannotBeHadIsRefused) {
+  for (const char* option : {"--window", "--terminal"}) {
+    StravFolder folder;
+    const RunResult run = folder.run({option});
+    EXPECT_NE(run.status, -1) << option << ": still running at the time limit";
+    EXPECT_NE(run.status, 0) << option;
+    EXPECT_FALSE(run.err.empty()) << option;
+    EXPECT_FALSE(std::filesystem::exists(folder.work() / "strav1.dat")) << option;
+  }
+}
+
 }  // namespace
 }  // namespace strav::e2e
