@@ -78,34 +78,27 @@ class SectionModelSource {
  public:
   explicit SectionModelSource(StripModels* models) : models_(models) {}
 
-  /// Zo and vf of the section with 0-based `index` at width `wSection` (whose zero guard may
-  /// change it), written into the state as the model does.
+  /// Zo, eeff and vf of the section with 0-based `index` at width `wSection` (whose zero guard
+  /// may change it), written into the state as the model does.
   void modelOf(StubState& s, int index, float& wSection) {
     if (models_ != nullptr && models_->recorded) {
-      s.Zo = models_->sectionZo[static_cast<std::size_t>(index)];
-      s.vf = models_->sectionVf[static_cast<std::size_t>(index)];
+      const auto i = static_cast<std::size_t>(index);
+      s.Zo = models_->sectionZo[i];
+      s.eeff = models_->sectionEeff[i];
+      s.vf = models_->sectionVf[i];
       return;
     }
     microstripModel(s.Er, s.h, s.t, wSection, s.Zo, s.eeff, s.vf);
     if (models_ != nullptr) {
       models_->sectionZo.push_back(s.Zo);
+      models_->sectionEeff.push_back(s.eeff);
       models_->sectionVf.push_back(s.vf);
     }
   }
 
-  /// After the last section: what the model left in the state is recorded, or put back.
-  void walkDone(StubState& s) {
-    if (models_ == nullptr) return;
-    if (models_->recorded) {
-      s.Zo = models_->lastZo;
-      s.eeff = models_->lastEeff;
-      s.vf = models_->lastVf;
-      return;
-    }
-    models_->lastZo = s.Zo;
-    models_->lastEeff = s.eeff;
-    models_->lastVf = s.vf;
-    models_->recorded = true;
+  /// After the last section: the record is complete (a walk that faulted leaves it unrecorded).
+  void walkDone() {
+    if (models_ != nullptr) models_->recorded = true;
   }
 
  private:
@@ -130,6 +123,7 @@ float walkSections(StubState& s, StripModels* models) {
   const fast_trig::Tables* trig = quick ? &fast_trig::tables() : nullptr;
   if (models != nullptr && !models->recorded && n > 0) {
     models->sectionZo.reserve(static_cast<std::size_t>(n));
+    models->sectionEeff.reserve(static_cast<std::size_t>(n));
     models->sectionVf.reserve(static_cast<std::size_t>(n));
   }
   for (int section = 1; section <= n; ++section) {
@@ -154,7 +148,7 @@ float walkSections(StubState& s, StripModels* models) {
     wSection = store(double{wSection} - wStep);
     lCurrent = lSection;
   }
-  source.walkDone(s);
+  source.walkDone();
   return xRun;
 }
 

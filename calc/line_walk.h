@@ -21,10 +21,9 @@ struct StripModels {
   bool recorded = false;
   // The open end at width w2: the model there, dl and Cf.
   float endZo = 0, endEeff = 0, endVf = 0, dl = 0, Cf = 0;
-  // Each section's Zo and vf, from end 2 to end 1.
-  std::vector<float> sectionZo, sectionVf;
-  // The model of the last section, which the walk leaves in the state.
-  float lastZo = 0, lastEeff = 0, lastVf = 0;
+  // Each section's Zo, eeff and vf, from end 2 to end 1 (a walk that faults part way leaves
+  // those of the section it stopped in, as the plain walk does).
+  std::vector<float> sectionZo, sectionEeff, sectionVf;
 };
 
 /// Zo, eeff and vf at width w2, then the open-end extension dl (mm) and the fringing

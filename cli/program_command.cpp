@@ -218,8 +218,19 @@ int runProgram(const std::vector<std::string>& args) {
       case Display::kHeadless:
         return runHeadless(options);
       case Display::kWindow:
+        // Without a display SDL would run the window on its invisible offscreen driver.
+        if (!windowDisplayReachable()) {
+          std::fputs("strav: --window needs a display (an X11 or Wayland session); none is "
+                     "reachable\n", stderr);
+          return 2;
+        }
         return runInteractive(makeWindowFrontend(), "window");
       case Display::kTerminal:
+        if (!terminalAvailable()) {
+          std::fputs("strav: --terminal needs standard input and output to be a terminal\n",
+                     stderr);
+          return 2;
+        }
         return runInteractive(makeTerminalFrontend(), "terminal");
       case Display::kChosen:
         if (windowDisplayReachable()) return runInteractive(makeWindowFrontend(), "window");

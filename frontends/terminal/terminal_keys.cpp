@@ -85,6 +85,36 @@ std::optional<std::uint8_t> altDigit(char32_t c) {
 
 }  // namespace
 
+namespace {
+
+/// The last character of Esc O sequences: the keypad in its application mode (as Num Lock on:
+/// digits and signs), its Enter, and the cursor and first function keys.
+std::optional<KeyText> keypadKey(char32_t last) {
+  if (last >= U'p' && last <= U'y') return characterKey(static_cast<std::uint8_t>('0' + (last - U'p')));
+  switch (last) {
+    case U'M': return characterKey(code::kEnter);
+    case U'k': return characterKey('+');
+    case U'm': return characterKey('-');
+    case U'j': return characterKey('*');
+    case U'o': return characterKey('/');
+    case U'n': return characterKey('.');
+    case U'X': return characterKey('=');
+    case U'A': return extendedKey(scan::kUp);
+    case U'B': return extendedKey(scan::kDown);
+    case U'C': return extendedKey(scan::kRight);
+    case U'D': return extendedKey(scan::kLeft);
+    case U'H': return extendedKey(scan::kHome);
+    case U'F': return extendedKey(scan::kEnd);
+    case U'P': return extendedKey(scan::kF1);
+    case U'Q': return extendedKey(scan::kF2);
+    case U'R': return extendedKey(scan::kF3);
+    case U'S': return extendedKey(scan::kF4);
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
 std::optional<KeyText> keyFromKeyName(std::string_view name) {
   if (name == "KEY_BACKSPACE") return characterKey(code::kBackspace);
   if (name == "KEY_ENTER") return characterKey(code::kEnter);
@@ -106,7 +136,9 @@ std::optional<KeyText> keyFromCharacter(char32_t character) {
 
 void TerminalKeyDecoder::releaseEscape(std::vector<KeyText>& out) {
   if (escapeSince_) out.push_back(characterKey(code::kEscape));
+  if (keypadSince_) out.push_back(extendedKey(scan::altLetter('o')));
   escapeSince_.reset();
+  keypadSince_.reset();
 }
 
 void TerminalKeyDecoder::character(char32_t character, Clock::time_point now,
@@ -117,7 +149,17 @@ void TerminalKeyDecoder::character(char32_t character, Clock::time_point now,
     inUnknownSequence_ = false;
     if (character >= 0x40 && character <= 0x7E) return;
   }
+  if (keypadSince_ && now - *keypadSince_ <= kAltWindow) {
+    keypadSince_.reset();
+    if (auto key = keypadKey(character)) out.push_back(std::move(*key));
+    return;  // a keypad key of no use to the program is dropped
+  }
   if (escapeSince_ && now - *escapeSince_ <= kAltWindow) {
+    if (character == 'O') {
+      escapeSince_.reset();
+      keypadSince_ = now;
+      return;
+    }
     if (character == '[') {
       escapeSince_.reset();
       inUnknownSequence_ = true;
@@ -150,13 +192,15 @@ void TerminalKeyDecoder::namedKey(std::string_view name, Clock::time_point,
 }
 
 void TerminalKeyDecoder::quiet(Clock::time_point now, std::vector<KeyText>& out) {
-  if (escapeSince_ && now - *escapeSince_ >= kAltWindow) releaseEscape(out);
+  const auto since = escapeSince_ ? escapeSince_ : keypadSince_;
+  if (since && now - *since >= kAltWindow) releaseEscape(out);
 }
 
 std::optional<TerminalKeyDecoder::Clock::duration> TerminalKeyDecoder::holdTimeLeft(
     Clock::time_point now) const {
-  if (!escapeSince_) return std::nullopt;
-  const auto left = *escapeSince_ + kAltWindow - now;
+  const auto since = escapeSince_ ? escapeSince_ : keypadSince_;
+  if (!since) return std::nullopt;
+  const auto left = *since + kAltWindow - now;
   return left > Clock::duration::zero() ? left : Clock::duration::zero();
 }
 

@@ -3,7 +3,9 @@
 // function and cursor keys and names them (keyname()); the rest arrives as characters. Alt+letter
 // arrives as Esc followed at once by the letter, so an Esc is held back for a short while to see
 // whether a letter follows; an Esc followed at once by "[" starts a sequence of a key curses did
-// not know, which is dropped. The clock is a parameter, so that timing is tested without waiting.
+// not know, which is dropped. Esc "O" and one more character at once is a keypad key of a terminal
+// whose description lacks it (keypad Enter sends Esc O M under tmux and screen); Esc "O" alone is
+// Alt+O. The clock is a parameter, so that timing is tested without waiting.
 
 #include <chrono>
 #include <optional>
@@ -30,10 +32,12 @@ class TerminalKeyDecoder {
   std::optional<Clock::duration> holdTimeLeft(Clock::time_point now) const;
 
  private:
-  /// Emits the held-back Esc, if any.
+  /// Emits the held-back Esc, if any, and an Esc "O" held back as Alt+O.
   void releaseEscape(std::vector<KeyText>& out);
 
   std::optional<Clock::time_point> escapeSince_;
+  /// Esc "O" has arrived: a keypad key's last character may follow at once.
+  std::optional<Clock::time_point> keypadSince_;
   /// Inside an escape sequence curses did not know (Esc [ ... final byte): a key of no use to
   /// the program, swallowed whole rather than typed as text.
   bool inUnknownSequence_ = false;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -428,6 +429,62 @@ TEST(ResonanceSearch, StripModelsTakenFromTheFirstWalkGiveThePlainBits) {
       EXPECT_EQ(reusedLog.trials[i].x, plainLog.trials[i].x) << "walk " << i + 1;
     }
   }
+}
+
+}  // namespace
+}  // namespace strav
+
+namespace strav {
+namespace {
+
+// The reusing search takes its line models from the first walk and its arctangent, sine and cosine
+// from the quick evaluations wherever they are proven to give the library's bits: over many random
+// strips, faults part way included, it must leave every field and every walk as the plain one does.
+TEST(ResonanceSearch, ReusingSearchMatchesThePlainOneOverRandomStrips) {
+  std::mt19937_64 rng(20261222);
+  auto uniform = [&](double lo, double hi) {
+    return static_cast<float>(std::uniform_real_distribution<double>(lo, hi)(rng));
+  };
+  const char* const kinds[] = {"c", "l", "x", ""};
+  int faults = 0;
+  for (int i = 0; i < 20000; ++i) {
+    StubState start;
+    setDefaultInputs(start);
+    start.Er = uniform(1, 12);
+    start.h = uniform(0.05, 5);
+    start.t = uniform(0, 100);
+    start.w1 = uniform(0.02, 12);
+    start.w2 = uniform(0.02, 12);
+    start.n = static_cast<std::int16_t>(std::uniform_int_distribution<int>(1, 40)(rng));
+    start.l = uniform(0.1, 200);
+    start.f = uniform(1, 20000);
+    start.terminationKind = kinds[rng() % 4];
+    start.enteredC = rng() % 3 == 0 ? 0.0f : uniform(0, 20);
+    start.enteredL = uniform(0, 100);
+    start.enteredX = uniform(-500, 500);
+    start.fringingOn = static_cast<std::int16_t>(rng() % 2);
+    auto search = [&](bool reuse, StubState& s, HookLog& log) -> std::string {
+      try {
+        runEvaluationPass(s, EvaluationStart::atTermination, log);
+        s.mode = kResonanceMode;
+        enterResonanceMode(s, log, {.reuseStripModels = reuse});
+        return "";
+      } catch (const Fault& fault) {
+        return fault.what();
+      }
+    };
+    StubState plain = start, reused = start;
+    HookLog plainLog, reusedLog;
+    const std::string plainFault = search(false, plain, plainLog);
+    ASSERT_EQ(search(true, reused, reusedLog), plainFault) << "case " << i;
+    if (!plainFault.empty()) ++faults;
+    ASSERT_EQ(realBits(reused), realBits(plain)) << "case " << i;
+    ASSERT_EQ(reusedLog.trials.size(), plainLog.trials.size()) << "case " << i;
+    for (std::size_t k = 0; k < plainLog.trials.size(); ++k) {
+      ASSERT_EQ(reusedLog.trials[k].x, plainLog.trials[k].x) << "case " << i << " walk " << k + 1;
+    }
+  }
+  EXPECT_GT(faults, 1000) << "the cases should include many faults";
 }
 
 }  // namespace

@@ -133,5 +133,31 @@ TEST_F(Decoder, SequencesOfKeysCursesDidNotKnowAreDroppedWhole) {
   EXPECT_EQ(character(U'[', 200ms), (Keys{characterKey(27), characterKey('[')}));
 }
 
+TEST_F(Decoder, EscOAndACharacterAtOnceIsAKeypadKeyEscOAloneIsAltO) {
+  const struct {
+    char32_t last;
+    Keys keys;
+  } cases[] = {
+      {U'M', {characterKey(13)}},  // keypad Enter under tmux and screen
+      {U'p', {characterKey('0')}},        {U'u', {characterKey('5')}},
+      {U'y', {characterKey('9')}},        {U'k', {characterKey('+')}},
+      {U'n', {characterKey('.')}},        {U'A', {extendedKey(scan::kUp)}},
+      {U'P', {extendedKey(scan::kF1)}},   {U'z', {}},  // dropped
+  };
+  auto at = 0ms;
+  for (const auto& c : cases) {
+    EXPECT_EQ(character(27, at), Keys{});
+    EXPECT_EQ(character(U'O', at + 1ms), Keys{});
+    EXPECT_EQ(character(c.last, at + 2ms), c.keys) << static_cast<char>(c.last);
+    at += 100ms;
+  }
+  EXPECT_EQ(character(27, at), Keys{});
+  EXPECT_EQ(character(U'O', at + 1ms), Keys{});
+  EXPECT_EQ(quiet(at + 40ms), Keys{extendedKey(scan::altLetter('o'))});
+  EXPECT_EQ(character(27, at + 100ms), Keys{});
+  EXPECT_EQ(character(U'O', at + 101ms), Keys{});
+  EXPECT_EQ(character(U'x', at + 200ms), (Keys{extendedKey(scan::altLetter('o')), characterKey('x')}));
+}
+
 }  // namespace
 }  // namespace strav::terminal
