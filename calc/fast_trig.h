@@ -3,28 +3,30 @@
 // proven bound on its error so that a caller can tell when a result rounded to single is certainly
 // the one the library call would give, and call the library otherwise.
 //
-// The bounds (|error| against the exact function, all arithmetic in IEEE double, eps = 2^-53):
+// The bounds (|error| against the exact function, all arithmetic in IEEE double; eps = 2^-53, so
+// that a rounding moves a value by at most eps of itself):
 //
 // Arctangent of t in [0, 1]: t = j/64 + d with j the nearest whole number to 64 t, so |d| <= 1/128
 // and d is exact (Sterbenz; d = t for j = 0), and the degree-7 Taylor polynomial of atan about
 // j/64. The k-th derivative of atan is bounded by (k-1)! everywhere, so the Lagrange remainder is
 // at most |d|^8/8 = 2^-59; about 0 the series alternates and the remainder is at most t^9/9,
 // relatively t^8/9 < 2^-59. The coefficients are formed in long double and rounded once (a
-// relative eps/2 each); the evaluation adds at most a few eps of the result, since the terms
+// relative eps each); the evaluation adds at most a few eps of the result, since the terms
 // fall by 2^-7 each. For |t| > 1 the value is pi/2 - atan(1/t), with 1/t taken as the quotient the
 // other way round (within 2.1 eps of 1/t, and atan' <= 1) and the result >= pi/4. Altogether
 // below 2^-49 relative to the result.
 //
 // Sine and cosine of an angle |a| <= 10: a = j/64 + d with |d| <= 1/128, exact (Sterbenz; d = a
-// for j = 0), sin and cos of j/64 from a table formed in long double (within eps/2 of the value,
+// for j = 0), sin and cos of j/64 from a table formed in long double (within eps of the value,
 // plus 2^-64), sin d to d^5 (remainder d^7/7! < 2^-61), cos d to d^6 (remainder d^8/8! < 2^-71),
 // joined by the addition formulas: value(j/64) + (a product sum below 2^-6.9), whose roundings
-// stay below 2^-59, and the last addition rounds by eps/2 of the result. With
-// |value(j/64)| <= |result| + 2^-6.9 the error is below 2^-53 |result| + 2^-58.
+// stay below 2^-59, and the last addition rounds by eps of the result. With
+// |value(j/64)| <= |result| + 2^-6.9 the error is below 2^-52 |result| + 2^-58
+// (tests/calc/fast_trig_test.cpp measures it).
 //
 // The library's own results are within one ulp, at most 2^-52 of the result (relative), so the
-// quick arctangent is within kAtanBound of the library's (relative), and the quick sine or
-// cosine v within sinCosBound(v) = 2^-51 |v| + 2^-56, with room to spare.
+// quick arctangent is within kAtanBound of the library's (relative), and a quick sine or cosine
+// v, rounded once more by its caller, within sinCosBound(v) = 1.5 * 2^-51 |v| + 2^-56.
 
 #include <bit>
 #include <cmath>
@@ -35,9 +37,10 @@ namespace strav::fast_trig {
 
 /// The distance between the quick arctangent and the library's, relative to the result.
 inline constexpr double kAtanBound = 0x1p-47;
-/// The distance between a quick sine or cosine v and the library's.
+/// The distance between a quick sine or cosine v (rounded once more by the caller) and the
+/// library's.
 inline double sinCosBound(double v) {
-  return 0x1p-51 * std::fabs(v) + 0x1p-56;
+  return 0x1.8p-51 * std::fabs(v) + 0x1p-56;
 }
 
 inline constexpr int kSteps = 64;  // table points per unit

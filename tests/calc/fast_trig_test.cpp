@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "base/fault.h"
 #include "calc/reflection.h"
@@ -160,6 +162,46 @@ TEST(QuickTransforms, CornersAndFaultsMatchTheLibrary) {
       for (float X : {0.0f, -1e-38f, 1.0f, -3e38f}) expectSameToReflection({Zo, R, X, 0, 0});
     }
   }
+}
+
+}  // namespace
+}  // namespace strav
+
+namespace strav {
+namespace {
+
+// The error bounds the proofs in calc/fast_trig.h claim for the quick values alone (the rest of
+// each bound is the library's own ulp), measured against long double.
+TEST(QuickFunctions, StayWithinTheirClaimedErrorBounds) {
+  const fast_trig::Tables& t = fast_trig::tables();
+  std::mt19937_64 random(99);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  double worstAtan = 0, worstSinCos = 0;
+  for (int i = 0; i < 400000; ++i) {
+    // Ratios over many decades, both signs, and the inverse formed as the walk forms it.
+    const double numerator = (unit(random) - 0.5) * std::exp((unit(random) - 0.5) * 40);
+    const double denominator = (unit(random) - 0.5) * std::exp((unit(random) - 0.5) * 40);
+    if (numerator == 0 || denominator == 0) continue;
+    const double q = numerator / denominator;
+    const double quick = fast_trig::atan(q, denominator / numerator, t);
+    const long double exact = std::atan(static_cast<long double>(q));
+    worstAtan = std::max(worstAtan, static_cast<double>(std::fabs((quick - exact) / exact)));
+
+    const double angle = (unit(random) - 0.5) * 20.0;
+    double sine, cosine;
+    ASSERT_TRUE(fast_trig::sinCos(angle, t, sine, cosine));
+    const long double a = angle;
+    for (auto [value, reference] : {std::pair{sine, std::sin(a)}, std::pair{cosine, std::cos(a)}}) {
+      const double allowed = 0x1p-52 * std::fabs(value) + 0x1p-58;
+      worstSinCos =
+          std::max(worstSinCos, static_cast<double>(std::fabs(value - reference)) / allowed);
+    }
+  }
+  EXPECT_LT(worstAtan, 0x1p-49);
+  EXPECT_LT(worstSinCos, 1.0);
+  double sine, cosine;
+  EXPECT_FALSE(fast_trig::sinCos(10.001, t, sine, cosine));
+  EXPECT_FALSE(fast_trig::sinCos(std::nan(""), t, sine, cosine));
 }
 
 }  // namespace
