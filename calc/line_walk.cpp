@@ -105,10 +105,6 @@ class SectionModelSource {
   StripModels* models_;
 };
 
-/// The walk itself. `quick` takes the arctangent, sine and cosine from calc/fast_trig.h (the
-/// same bits, proven per section); the plain walk keeps the library's, as a single pass needs no
-/// more and the comparison of the two searches stays fair.
-template <bool quick>
 float walkSections(StubState& s, StripModels* models) {
   const std::int16_t n = s.n;
   const float lSection = store(quotient(s.l, n));
@@ -120,7 +116,6 @@ float walkSections(StubState& s, StripModels* models) {
   float mag = 0;
   float theta = 0;
   SectionModelSource source(models);
-  const fast_trig::Tables* trig = quick ? &fast_trig::tables() : nullptr;
   if (models != nullptr && !models->recorded && n > 0) {
     models->sectionZo.reserve(static_cast<std::size_t>(n));
     models->sectionEeff.reserve(static_cast<std::size_t>(n));
@@ -128,23 +123,12 @@ float walkSections(StubState& s, StripModels* models) {
   }
   for (int section = 1; section <= n; ++section) {
     source.modelOf(s, section - 1, wSection);
-    AngleEstimate estimate;
-    if constexpr (quick) {
-      impedanceToReflection(s.Zo, rRun, xRun, mag, theta, *trig, estimate);
-    } else {
-      impedanceToReflectionByLibrary(s.Zo, rRun, xRun, mag, theta);
-    }
+    impedanceToReflection(s.Zo, rRun, xRun, mag, theta);
     if (s.f == 0) s.f = kFrequencyGuard;
     // Twice the electrical length: 4 pi lCurrent / wavelength, the wavelength being vf c / f.
-    const double turn =
-        quotient(double{lCurrent} * s.f * double{kFourPi}, double{s.vf} * kLightSpeed);
-    theta = store(theta - turn);
-    if constexpr (quick) {
-      estimate.angle -= turn;  // the estimate follows theta, before theta's stores
-      reflectionToImpedance(s.Zo, rRun, xRun, mag, theta, *trig, estimate);
-    } else {
-      reflectionToImpedanceByLibrary(s.Zo, rRun, xRun, mag, theta);
-    }
+    theta = store(theta -
+                  quotient(double{lCurrent} * s.f * double{kFourPi}, double{s.vf} * kLightSpeed));
+    reflectionToImpedance(s.Zo, rRun, xRun, mag, theta);
     wSection = store(double{wSection} - wStep);
     lCurrent = lSection;
   }
@@ -155,11 +139,11 @@ float walkSections(StubState& s, StripModels* models) {
 }  // namespace
 
 float walkSections(StubState& s) {
-  return walkSections<false>(s, nullptr);
+  return walkSections(s, nullptr);
 }
 
 float walkSections(StubState& s, StripModels& models) {
-  return walkSections<true>(s, &models);
+  return walkSections(s, &models);
 }
 
 void computeReactanceResults(StubState& s, float xRun) {

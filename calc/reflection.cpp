@@ -5,22 +5,14 @@
 #include "calc/single.h"
 
 namespace strav {
+namespace {
 
-float reflection_detail::angleOf(float gammaImag, float gammaReal) {
-  return store(std::atan(quotient(gammaImag, gammaReal)));
-}
+constexpr float kZeroGuard = 1.0e-4f;
+constexpr float kPi = 3.14159f;  // turns the angle into the left half-plane when Gr < 0
+
+}  // namespace
 
 void impedanceToReflection(float& Zo, float& R, float& X, float& mag, float& theta) {
-  AngleEstimate unused;
-  impedanceToReflection(Zo, R, X, mag, theta, fast_trig::tables(), unused);
-}
-
-void reflectionToImpedance(float& Zo, float& R, float& X, float& mag, float& theta) {
-  reflectionToImpedance(Zo, R, X, mag, theta, fast_trig::tables(), AngleEstimate{theta});
-}
-
-void impedanceToReflectionByLibrary(float& Zo, float& R, float& X, float& mag, float& theta) {
-  using namespace reflection_detail;
   guardZero(R, kZeroGuard);
   guardZero(X, kZeroGuard);
   const float r = storedQuotient(R, Zo);
@@ -34,12 +26,12 @@ void impedanceToReflectionByLibrary(float& Zo, float& R, float& X, float& mag, f
   // A zero real part would divide the arctangent by zero; it stands in for this call only.
   if (gammaReal == 0) gammaReal = kZeroGuard;
   // One-argument arctangent plus the shortened pi: not atan2, whose range and constant differ.
-  theta = angleOf(gammaImag, gammaReal);
+  theta = store(std::atan(quotient(gammaImag, gammaReal)));
   if (gammaReal < 0) theta = store(theta + double{kPi});
   mag = store(root(double{gammaReal} * gammaReal + double{gammaImag} * gammaImag));
 }
 
-void reflectionToImpedanceByLibrary(float& Zo, float& R, float& X, float& mag, float& theta) {
+void reflectionToImpedance(float& Zo, float& R, float& X, float& mag, float& theta) {
   const double m = mag;
   const double angle = theta;
   const double denominator = (m * m - 2.0 * m * std::cos(angle)) + 1.0;  // |1 - Gamma|^2
