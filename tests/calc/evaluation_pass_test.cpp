@@ -385,6 +385,19 @@ std::vector<std::uint32_t> realBits(const StubState& s) {
   return bits;
 }
 
+/// A pass at the user's f, then a whole search, the section models reused or not; the fault's
+/// message, or "" when the search ended.
+std::string searchFrom(bool reuse, StubState& s, HookLog& log) {
+  try {
+    runEvaluationPass(s, EvaluationStart::atTermination, log);
+    s.mode = kResonanceMode;
+    enterResonanceMode(s, log, {.reuseStripModels = reuse});
+    return "";
+  } catch (const Fault& fault) {
+    return fault.what();
+  }
+}
+
 TEST(ResonanceSearch, StripModelsTakenFromTheFirstWalkGiveThePlainBits) {
   struct Case {
     const char* kind;
@@ -406,20 +419,10 @@ TEST(ResonanceSearch, StripModelsTakenFromTheFirstWalkGiveThePlainBits) {
     start.w2 = c.w2;
     start.h = c.h;
     start.t = c.t;
-    auto search = [&](bool reuse, StubState& s, HookLog& log) -> std::string {
-      try {
-        runEvaluationPass(s, EvaluationStart::atTermination, log);
-        s.mode = kResonanceMode;
-        enterResonanceMode(s, log, {.reuseStripModels = reuse});
-        return "";
-      } catch (const Fault& fault) {
-        return fault.what();
-      }
-    };
     StubState plain = start, reused = start;
     HookLog plainLog, reusedLog;
-    const std::string plainFault = search(false, plain, plainLog);
-    const std::string reusedFault = search(true, reused, reusedLog);
+    const std::string plainFault = searchFrom(false, plain, plainLog);
+    const std::string reusedFault = searchFrom(true, reused, reusedLog);
     SCOPED_TRACE(std::string(c.kind) + " n=" + std::to_string(c.n));
     EXPECT_EQ(reusedFault, plainFault);
     EXPECT_EQ(realBits(reused), realBits(plain));
@@ -463,20 +466,10 @@ TEST(ResonanceSearch, ReusingSearchMatchesThePlainOneOverRandomStrips) {
     start.enteredL = uniform(0, 100);
     start.enteredX = uniform(-500, 500);
     start.fringingOn = static_cast<std::int16_t>(rng() % 2);
-    auto search = [&](bool reuse, StubState& s, HookLog& log) -> std::string {
-      try {
-        runEvaluationPass(s, EvaluationStart::atTermination, log);
-        s.mode = kResonanceMode;
-        enterResonanceMode(s, log, {.reuseStripModels = reuse});
-        return "";
-      } catch (const Fault& fault) {
-        return fault.what();
-      }
-    };
     StubState plain = start, reused = start;
     HookLog plainLog, reusedLog;
-    const std::string plainFault = search(false, plain, plainLog);
-    ASSERT_EQ(search(true, reused, reusedLog), plainFault) << "case " << i;
+    const std::string plainFault = searchFrom(false, plain, plainLog);
+    ASSERT_EQ(searchFrom(true, reused, reusedLog), plainFault) << "case " << i;
     if (!plainFault.empty()) ++faults;
     ASSERT_EQ(realBits(reused), realBits(plain)) << "case " << i;
     ASSERT_EQ(reusedLog.trials.size(), plainLog.trials.size()) << "case " << i;
