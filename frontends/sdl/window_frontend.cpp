@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <string_view>
 
 #include "frontends/sdl/sdl_window.h"
@@ -9,6 +10,9 @@
 namespace strav {
 
 bool windowDisplayReachable() {
+  // Without either variable there is no display to reach, and probing would only make SDL's
+  // drivers complain on standard error.
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string_view name = driver != nullptr ? driver : "";
