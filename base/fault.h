@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace strav {
 
@@ -23,6 +24,15 @@ inline constexpr const char* kInputPastEnd = "Input past end of file";
 inline constexpr const char* kPermissionDenied = "Permission denied";
 inline constexpr const char* kDiskFull = "Disk full";
 inline constexpr const char* kPathFileAccess = "Path/File access error";
+
+/// Whether `text` is one of the messages above: the only fault texts the user may see.
+inline bool isFaultText(std::string_view text) {
+  for (const char* own : {kDivisionByZero, kOverflow, kIllegalFunctionCall, kFileNotFound,
+                          kInputPastEnd, kPermissionDenied, kDiskFull, kPathFileAccess}) {
+    if (text == own) return true;
+  }
+  return false;
+}
 }  // namespace fault_text
 
 [[noreturn]] inline void raiseFault(const char* message) { throw Fault(message); }

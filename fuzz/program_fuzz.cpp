@@ -36,15 +36,6 @@ constexpr std::uint8_t kSettingsEnd = 0x1E;
 /// searches over thousands of sections again and again from running for minutes.
 constexpr double kSectionBudget = 2.0e6;
 
-bool isSystemText(std::string_view text) {
-  for (const char* own :
-       {fault_text::kDivisionByZero, fault_text::kOverflow, fault_text::kIllegalFunctionCall,
-        fault_text::kFileNotFound, fault_text::kInputPastEnd, fault_text::kPermissionDenied,
-        fault_text::kDiskFull, fault_text::kPathFileAccess}) {
-    if (text == own) return true;
-  }
-  return false;
-}
 
 std::string fileBytes(const char* path) {
   std::ifstream in(path, std::ios::binary);
@@ -118,7 +109,7 @@ class WatchedServices final : public RunServices {
     try {
       call();
     } catch (const Fault& fault) {
-      if (!isSystemText(fault.what())) __builtin_trap();
+      if (!fault_text::isFaultText(fault.what())) __builtin_trap();
       throw;
     }
   }

@@ -6,15 +6,7 @@
 
 namespace strav::reliability {
 
-bool isSystemText(std::string_view text) {
-  for (const char* own :
-       {fault_text::kDivisionByZero, fault_text::kOverflow, fault_text::kIllegalFunctionCall,
-        fault_text::kFileNotFound, fault_text::kInputPastEnd, fault_text::kPermissionDenied,
-        fault_text::kDiskFull, fault_text::kPathFileAccess}) {
-    if (text == own) return true;
-  }
-  return false;
-}
+bool isSystemText(std::string_view text) { return fault_text::isFaultText(text); }
 
 std::string promptLineText(const std::string& screen) {
   const std::string cells = e2e::cells(screen, 3, 26, 22);
