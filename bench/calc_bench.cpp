@@ -42,6 +42,20 @@ void BM_LineWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_LineWalk)->Arg(1)->Arg(8)->Arg(1000)->Arg(32767)->Complexity(benchmark::oN);
 
+/// A walk of a resonance search after its first: the section models come from the record.
+void BM_LineWalkReplayed(benchmark::State& state) {
+  StubState s = openEndStub(static_cast<std::int16_t>(state.range(0)));
+  convertTermination(s);
+  StripModels models;
+  computeOpenEnd(s, models);
+  walkSections(s, models);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(walkSections(s, models));
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LineWalkReplayed)->Arg(1)->Arg(8)->Arg(1000)->Arg(32767)->Complexity(benchmark::oN);
+
 void resonanceSearch(benchmark::State& state, bool reuseStripModels) {
   const StubState start = openEndStub(static_cast<std::int16_t>(state.range(0)));
   PassObserver quiet;

@@ -13,6 +13,7 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSTRAV_WERROR=ON >/dev/nul
 cmake --build build-bench -j "$(nproc)" --target strav_bench strav
 if [[ $plot -eq 1 ]]; then
   build-bench/bench/strav_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_enable_random_interleaving=true \
     --benchmark_out=docs/performance.json --benchmark_out_format=json "$@"
   python3 scripts/plot_bench.py docs/performance.json docs/performance-n.svg
 else
