@@ -90,28 +90,69 @@ namespace {
 /// The last character of Esc O sequences: the keypad in its application mode (as Num Lock on:
 /// digits and signs), its Enter, and the cursor and first function keys.
 std::optional<KeyText> keypadKey(char32_t last) {
-  if (last >= U'p' && last <= U'y') return characterKey(static_cast<std::uint8_t>('0' + (last - U'p')));
+  if (last >= U'p' && last <= U'y')
+    return characterKey(static_cast<std::uint8_t>('0' + (last - U'p')));
   switch (last) {
-    case U'M': return characterKey(code::kEnter);
-    case U'k': return characterKey('+');
-    case U'm': return characterKey('-');
-    case U'j': return characterKey('*');
-    case U'o': return characterKey('/');
-    case U'n': return characterKey('.');
-    case U'X': return characterKey('=');
-    case U'A': return extendedKey(scan::kUp);
-    case U'B': return extendedKey(scan::kDown);
-    case U'C': return extendedKey(scan::kRight);
-    case U'D': return extendedKey(scan::kLeft);
-    case U'H': return extendedKey(scan::kHome);
-    case U'F': return extendedKey(scan::kEnd);
-    case U'P': return extendedKey(scan::kF1);
-    case U'Q': return extendedKey(scan::kF2);
-    case U'R': return extendedKey(scan::kF3);
-    case U'S': return extendedKey(scan::kF4);
-    default: return std::nullopt;
+    case U'M':
+      return characterKey(code::kEnter);
+    case U'k':
+      return characterKey('+');
+    case U'm':
+      return characterKey('-');
+    case U'j':
+      return characterKey('*');
+    case U'o':
+      return characterKey('/');
+    case U'n':
+      return characterKey('.');
+    case U'X':
+      return characterKey('=');
+    case U'A':
+      return extendedKey(scan::kUp);
+    case U'B':
+      return extendedKey(scan::kDown);
+    case U'C':
+      return extendedKey(scan::kRight);
+    case U'D':
+      return extendedKey(scan::kLeft);
+    case U'H':
+      return extendedKey(scan::kHome);
+    case U'F':
+      return extendedKey(scan::kEnd);
+    case U'P':
+      return extendedKey(scan::kF1);
+    case U'Q':
+      return extendedKey(scan::kF2);
+    case U'R':
+      return extendedKey(scan::kF3);
+    case U'S':
+      return extendedKey(scan::kF4);
+    default:
+      return std::nullopt;
   }
 }
+
+struct SequenceKey {
+  std::string_view code;      // the final letter, or the number before "~"
+  std::string_view plain;     // the key's curses name
+  std::string_view modified;  // the stem of its extended names (with 5 for Ctrl, 3 for Alt)
+};
+
+constexpr std::array kSequenceKeys{
+    SequenceKey{"A", "KEY_UP", "kUP"},     SequenceKey{"B", "KEY_DOWN", "kDN"},
+    SequenceKey{"C", "KEY_RIGHT", "kRIT"}, SequenceKey{"D", "KEY_LEFT", "kLFT"},
+    SequenceKey{"H", "KEY_HOME", "kHOM"},  SequenceKey{"F", "KEY_END", "kEND"},
+    SequenceKey{"1", "KEY_HOME", "kHOM"},  SequenceKey{"7", "KEY_HOME", "kHOM"},
+    SequenceKey{"4", "KEY_END", "kEND"},   SequenceKey{"8", "KEY_END", "kEND"},
+    SequenceKey{"2", "KEY_IC", "kIC"},     SequenceKey{"3", "KEY_DC", "kDC"},
+    SequenceKey{"5", "KEY_PPAGE", "kPRV"}, SequenceKey{"6", "KEY_NPAGE", "kNXT"},
+    SequenceKey{"11", "KEY_F(1)", ""},     SequenceKey{"12", "KEY_F(2)", ""},
+    SequenceKey{"13", "KEY_F(3)", ""},     SequenceKey{"14", "KEY_F(4)", ""},
+    SequenceKey{"15", "KEY_F(5)", ""},     SequenceKey{"17", "KEY_F(6)", ""},
+    SequenceKey{"18", "KEY_F(7)", ""},     SequenceKey{"19", "KEY_F(8)", ""},
+    SequenceKey{"20", "KEY_F(9)", ""},     SequenceKey{"21", "KEY_F(10)", ""},
+    SequenceKey{"23", "KEY_F(11)", ""},    SequenceKey{"24", "KEY_F(12)", ""},
+};
 
 }  // namespace
 
@@ -121,6 +162,35 @@ std::optional<KeyText> keyFromKeyName(std::string_view name) {
   if (auto key = functionKey(name)) return key;
   for (const auto& named : kNamedKeys) {
     if (named.name == name) return extendedKey(named.scanCode);
+  }
+  return std::nullopt;
+}
+
+std::optional<KeyText> keyFromSequence(std::string_view parameters, char32_t final) {
+  // "number;modifier", the modifier being 1 + (1 Shift, 2 Alt, 4 Ctrl).
+  std::string_view number = parameters;
+  std::string_view modifier;
+  if (const auto semicolon = parameters.find(';'); semicolon != std::string_view::npos) {
+    number = parameters.substr(0, semicolon);
+    modifier = parameters.substr(semicolon + 1);
+  }
+  if (modifier == "1") modifier = {};
+  // A letter names the key itself and takes the number 1 or none; "~" ends the key's number.
+  std::string letter;
+  std::string_view code;
+  if (final == U'~') {
+    code = number;
+  } else if (final >= U'A' && final <= U'Z' && (number.empty() || number == "1")) {
+    letter.assign(1, static_cast<char>(final));
+    code = letter;
+  } else {
+    return std::nullopt;
+  }
+  for (const auto& key : kSequenceKeys) {
+    if (key.code != code) continue;
+    if (modifier.empty()) return keyFromKeyName(key.plain);
+    if (key.modified.empty() || (modifier != "3" && modifier != "5")) return std::nullopt;
+    return keyFromKeyName(std::string(key.modified) + std::string(modifier));
   }
   return std::nullopt;
 }
@@ -143,11 +213,23 @@ void TerminalKeyDecoder::releaseEscape(std::vector<KeyText>& out) {
 
 void TerminalKeyDecoder::character(char32_t character, Clock::time_point now,
                                    std::vector<KeyText>& out) {
-  if (inUnknownSequence_) {
-    // Parameter and intermediate bytes go on; a final byte (or anything else) ends it.
-    if (character >= 0x20 && character <= 0x3F) return;
-    inUnknownSequence_ = false;
-    if (character >= 0x40 && character <= 0x7E) return;
+  if (sequenceParameters_) {
+    // Parameter and intermediate bytes go on (a few kept: no key needs more); a final byte (or
+    // anything else) ends it.
+    constexpr std::size_t kLongestKept = 8;
+    if (character >= 0x20 && character <= 0x3F) {
+      if (sequenceParameters_->size() < kLongestKept + 1)
+        sequenceParameters_->push_back(static_cast<char>(character));
+      return;
+    }
+    const std::string parameters = std::move(*sequenceParameters_);
+    sequenceParameters_.reset();
+    if (character >= 0x40 && character <= 0x7E) {
+      if (parameters.size() <= kLongestKept) {
+        if (auto key = keyFromSequence(parameters, character)) out.push_back(std::move(*key));
+      }
+      return;
+    }
   }
   if (keypadSince_ && now - *keypadSince_ <= kAltWindow) {
     keypadSince_.reset();
@@ -162,7 +244,7 @@ void TerminalKeyDecoder::character(char32_t character, Clock::time_point now,
     }
     if (character == '[') {
       escapeSince_.reset();
-      inUnknownSequence_ = true;
+      sequenceParameters_.emplace();
       return;
     }
     if (isLetter(character)) {
@@ -186,7 +268,7 @@ void TerminalKeyDecoder::character(char32_t character, Clock::time_point now,
 
 void TerminalKeyDecoder::namedKey(std::string_view name, Clock::time_point,
                                   std::vector<KeyText>& out) {
-  inUnknownSequence_ = false;
+  sequenceParameters_.reset();
   releaseEscape(out);
   if (auto key = keyFromKeyName(name)) out.push_back(std::move(*key));
 }

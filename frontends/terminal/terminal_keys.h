@@ -3,12 +3,16 @@
 // function and cursor keys and names them (keyname()); the rest arrives as characters. Alt+letter
 // arrives as Esc followed at once by the letter, so an Esc is held back for a short while to see
 // whether a letter follows; an Esc followed at once by "[" starts a sequence of a key curses did
-// not know, which is dropped. Esc "O" and one more character at once is a keypad key of a terminal
-// whose description lacks it (keypad Enter sends Esc O M under tmux and screen); Esc "O" alone is
-// Alt+O. The clock is a parameter, so that timing is tested without waiting.
+// not match: the cursor, editing and function keys in the terminal's normal mode (as they arrive
+// when typed before curses switched the keypad to its application mode, or from a terminal whose
+// description says otherwise) are decoded, any other sequence is dropped. Esc "O" and one more
+// character at once is a keypad key of a terminal whose description lacks it (keypad Enter sends
+// Esc O M under tmux and screen); Esc "O" alone is Alt+O. The clock is a parameter, so that timing
+// is tested without waiting.
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,13 +42,17 @@ class TerminalKeyDecoder {
   std::optional<Clock::time_point> escapeSince_;
   /// Esc "O" has arrived: a keypad key's last character may follow at once.
   std::optional<Clock::time_point> keypadSince_;
-  /// Inside an escape sequence curses did not know (Esc [ ... final byte): a key of no use to
-  /// the program, swallowed whole rather than typed as text.
-  bool inUnknownSequence_ = false;
+  /// Inside an escape sequence curses did not match (Esc [, parameters, final byte): its
+  /// parameters so far. Swallowed whole rather than typed as text, whether it names a key or not.
+  std::optional<std::string> sequenceParameters_;
 };
 
 /// The key text of a key curses decoded, by its keyname(); nothing for keys we do not know.
 std::optional<KeyText> keyFromKeyName(std::string_view name);
+
+/// The key of the sequence Esc [ `parameters` `final` in a terminal's normal mode (Esc [ C is
+/// Right, Esc [ 1 ; 5 D Ctrl+Left, Esc [ 3 ~ Del, Esc [ 1 5 ~ F5); nothing for other sequences.
+std::optional<KeyText> keyFromSequence(std::string_view parameters, char32_t final);
 
 /// The key text of one plain character (not Esc); nothing when code page 437 lacks it.
 std::optional<KeyText> keyFromCharacter(char32_t character);

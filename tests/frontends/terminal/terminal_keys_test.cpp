@@ -133,16 +133,56 @@ TEST_F(Decoder, SequencesOfKeysCursesDidNotKnowAreDroppedWhole) {
   EXPECT_EQ(character(U'[', 200ms), (Keys{characterKey(27), characterKey('[')}));
 }
 
+TEST_F(Decoder, NormalModeSequencesCursesDidNotMatchAreTheirKeys) {
+  // As the cursor keys arrive when typed before curses switched the keypad to application mode.
+  const struct {
+    std::string_view afterEscape;
+    Keys keys;
+  } cases[] = {
+      {"[C", {extendedKey(scan::kRight)}},
+      {"[A", {extendedKey(scan::kUp)}},
+      {"[1D", {extendedKey(scan::kLeft)}},
+      {"[H", {extendedKey(scan::kHome)}},
+      {"[1;5D", {extendedKey(scan::kCtrlLeft)}},
+      {"[1;3A", {extendedKey(152)}},
+      {"[1;1B", {extendedKey(scan::kDown)}},
+      {"[3~", {extendedKey(scan::kDelete)}},
+      {"[5;5~", {extendedKey(132)}},
+      {"[1~", {extendedKey(scan::kHome)}},
+      {"[18~", {extendedKey(scan::kF7)}},
+      {"[24~", {extendedKey(scan::kF12)}},
+      {"[1;6D", {}},  // Ctrl+Shift+Left: no such key here
+      {"[15;2~", {}},
+      {"[2C", {}},
+      {"[200~", {}},
+      {"[?25h", {}},
+      {"[~", {}},
+      {"[111111111111~", {}},
+      {"[c", {}},
+  };
+  auto at = 0ms;
+  for (const auto& c : cases) {
+    Keys keys = character(27, at);
+    for (char32_t sent : c.afterEscape) {
+      const Keys more = character(sent, at + 1ms);
+      keys.insert(keys.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(keys, c.keys) << c.afterEscape;
+    EXPECT_EQ(character(U'x', at + 2ms), Keys{characterKey('x')}) << c.afterEscape;
+    at += 100ms;
+  }
+}
+
 TEST_F(Decoder, EscOAndACharacterAtOnceIsAKeypadKeyEscOAloneIsAltO) {
   const struct {
     char32_t last;
     Keys keys;
   } cases[] = {
       {U'M', {characterKey(13)}},  // keypad Enter under tmux and screen
-      {U'p', {characterKey('0')}},        {U'u', {characterKey('5')}},
-      {U'y', {characterKey('9')}},        {U'k', {characterKey('+')}},
-      {U'n', {characterKey('.')}},        {U'A', {extendedKey(scan::kUp)}},
-      {U'P', {extendedKey(scan::kF1)}},   {U'z', {}},  // dropped
+      {U'p', {characterKey('0')}},      {U'u', {characterKey('5')}},
+      {U'y', {characterKey('9')}},      {U'k', {characterKey('+')}},
+      {U'n', {characterKey('.')}},      {U'A', {extendedKey(scan::kUp)}},
+      {U'P', {extendedKey(scan::kF1)}}, {U'z', {}},  // dropped
   };
   auto at = 0ms;
   for (const auto& c : cases) {
@@ -156,7 +196,8 @@ TEST_F(Decoder, EscOAndACharacterAtOnceIsAKeypadKeyEscOAloneIsAltO) {
   EXPECT_EQ(quiet(at + 40ms), Keys{extendedKey(scan::altLetter('o'))});
   EXPECT_EQ(character(27, at + 100ms), Keys{});
   EXPECT_EQ(character(U'O', at + 101ms), Keys{});
-  EXPECT_EQ(character(U'x', at + 200ms), (Keys{extendedKey(scan::altLetter('o')), characterKey('x')}));
+  EXPECT_EQ(character(U'x', at + 200ms),
+            (Keys{extendedKey(scan::altLetter('o')), characterKey('x')}));
 }
 
 }  // namespace
