@@ -1,0 +1,41 @@
+// The batch calculation of a strip of constant width (n = 1) typed as a user would: the width
+// once, as --w1.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "strav_run.h"
+
+namespace strav::e2e {
+namespace {
+
+// The text of the JSON member `name` of `json` up to the next comma.
+std::string member(const std::string& json, const std::string& name) {
+  const std::string key = "\"" + name + "\": ";
+  const auto at = json.find(key);
+  if (at == std::string::npos) return "(no " + name + ")";
+  const auto from = at + key.size();
+  return json.substr(from, json.find_first_of(",}", from) - from);
+}
+
+// DISABLED: shows a fault that is not mended yet. On the screen, n = 1 makes w2 equal to w1, and
+// the single section is walked at w2. `strav calc --n 1 --w1 2` leaves w2 at its default of 3 mm
+// and so computes a 3 mm strip (Zo 49.8 ohm) while the user asked for 2 mm (Zo 62.1 ohm, what the
+// screen shows after the same two edits); a sweep's CSV does not even show the widths.
+TEST(CalcUniformStrip, DISABLED_OneSectionWithOnlyW1IsTheStripTheScreenComputes) {
+  StravFolder folder;
+  const RunResult screen =
+      folder.headless("n1<Enter>12<Enter>", {"--state", (folder.out() / "state.json").string()});
+  ASSERT_EQ(screen.status, 0) << screen.err;
+  const std::string state = StravFolder::readFile(folder.out() / "state.json");
+  ASSERT_EQ(member(state, "w2"), "2");
+
+  const RunResult calc = folder.run({"calc", "--n", "1", "--w1", "2"});
+  ASSERT_EQ(calc.status, 0) << calc.err;
+  EXPECT_EQ(member(calc.out, "Zo"), member(state, "Zo"));
+  EXPECT_EQ(member(calc.out, "X1"), member(state, "X1"));
+}
+
+}  // namespace
+}  // namespace strav::e2e
