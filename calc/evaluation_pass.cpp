@@ -23,7 +23,8 @@ void runResonanceSearch(StubState& s, float xRun, PassObserver& observer,
                         const SearchOptions& options, StripModels* models) {
   for (int walks = 1;; ++walks) {
     observer.searchStepBegun(s);
-    const SearchOutcome outcome = judgeTrial(s, xRun, walks >= options.walkBound);
+    const SearchOutcome outcome =
+        judgeTrial(s, xRun, {.first = walks == 1, .last = walks >= options.walkBound});
     if (outcome == SearchOutcome::kConverged || outcome == SearchOutcome::kAbandoned) {
       const float shown = shownTrialFrequency(s, outcome);
       endSearch(s);

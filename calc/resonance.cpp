@@ -22,10 +22,20 @@ void prepareResonanceSearch(StubState& s) {
   s.fPrev = kStartPreviousFrequency;
 }
 
-SearchOutcome judgeTrial(StubState& s, float xRun, bool lastWalk) {
+SearchOutcome judgeTrial(StubState& s, float xRun, TrialWalk walk) {
   const float x = xRun;
   if (x >= kWindowLow && x <= kWindowHigh) return SearchOutcome::kConverged;
-  if (lastWalk) return SearchOutcome::kAbandoned;
+  if (walk.last) return SearchOutcome::kAbandoned;
+  if (walk.first && x == s.xPrev && s.f == s.fPrev) {
+    // The last search ended on its second walk, from here: a new one at the same f with nothing
+    // changed (Enter, a redraw) walks its previous point again. Its step starts from the entry's
+    // point instead.
+    s.fPrev = kStartPreviousFrequency;
+    s.xPrev = kStartPreviousReactance;
+  }
+  // Two points of the same reactance (a short, an inductive end) give the secant no slope: the
+  // step would divide by zero. The search ends without a resonance, and the inputs stay.
+  if (x == s.xPrev) return SearchOutcome::kAbandoned;
   // fNext = f + x (f - fPrev) / (xPrev - x), evaluated as ((f - fPrev)/(xPrev - x)) x + f.
   const double f = s.f;
   s.fNext = store(quotient(f - s.fPrev, double{s.xPrev} - x) * x + f);

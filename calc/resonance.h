@@ -11,7 +11,13 @@ enum class SearchOutcome {
   kBelow,      ///< X < -0.01: a secant step to a new trial frequency
   kAbove,      ///< X > 0.01: the same, the frequency shown without its sign
   kConverged,  ///< -0.01 <= X <= 0.01, both ends included
-  kAbandoned,  ///< the walk bound was reached without converging
+  kAbandoned,  ///< no resonance: the secant has no slope, or the walk bound was reached
+};
+
+/// Where a walk stands in its search.
+struct TrialWalk {
+  bool first = false;  ///< the first walk of the search
+  bool last = false;   ///< the walk bound is reached: a step would be one walk too many
 };
 
 /// Walks one search may take before it gives up; the secant can oscillate or run away for a
@@ -25,9 +31,10 @@ void prepareResonanceSearch(StubState& s);
 /// Judges the walk at the trial frequency f that delivered xRun. On kBelow and kAbove it has
 /// computed fNext by the secant through (fPrev, xPrev) and (f, xRun) and moved the previous point
 /// to (f, xRun); f itself is left for the caller to advance (`advanceTrial`). On kConverged it
-/// leaves f as is. A step that meets xPrev == xRun divides by zero. `lastWalk` turns a step
-/// into kAbandoned.
-SearchOutcome judgeTrial(StubState& s, float xRun, bool lastWalk);
+/// leaves f as is. The last walk turns a step into kAbandoned, and so does a secant without slope
+/// (xPrev == xRun), which would divide by zero. The first walk of a search that stands on its
+/// previous point itself (f == fPrev as well) starts the secant again from the entry's point.
+SearchOutcome judgeTrial(StubState& s, float xRun, TrialWalk walk);
 
 /// The trial frequency as the search shows it: with its sign below the window, else without.
 float shownTrialFrequency(const StubState& s, SearchOutcome outcome);

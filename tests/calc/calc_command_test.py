@@ -51,7 +51,12 @@ def main():
     check(state["fres"] == 3427.57568 and state["f"] == 144 and state["trials"][0][0] == 2,
           "resonance: fres, f back to 144, first trial at 2 MHz")
 
-    status, out, err = run(strav, "--L", "10", "--resonance")
+    status, out, _ = run(strav, "--L", "10", "--resonance")
+    state = json.loads(out)
+    check(status == 0 and state["fres"] is None and state["walks"] == 2 and state["f"] == 144,
+          "an inductive end: the secant has no slope, no resonance, f back to 144")
+
+    status, out, err = run(strav, "--n", "0")
     check(status == 1 and json.loads(out) == {"fault": "Division by zero"}
           and "Division by zero" in err, "a fault: JSON on stdout, message on stderr, status 1")
 

@@ -321,10 +321,43 @@ TEST(ResonanceSearch, ANewSearchStartsFromTheLastPoint) {
   EXPECT_EQ(r.s.C1, before.C1);
 }
 
-TEST(ResonanceSearch, RepeatedReactanceDividesByZero) {
-  // A short or inductive end: the second walk gives the same X as the first.
-  EXPECT_EQ(faultOf(stub("l", 10), true), "Division by zero");
-  EXPECT_EQ(faultOf(stub(""), true), "Division by zero");
+TEST(ResonanceSearch, ASecantWithoutSlopeEndsWithoutAResonance) {
+  // A short or inductive end: the second walk gives the same X as the first, and the step would
+  // divide by zero. The search ends quietly instead, f back and the inputs as they were.
+  for (const StubState& end : {stub("l", 10), stub("")}) {
+    EXPECT_EQ(faultOf(end, true), "") << end.terminationKind;
+    const SearchResult r = searched(end);
+    EXPECT_EQ(r.log.outcomes, (std::vector<std::string>{"above", "abandoned"}))
+        << end.terminationKind;
+    EXPECT_EQ(r.s.f, 144.0f);
+    EXPECT_EQ(r.s.l, 10.0f);
+  }
+}
+
+TEST(ResonanceSearch, ASearchOnItsOwnPreviousPointStartsAgainFromTheEntrysPoint) {
+  // An open one-section stub on FR4 cut to resonate near f: the search after the entry starts at
+  // f and ends on its second walk, so the next one (Enter, nothing changed) walks its previous
+  // point again. It steps from the entry's point and finds the same resonance.
+  StubState s = stub("c", 0, true);
+  s.Er = 4.4f;
+  s.t = 35.0f;
+  s.n = 1;
+  s.w1 = 3.0f;
+  s.l = 31.0f;
+  s.f = 1296.0f;
+  SearchResult r = searched(s);
+  ASSERT_EQ(r.log.lastOutcome, SearchOutcome::kConverged);
+  std::vector<float> shown;
+  for (int enter = 0; enter < 3; ++enter) {
+    HookLog again;
+    runEvaluationPass(r.s, EvaluationStart::atPicture, again);
+    EXPECT_EQ(again.lastOutcome, SearchOutcome::kConverged) << enter;
+    shown.push_back(again.lastShown);
+    EXPECT_EQ(r.s.f, 1296.0f);
+  }
+  EXPECT_NEAR(shown[0], 1299.6f, 0.1f);
+  EXPECT_NEAR(shown[1], shown[0], 0.1f);
+  EXPECT_EQ(shown[2], shown[1]);
 }
 
 TEST(ResonanceSearch, WindowEndsAreInsideAndTheBoundAbandons) {
@@ -343,7 +376,7 @@ TEST(ResonanceSearch, WindowEndsAreInsideAndTheBoundAbandons) {
     s.f = 2.0f;
     s.fPrev = 1.0f;
     s.xPrev = -100000.0f;
-    EXPECT_EQ(judgeTrial(s, c.x, false), c.outcome) << c.x;
+    EXPECT_EQ(judgeTrial(s, c.x, {}), c.outcome) << c.x;
   }
 
   // fNext = ((f - fPrev)/(xPrev - X)) X + f, and the previous point moves to (f, X).
@@ -351,7 +384,7 @@ TEST(ResonanceSearch, WindowEndsAreInsideAndTheBoundAbandons) {
   s.f = -3.0f;
   s.fPrev = 1.0f;
   s.xPrev = 4.0f;
-  EXPECT_EQ(judgeTrial(s, 2.0f, false), SearchOutcome::kAbove);
+  EXPECT_EQ(judgeTrial(s, 2.0f, {}), SearchOutcome::kAbove);
   EXPECT_EQ(s.fNext, -7.0f);
   EXPECT_EQ(s.fPrev, -3.0f);
   EXPECT_EQ(s.xPrev, 2.0f);
@@ -376,8 +409,9 @@ namespace {
 /// Every real of the state as its bits, so that two states compare bit for bit.
 std::vector<std::uint32_t> realBits(const StubState& s) {
   std::vector<std::uint32_t> bits;
-  for (float v : {s.Er, s.h, s.t, s.w1, s.w2, s.l, s.f, s.C2, s.X2, s.L2, s.C1, s.L1, s.X1, s.Zo,
-                  s.eeff, s.vf, s.dl, s.Cf, s.lOverLambda, s.fSaved, s.fPrev, s.xPrev, s.fNext}) {
+  for (float v : {s.Er, s.h,  s.t,           s.w1,     s.w2,    s.l,     s.f,    s.C2,
+                  s.X2, s.L2, s.C1,          s.L1,     s.X1,    s.Zo,    s.eeff, s.vf,
+                  s.dl, s.Cf, s.lOverLambda, s.fSaved, s.fPrev, s.xPrev, s.fNext}) {
     std::uint32_t b;
     std::memcpy(&b, &v, sizeof b);
     bits.push_back(b);
@@ -406,11 +440,11 @@ TEST(ResonanceSearch, StripModelsTakenFromTheFirstWalkGiveThePlainBits) {
     float w1, w2, h, t;
   };
   const Case cases[] = {
-      {"c", 0, 8, 1, 3, 1.6f, 30},      {"c", 0, 1, 3, 3, 1.6f, 30},
-      {"c", 5, 8, 1, 3, 1.6f, 30},      {"c", 0, 300, 0.1f, 12, 0.8f, 5},
-      {"c", 0, 8, 0, 3, 0, 0},          {"x", -40, 50, 2, 0.2f, 1.6f, 30},
+      {"c", 0, 8, 1, 3, 1.6f, 30},  {"c", 0, 1, 3, 3, 1.6f, 30},
+      {"c", 5, 8, 1, 3, 1.6f, 30},  {"c", 0, 300, 0.1f, 12, 0.8f, 5},
+      {"c", 0, 8, 0, 3, 0, 0},      {"x", -40, 50, 2, 0.2f, 1.6f, 30},
       {"l", 10, 8, 1, 3, 1.6f, 30},  // divides by zero on the second walk
-      {"c", 0, -3, 1, 3, 1.6f, 30},     {"c", 1, 8, 1, 3, 1.6f, 400},
+      {"c", 0, -3, 1, 3, 1.6f, 30}, {"c", 1, 8, 1, 3, 1.6f, 400},
   };
   for (const Case& c : cases) {
     StubState start = stub(c.kind, c.value, true);
@@ -456,7 +490,9 @@ TEST(ResonanceSearch, ReusingSearchMatchesThePlainOneOverRandomStrips) {
     start.Er = uniform(1, 12);
     start.h = uniform(0.05, 5);
     start.t = uniform(0, 100);
-    start.w1 = uniform(0.02, 12);
+    // One strip in four narrows to a hair at end 1, where the model's thickness correction
+    // fails part way along the walk.
+    start.w1 = i % 4 == 0 ? uniform(1e-7, 1e-5) : uniform(0.02, 12);
     start.w2 = uniform(0.02, 12);
     start.n = static_cast<std::int16_t>(std::uniform_int_distribution<int>(1, 40)(rng));
     start.l = uniform(0.1, 200);

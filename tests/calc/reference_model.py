@@ -228,6 +228,13 @@ def search(s, bound=1000):
             s["f"] = s["fSaved"]
             return None, trials
         f = s["f"]
+        # A first walk on the previous point itself starts the secant again from the entry's
+        # point; a secant without slope (the same X twice) ends the search without a resonance.
+        if len(trials) == 1 and x == s["xPrev"] and f == s["fPrev"]:
+            s["fPrev"], s["xPrev"] = 1.0, -100000.0
+        if x == s["xPrev"]:
+            s["f"] = s["fSaved"]
+            return None, trials
         s["fNext"] = f32(chk(chk(div(chk(f - s["fPrev"]), chk(s["xPrev"] - x)) * x) + f))
         s["fPrev"], s["xPrev"] = f, x
         s["f"] = s["fNext"]

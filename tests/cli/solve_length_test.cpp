@@ -104,7 +104,10 @@ TEST(SolveLength, SaysWhyNoLengthReachesTheTarget) {
   noFrequency.f = 0;
   const Case cases[] = {
       {"X1 never changes", noSections, {LengthGoal::kReactance, 5}, "no length from 0 to"},
-      {"a short has no search", shorted, {LengthGoal::kResonance, 3000}, "(Division by zero)"},
+      {"a short has no resonance",
+       shorted,
+       {LengthGoal::kResonance, 3000},
+       "ends without a resonance"},
       {"f = 0", noFrequency, {LengthGoal::kReactance, 5}, "needs f above 0"},
       {"fres = 0", openStub(), {LengthGoal::kResonance, 0}, "above 0 MHz"},
       {"C = 0", openStub(), {LengthGoal::kCapacitance, 0}, "must not be 0"},

@@ -51,10 +51,10 @@ TEST_F(AppSystemTest, ATerminationThatOverflowsAtEveryConversionIsShownNotRepeat
 }
 
 TEST_F(AppSystemTest, AFaultInResonanceModeLeavesTheDefaultFrequencyThatIsShown) {
-  // No termination: the search divides by zero on its second walk. The recovery's own search
-  // then runs from 144 MHz and ends with f at 144 MHz, as the f field shows, not at the 500 MHz
-  // saved when the mode was entered.
-  EXPECT_EQ(run("f500\r\t" + kF7), 0);
+  // Er = -3 typed in resonance mode makes the model take a root of a negative number. The
+  // recovery's own search then runs from 144 MHz and ends with f at 144 MHz, as the f field
+  // shows, not at the 500 MHz saved when the mode was entered.
+  EXPECT_EQ(run("f500\r\te-3\r" + kF7), 0);
   EXPECT_EQ(cellText(console, 9, 30, 21), "   f  :    144.00 MHz");
   EXPECT_EQ(TempWorkingFolder::settingsBytes(), "4.5,1.6,30,1,3,8,10,144,0,0,0,\"\"\r\n");
 }

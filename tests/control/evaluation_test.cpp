@@ -285,11 +285,11 @@ TEST_F(EvaluationTest, ResonanceSearchConvergesAndPutsTheUsersFrequencyBack) {
 
 TEST_F(EvaluationTest, EachSearchStepShowsItsHeadingBeforeTheSecantCanFault) {
   redrawMainScreen(console, state);
-  // A search whose previous point has the very reactance the first walk gives: its first step
-  // divides by zero, with the heading of resonance mode already shown.
+  // A search whose previous point lies far off with almost the reactance the first walk gives:
+  // its first step overflows, with the heading of resonance mode already shown.
   state.mode = kResonanceMode;
-  state.fPrev = 100.0f;
-  state.xPrev = state.X1;
+  state.fPrev = -3.0e38f;
+  state.xPrev = std::nextafter(state.X1, 0.0f);
   EXPECT_THROW(evaluateStub(console, state, EvaluationStart::atPicture), Fault);
   EXPECT_EQ(text(20, 4, 40), std::string(map::kResonanceHeading.text));
 }

@@ -8,14 +8,13 @@
 namespace strav::e2e {
 namespace {
 
-// DISABLED: shows a fault that is not mended yet. An open quarter-wave stub on FR4 for 1296 MHz
-// (Er 4.4, t 35 um, w 3 mm, n 1, l 31 mm, 0 pF with fringing) resonates at about 1299.6 MHz. In
-// resonance mode each recompute searches again from the user's f with the previous point of the
-// last search. When that search converged on its second walk, its previous point is (f, X at f),
-// so the next recompute with unchanged inputs (Enter, Del, F1 then Esc, Ctrl+U then a key) walks
-// at f, meets the same X, divides by zero, and the recovery silently puts the default inputs in
-// place of the user's; F7 then saves the defaults. The second Enter below does that.
-TEST(ResonanceRecompute, DISABLED_EnterTwiceKeepsTheInputsOfAStubResonatingNearF) {
+// An open quarter-wave stub on FR4 for 1296 MHz (Er 4.4, t 35 um, w 3 mm, n 1, l 31 mm, 0 pF with
+// fringing) resonates at about 1299.6 MHz. Each recompute in resonance mode searches again from
+// the user's f with the previous point of the last search; when that search converged on its
+// second walk, its previous point is (f, X at f), and the next recompute with unchanged inputs
+// (Enter, Del, F1 then Esc, Ctrl+U then a key) walks that very point again. It must find the
+// resonance again and keep the user's inputs, on the screen and in the file.
+TEST(ResonanceRecompute, EnterTwiceKeepsTheInputsOfAStubResonatingNearF) {
   StravFolder folder;
   const std::string design =
       "e4.4<Enter>t35<Enter>n1<Enter>13<Enter>l31<Enter>f1296<Enter>oc0<Enter>c<Tab>";
@@ -28,7 +27,7 @@ TEST(ResonanceRecompute, DISABLED_EnterTwiceKeepsTheInputsOfAStubResonatingNearF
   EXPECT_TRUE(shows(folder.screen(), kept));
   EXPECT_TRUE(shows(folder.screen(), {{22, 4, "*         1299."}}));
   // The second recompute must not lose the user's inputs, on the screen or in the file.
-  ASSERT_EQ(folder.headless(design + "<Enter><Enter><F7>").status, 0);
+  ASSERT_EQ(folder.headless(design + "<Enter><Enter><Del><Enter><F7>").status, 0);
   EXPECT_TRUE(shows(folder.screen(), kept));
   EXPECT_TRUE(shows(folder.screen(), {{22, 4, "*         1299."}}));
   const std::string saved = StravFolder::readFile(folder.work() / "strav1.dat");

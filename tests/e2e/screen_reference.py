@@ -425,6 +425,12 @@ def resonance_search(screen, s, x_run):
             screen.print_at(22, 4, NO_RESONANCE.ljust(21))
             return
         f = s["f"]
+        if walks == 1 and x == s["xPrev"] and f == s["fPrev"]:
+            s["fPrev"], s["xPrev"] = 1.0, -100000.0
+        if x == s["xPrev"]:
+            s["f"] = s["fSaved"]
+            screen.print_at(22, 4, NO_RESONANCE.ljust(21))
+            return
         s["fNext"] = ref.f32(ref.chk(ref.chk(ref.div(ref.chk(f - s["fPrev"]),
                                                      ref.chk(s["xPrev"] - x)) * x) + f))
         s["fPrev"], s["xPrev"] = f, x
@@ -661,15 +667,19 @@ def _self_test():
     expect("search rows 23, 24", screen.rows()[22] + screen.rows()[23], " " * 160)
     expect("resonance heading", screen.rows()[19][3:43], RESONANCE_HEADING)
 
-    # A shorted end divides by zero on the second walk: recovery with mode 1 searches from 144.
-    screen, s = run(b'4.5,1.6,30,1,3,8,10,144,0,0,0,""\r\n', ["tab"])
-    expect("short: mode stays 1", s["mode"], 1)
+    # A shorted end: the second walk gives the same X, the secant has no slope, and the search
+    # ends without a resonance; the inputs stay.
+    screen, s = run(b'4.5,1.6,30,1,3,8,12,144,0,0,0,""\r\n', ["tab"])
+    expect("short: no resonance", screen.rows()[21][3:24], NO_RESONANCE.ljust(21))
+    expect("short: inputs stay", (s["mode"], s["l"], s["f"]), (1, 12.0, 144.0))
+    expect("short: no fault", screen.rows()[2][25:41].strip(), "")
 
-    # Enter then searches from the same point again and divides by zero, and so does the recovery's
-    # own search: its message stays, under the heading that the step printed before the division.
-    rows = run(None, ["tab", "enter"])[0].rows()
-    expect("fault in the recovery's search", [rows[2][25:41], rows[19][3:43], rows[21].strip()],
-           ["Division by zero", RESONANCE_HEADING, ""])
+    # An open stub cut to resonate near f: each Enter finds the resonance again.
+    fr4 = b'4.4,1.6,35,3,3,1,31,1296,0,0,0,"c"\r\n'
+    shown = [run(fr4, ["c", "tab"] + ["enter"] * k)[0].rows()[21][3:24] for k in range(4)]
+    expect("fr4 stub: converged each time", [line[0] for line in shown], ["*"] * 4)
+    expect("fr4 stub: near 1299.6", [abs(float(line.split()[1]) - 1299.6) < 0.1 for line in shown],
+           [True] * 4)
 
     for failure in failures:
         print("FAIL", failure)
