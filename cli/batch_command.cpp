@@ -74,7 +74,8 @@ float numberOption(const std::string& name, const std::string& typed) {
 /// The reference impedance: only written into the file and the S11 arithmetic, so kept as typed.
 double referenceOption(const std::string& name, const std::string& typed) {
   const double z0 = std::strtod(numberText(name, typed).normalized.c_str(), nullptr);
-  if (!(z0 > 0 && z0 < HUGE_VAL)) throw BatchUsageError(name + " must be a finite number above 0 ohm");
+  if (!(z0 > 0 && z0 < HUGE_VAL))
+    throw BatchUsageError(name + " must be a finite number above 0 ohm");
   return z0;
 }
 
@@ -83,7 +84,7 @@ double referenceOption(const std::string& name, const std::string& typed) {
 BatchOptions takeBatchOptions(std::vector<std::string>& args) {
   BatchOptions options;
   std::vector<std::string> rest;
-  bool jsonSeen = false;
+  bool z0Seen = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     // "--option=value" as well as "--option value", as the input options take them.
     std::string arg = args[i];
@@ -106,13 +107,12 @@ BatchOptions takeBatchOptions(std::vector<std::string>& args) {
     } else if (arg == "--log") {
       options.logarithmic = true;
     } else if (arg == "--json") {
-      jsonSeen = true;
-      rest.push_back(args[i]);  // taken back below when there is a sweep
-      continue;
+      options.json = true;
     } else if (arg == "--touchstone") {
       options.touchstonePath = value();
     } else if (arg == "--z0") {
       options.z0 = referenceOption(arg, value());
+      z0Seen = true;
     } else if (arg == "--plot") {
       options.plotPath = value();
     } else if (arg == "--solve-l") {
@@ -131,14 +131,12 @@ BatchOptions takeBatchOptions(std::vector<std::string>& args) {
     }
     if (attached) throw BatchUsageError(arg + " takes no value");
   }
-  if (options.sweep && jsonSeen) {
-    options.json = true;
-    rest.erase(std::remove(rest.begin(), rest.end(), "--json"), rest.end());
-  }
   if (options.sweep && options.solveLength)
     throw BatchUsageError("--sweep and --solve-l cannot be combined");
-  if (!options.sweep && (options.logarithmic || options.touchstonePath || options.plotPath))
-    throw BatchUsageError("--log, --touchstone and --plot need --sweep");
+  if (!options.sweep &&
+      (options.logarithmic || options.json || options.touchstonePath || options.plotPath))
+    throw BatchUsageError("--log, --json, --touchstone and --plot need --sweep");
+  if (z0Seen && !options.touchstonePath) throw BatchUsageError("--z0 needs --touchstone");
   if (!options.solveLength && options.target)
     throw BatchUsageError("--target-X, --target-C, --target-L and --target-fres need --solve-l");
   if (options.solveLength && !options.target)

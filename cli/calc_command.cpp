@@ -1,7 +1,9 @@
 // `strav calc`: one evaluation pass (and, on request, the resonance search) from the command line,
 // the resulting state printed as one JSON object.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +28,7 @@ constexpr const char* kUsage =
     "  --h MM   substrate height (1.6)\n"
     "  --t UM   metal thickness (30)\n"
     "  --w1 MM  strip width at end 1 (1)\n"
-    "  --w2 MM  strip width at end 2 (3)\n"
+    "  --w2 MM  strip width at end 2 (3; with --n 1 the width w1, as on the screen)\n"
     "  --n N    number of sections (8)\n"
     "  --l MM   strip length (10)\n"
     "  --f MHZ  frequency (144)\n"
@@ -100,6 +102,7 @@ CalcRequest parseRequest(const std::vector<std::string>& args) {
   StubState& s = request.state;
   setDefaultInputs(s);
   s.tuningStep = 1.0f;
+  bool w2Given = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string option = args[i];
     std::optional<std::string> value;
@@ -125,6 +128,7 @@ CalcRequest parseRequest(const std::vector<std::string>& args) {
     }
     if (field) {
       *field = parseReal(option, *value);
+      if (option == "--w2") w2Given = true;
     } else if (termination) {
       if (!s.terminationKind.empty() && s.terminationKind != termination->first) {
         throw BadOption{"only one of --C, --L and --X may be given"};
@@ -135,6 +139,8 @@ CalcRequest parseRequest(const std::vector<std::string>& args) {
       s.n = parseCount(option, *value);
     }
   }
+  // One section has one width, w2: as the n and w1 edits do on the screen, it follows w1.
+  if (s.n == 1 && !w2Given) s.w2 = s.w1;
   return request;
 }
 
@@ -171,7 +177,9 @@ class SearchRecorder : public PassObserver {
 
 }  // namespace
 
-int runCalcCommand(const std::vector<std::string>& args) {
+namespace {
+
+int calcCommand(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
@@ -215,6 +223,21 @@ int runCalcCommand(const std::vector<std::string>& args) {
   }
   std::printf("%s\n", json.c_str());
   return 0;
+}
+
+}  // namespace
+
+int runCalcCommand(const std::vector<std::string>& args) {
+  const int status = calcCommand(args);
+  errno = 0;
+  // What went to standard output must have arrived (a full disk, a closed pipe): else the run
+  // failed, whatever it computed.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "strav calc: standard output: %s\n",
+                 errno != 0 ? std::strerror(errno) : "write error");
+    return status == 0 ? 1 : status;
+  }
+  return status;
 }
 
 }  // namespace strav

@@ -51,6 +51,13 @@ def main():
     check(state["fres"] == 3427.57568 and state["f"] == 144 and state["trials"][0][0] == 2,
           "resonance: fres, f back to 144, first trial at 2 MHz")
 
+    # Standard output that cannot take the result (a full disk) fails the run.
+    with open("/dev/full", "w") as full:
+        done = subprocess.run([strav, "calc", "--C", "0"], stdout=full, stderr=subprocess.PIPE,
+                              text=True, timeout=60)
+    check(done.returncode == 1 and "standard output: No space left on device" in done.stderr,
+          f"a full standard output: status 1 with the reason, got {done.returncode} {done.stderr!r}")
+
     status, out, _ = run(strav, "--L", "10", "--resonance")
     state = json.loads(out)
     check(status == 0 and state["fres"] is None and state["walks"] == 2 and state["f"] == 144,

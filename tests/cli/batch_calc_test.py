@@ -219,6 +219,8 @@ def errors_say_what_is_wrong():
         (["--sweep", "5:5:3"], 2, "differ"),
         (["--sweep", "0:10:3", "--log"], 2, "above 0"),
         (["--touchstone", "x.s1p"], 2, "need --sweep"),
+        (["--json"], 2, "need --sweep"),
+        (["--sweep", "1:2:3", "--z0", "75"], 2, "--z0 needs --touchstone"),
         (["--sweep", "1:2:3", "--z0", "0"], 2, "--z0"),
         (["--sweep", "1:2:3", "--resonance"], 2, "cannot be combined"),
         (["--sweep", "1:2:3", "--solve-l", "--target-X", "1"], 2, "cannot be combined"),

@@ -19,11 +19,10 @@ std::string member(const std::string& json, const std::string& name) {
   return json.substr(from, json.find_first_of(",}", from) - from);
 }
 
-// DISABLED: shows a fault that is not mended yet. On the screen, n = 1 makes w2 equal to w1, and
-// the single section is walked at w2. `strav calc --n 1 --w1 2` leaves w2 at its default of 3 mm
-// and so computes a 3 mm strip (Zo 49.8 ohm) while the user asked for 2 mm (Zo 62.1 ohm, what the
-// screen shows after the same two edits); a sweep's CSV does not even show the widths.
-TEST(CalcUniformStrip, DISABLED_OneSectionWithOnlyW1IsTheStripTheScreenComputes) {
+// On the screen, n = 1 makes w2 equal to w1, and the single section is walked at w2. The batch
+// calculation given the width once, as --w1, must compute the same 2 mm strip (Zo 62.1 ohm), not
+// one at the default w2 of 3 mm (Zo 49.8 ohm).
+TEST(CalcUniformStrip, OneSectionWithOnlyW1IsTheStripTheScreenComputes) {
   StravFolder folder;
   const RunResult screen =
       folder.headless("n1<Enter>12<Enter>", {"--state", (folder.out() / "state.json").string()});
@@ -35,6 +34,11 @@ TEST(CalcUniformStrip, DISABLED_OneSectionWithOnlyW1IsTheStripTheScreenComputes)
   ASSERT_EQ(calc.status, 0) << calc.err;
   EXPECT_EQ(member(calc.out, "Zo"), member(state, "Zo"));
   EXPECT_EQ(member(calc.out, "X1"), member(state, "X1"));
+
+  // A width given for end 2 as well is taken as given.
+  const RunResult both = folder.run({"calc", "--n", "1", "--w1", "2", "--w2", "5"});
+  ASSERT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(member(both.out, "w2"), "5");
 }
 
 }  // namespace
