@@ -139,6 +139,9 @@ BatchOptions takeBatchOptions(std::vector<std::string>& args) {
   if (z0Seen && !options.touchstonePath) throw BatchUsageError("--z0 needs --touchstone");
   if (!options.solveLength && options.target)
     throw BatchUsageError("--target-X, --target-C, --target-L and --target-fres need --solve-l");
+  if (options.target && options.target->goal == LengthGoal::kResonance &&
+      !(options.target->value > 0))
+    throw BatchUsageError("--target-fres must be above 0 MHz");
   if (options.solveLength && !options.target)
     throw BatchUsageError(
         "--solve-l needs a target: --target-X, --target-C, --target-L or --target-fres");

@@ -228,6 +228,7 @@ def errors_say_what_is_wrong():
         (["--target-X", "5"], 2, "need --solve-l"),
         (["--solve-l", "--target-X", "5", "--target-C", "1"], 2, "one target"),
         (["--solve-l", "--target-X", "five"], 2, "not a number"),
+        (["--solve-l", "--target-fres", "-5"], 2, "above 0 MHz"),
         (["--n", "-1", "--solve-l", "--target-X", "5"], 1, "no length from 0 to"),
         (["--sweep", "1:2:3", "--touchstone", "/nonexistent/folder/x.s1p"], 1, "/nonexistent"),
     ]
