@@ -179,11 +179,19 @@ std::string reactancePlotSvg(const std::vector<SweepPoint>& rows, bool logarithm
   svg.endGroup();
 
   const std::vector<double> zeros = seriesResonances(rows);
+  // Each label runs along its line in the larger part of the plot beside the zero line, clear of
+  // the marker: down from the top when the zero line lies low, up from the bottom otherwise.
+  const bool zeroLiesLow = axes.row(0) > (kTop + kBottom) / 2.0;
   for (const double f : zeros) {
     const double x = axes.column(f);
     svg.line(x, kTop, x, kBottom, "stroke=\"#c0392b\" stroke-dasharray=\"2 3\"");
     svg.circle(x, axes.row(0), 4, "fill=\"none\" stroke=\"#c0392b\" stroke-width=\"2\"");
-    svg.text(x - 4, kTop + 6, "fres \u2248 " + shortText(f) + " MHz", "end", 11, -90);
+    const std::string label = "fres \u2248 " + shortText(f) + " MHz";
+    if (zeroLiesLow) {
+      svg.text(x - 4, kTop + 6, label, "end", 11, -90);
+    } else {
+      svg.text(x - 4, kBottom - 6, label, "start", 11, -90);
+    }
   }
   svg.text(kRight, kTop - 8,
            zeros.empty()
