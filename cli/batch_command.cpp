@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string_view>
 #include <utility>
 
 #include "base/fault.h"
 #include "base/number_text.h"
+#include "cli/output_file.h"
 #include "cli/real_text.h"
 #include "cli/svg_plot.h"
 #include "cli/touchstone.h"
@@ -151,18 +151,6 @@ BatchOptions takeBatchOptions(std::vector<std::string>& args) {
 
 namespace {
 
-/// Writes `bytes` to `path`; false with a message on standard error when it cannot.
-bool writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (out) out.close();
-  if (!out) {
-    std::fprintf(stderr, "strav calc: %s: %s\n", path.c_str(), std::strerror(errno));
-    return false;
-  }
-  return true;
-}
-
 int runSweepCommand(const BatchOptions& options, const StubState& inputs) {
   std::vector<float> frequencies;
   try {
@@ -180,12 +168,14 @@ int runSweepCommand(const BatchOptions& options, const StubState& inputs) {
       std::fprintf(stderr, "strav calc: %s not written: no frequency of the sweep gave a result\n",
                    options.touchstonePath->c_str());
       status = 1;
-    } else if (!writeFile(*options.touchstonePath, touchstoneText(rows, options.z0))) {
+    } else if (!writeOutputFile(*options.touchstonePath, touchstoneText(rows, options.z0),
+                                "strav calc")) {
       status = 1;
     }
   }
   if (options.plotPath &&
-      !writeFile(*options.plotPath, reactancePlotSvg(rows, options.logarithmic)))
+      !writeOutputFile(*options.plotPath, reactancePlotSvg(rows, options.logarithmic),
+                       "strav calc"))
     status = 1;
   return status;
 }

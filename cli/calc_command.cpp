@@ -230,7 +230,7 @@ int calcCommand(const std::vector<std::string>& args) {
 int runCalcCommand(const std::vector<std::string>& args) {
   const int status = calcCommand(args);
   errno = 0;
-  // What went to standard output must have arrived (a full disk, a closed pipe): else the run
+  // What went to standard output must have arrived (a full disk loses it): else the run
   // failed, whatever it computed.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "strav calc: standard output: %s\n",

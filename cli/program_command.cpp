@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/output_file.h"
 #include "cli/state_json.h"
 #include "control/app.h"
 #include "control/run_services.h"
@@ -143,14 +144,7 @@ bool writeOutput(const std::string& path, const std::string& bytes) {
     if (!ok) std::fprintf(stderr, "strav: standard output: %s\n", std::strerror(errno));
     return ok;
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (out) out.close();
-  if (!out) {
-    std::fprintf(stderr, "strav: %s: %s\n", path.c_str(), std::strerror(errno));
-    return false;
-  }
-  return true;
+  return writeOutputFile(path, bytes, "strav");
 }
 
 /// The program on `console`, whatever the front-end; the display is given back on every way out.
@@ -220,8 +214,10 @@ int runProgram(const std::vector<std::string>& args) {
       case Display::kWindow:
         // Without a display SDL would run the window on its invisible offscreen driver.
         if (!windowDisplayReachable()) {
-          std::fputs("strav: --window needs a display (an X11 or Wayland session); none is "
-                     "reachable\n", stderr);
+          std::fputs(
+              "strav: --window needs a display (an X11 or Wayland session); none is "
+              "reachable\n",
+              stderr);
           return 2;
         }
         return runInteractive(makeWindowFrontend(), "window");
