@@ -3,12 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_frontend.h"
+#include "bench_frontend.h"
 #include "calc/stub_state.h"
 #include "control/command_loop.h"
 #include "control/evaluation.h"
 #include "control/run_services.h"
-#include "screen/console.h"
+#include "console/console.h"
 
 namespace strav {
 namespace {

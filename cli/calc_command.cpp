@@ -16,8 +16,8 @@
 #include "calc/stub_state.h"
 #include "cli/batch_command.h"
 #include "cli/commands.h"
-#include "cli/real_text.h"
-#include "cli/state_json.h"
+#include "analysis/real_text.h"
+#include "analysis/state_json.h"
 
 namespace strav {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "base/fault.h"
 #include "calc/stub_state.h"
-#include "control/cell_prints.h"
+#include "screen/cell_prints.h"
 #include "control/command_loop.h"
 #include "control/run_services.h"
-#include "screen/console.h"
+#include "console/console.h"
 
 namespace strav {
 namespace {

@@ -1,9 +1,9 @@
 #include "control/command_loop.h"
 
-#include "control/cell_prints.h"
+#include "screen/cell_prints.h"
 #include "control/commands.h"
 #include "control/run_services.h"
-#include "screen/console.h"
+#include "console/console.h"
 
 namespace strav {
 

@@ -3,12 +3,12 @@
 #include <string_view>
 
 #include "calc/single.h"
-#include "control/cell_prints.h"
+#include "screen/cell_prints.h"
 #include "control/field_edits.h"
 #include "control/run_services.h"
-#include "screen/console.h"
-#include "screen/frontend.h"
-#include "screen/line_input.h"
+#include "console/console.h"
+#include "console/frontend.h"
+#include "console/line_input.h"
 
 namespace strav {
 namespace {

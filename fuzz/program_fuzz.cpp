@@ -24,8 +24,8 @@
 #include "control/run_services.h"
 #include "control/settings_file.h"
 #include "frontends/headless/headless_frontend.h"
-#include "fuzz/fuzz_keys.h"
-#include "screen/console.h"
+#include "fuzz_keys.h"
+#include "console/console.h"
 
 namespace strav {
 namespace {

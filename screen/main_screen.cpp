@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "screen/number_format.h"
+#include "console/number_format.h"
 #include "screen/screen_map.h"
 
 namespace strav {

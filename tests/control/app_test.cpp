@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "recording_services.h"
-#include "screen/console.h"
+#include "console/console.h"
 #include "script_frontend.h"
 
 namespace strav {

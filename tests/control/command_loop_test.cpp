@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "recording_services.h"
-#include "screen/console.h"
-#include "tests/screen/fake_frontend.h"
+#include "console/console.h"
+#include "tests/console/fake_frontend.h"
 
 namespace strav {
 namespace {

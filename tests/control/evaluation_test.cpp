@@ -6,12 +6,12 @@
 #include <string>
 
 #include "base/fault.h"
-#include "control/pass_prints.h"
+#include "screen/pass_prints.h"
 #include "screen/main_screen.h"
-#include "screen/number_format.h"
+#include "console/number_format.h"
 #include "screen/screen_map.h"
-#include "tests/screen/fake_frontend.h"
-#include "tests/screen/page_text.h"
+#include "tests/console/fake_frontend.h"
+#include "tests/console/page_text.h"
 
 namespace strav {
 namespace {

@@ -9,7 +9,7 @@
 #include "base/fault.h"
 #include "calc/stub_state.h"
 #include "control/run_services.h"
-#include "screen/console.h"
+#include "console/console.h"
 
 namespace strav {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "screen/screen_map.h"
-#include "tests/screen/fake_frontend.h"
-#include "tests/screen/page_text.h"
+#include "tests/console/fake_frontend.h"
+#include "tests/console/page_text.h"
 
 namespace strav {
 namespace {
