@@ -16,6 +16,8 @@
 
 #include "cli/commands.h"
 #include "cli/output_file.h"
+#include "cli/user_folder.h"
+#include "cli/version.h"
 #include "analysis/state_json.h"
 #include "control/app.h"
 #include "control/run_services.h"
@@ -41,7 +43,12 @@ constexpr const char* kUsage =
     "                             (TEXT or FILE, in the order given); when the run ends it writes\n"
     "                             the text screen, the page as PNG and the state as JSON\n"
     "                             (\"-\" is standard output)\n"
+    "       strav ... --user-folder\n"
+    "                             the program (any front-end) in the user's own folder,\n"
+    "                             $XDG_DATA_HOME/strav (~/.local/share/strav), created if missing;\n"
+    "                             the settings file strav1.dat is kept in the working folder\n"
     "       strav --help          this text\n"
+    "       strav --version       the version: strav " STRAV_VERSION "\n"
     "       strav calc ...        the batch calculation\n"
     "key script: each character is its key; <F1>..<F12> <Tab> <Enter> <Esc> <Bksp> <Up> <Down>\n"
     "  <Left> <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del> <C-Left> <C-Right> <C-End>\n"
@@ -56,6 +63,8 @@ struct ScriptPart {
 
 struct Options {
   bool help = false;
+  bool version = false;
+  bool userFolder = false;
   Display display = Display::kChosen;
   std::vector<ScriptPart> script;
   std::optional<std::string> screenPath, pngPath, statePath;
@@ -91,6 +100,10 @@ Options parseOptions(const std::vector<std::string>& args) {
     };
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (arg == "--user-folder") {
+      options.userFolder = true;
     } else if (arg == "--window") {
       chooseDisplay(Display::kWindow, arg);
     } else if (arg == "--terminal") {
@@ -207,6 +220,17 @@ int runProgram(const std::vector<std::string>& args) {
     if (options.help) {
       std::fputs(kUsage, stdout);
       return 0;
+    }
+    if (options.version) {
+      std::fputs("strav " STRAV_VERSION "\n", stdout);
+      return 0;
+    }
+    if (options.userFolder) {
+      try {
+        enterFolder(userFolderPath());
+      } catch (const std::runtime_error& e) {
+        throw InputError(e.what());
+      }
     }
     switch (options.display) {
       case Display::kHeadless:
