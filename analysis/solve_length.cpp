@@ -84,16 +84,11 @@ float refine(const Probe& probe, double target, Bracket bracket, int& steps) {
 /// The reactance X1 that a capacitance (pF) or inductance (nH) at end 1 has at f, by the same
 /// conversions (and signs) as the termination at end 2.
 double reactanceOfTarget(const LengthTarget& target, float f) {
-  float L = 0, C = 0, X = 0;
   switch (target.goal) {
     case LengthGoal::kCapacitance:
-      C = target.value;
-      reactanceFromC(f, L, C, X);
-      return -double{X};
+      return -double{reactanceFromC(f, target.value).X};
     case LengthGoal::kInductance:
-      L = target.value;
-      reactanceFromL(f, L, C, X);
-      return X;
+      return reactanceFromL(f, target.value).X;
     default:
       return target.value;
   }
@@ -103,7 +98,7 @@ double reactanceOfTarget(const LengthTarget& target, float f) {
 std::optional<StubState> reactancePass(const StubState& inputs, float l) {
   StubState s = inputs;
   s.l = l;
-  s.mode = kReactanceMode;
+  s.mode = OperatingMode::kReactance;
   PassObserver quiet;
   try {
     runEvaluationPass(s, EvaluationStart::atTermination, quiet);
@@ -147,7 +142,7 @@ LengthSolution solveForReactance(const StubState& inputs, const LengthTarget& ta
 /// Catches the converged (or abandoned) step of a resonance search.
 class SearchEnd : public PassObserver {
  public:
-  void searchStep(const StubState&, SearchOutcome outcome, float shownFrequency) override {
+  void trialJudged(const StubState&, SearchOutcome outcome, float shownFrequency) override {
     if (outcome == SearchOutcome::kConverged || outcome == SearchOutcome::kAbandoned) {
       outcome_ = outcome;
       frequency_ = shownFrequency;
@@ -162,7 +157,7 @@ LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& ta
   if (!(fTarget > 0)) throw NoLengthFound("a resonance target must be above 0 MHz");
   // The termination as resonance mode keeps it: converted once, at f.
   StubState converted = inputs;
-  converted.mode = kReactanceMode;
+  converted.mode = OperatingMode::kReactance;
   try {
     PassObserver quiet;
     runEvaluationPass(converted, EvaluationStart::atTermination, quiet);
@@ -199,11 +194,11 @@ LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& ta
   // reactance mode, then the entry by Tab.
   StubState s = inputs;
   s.l = solution.l;
-  s.mode = kReactanceMode;
+  s.mode = OperatingMode::kReactance;
   SearchEnd end;
   try {
     runEvaluationPass(s, EvaluationStart::atTermination, end);
-    s.mode = kResonanceMode;
+    s.mode = OperatingMode::kResonance;
     enterResonanceMode(s, end);
   } catch (const Fault& fault) {
     throw NoLengthFound("at l = " + lengthText(solution.l) + " the walk at " + realText(fTarget) +
