@@ -10,7 +10,6 @@ namespace {
 
 constexpr float kFrequencyGuard = 1.0e-4f;  // a zero f met by the section loop
 constexpr float kFourPi = 12.5664f;
-constexpr double kLightSpeed = 300000.0;  // mm MHz
 
 // Hammerstad's open-end extension.
 constexpr float kExtensionFactor = 0.412f;
