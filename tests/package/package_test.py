@@ -6,6 +6,7 @@ the desktop entry, the AppStream metadata and the bash completion.
     package_test.py build OUT TOP VERSION          scripts/package.sh --output OUT, then unpack
     package_test.py CHECK OUT TOP VERSION STRAV    one check on the unpacked package (below);
                                                    STRAV is the tested build's program
+    package_test.py user_folder OUT TOP VERSION STRAV   the program's --user-folder, on STRAV
 
 Exit 77 (skipped) when a tool the check needs is missing.
 """
@@ -170,7 +171,9 @@ def check_program(package, top, strav):
 def check_user_folder(package, top, strav):
     """--user-folder (the menu entry's way to start) keeps strav1.dat in $XDG_DATA_HOME/strav,
     else ~/.local/share/strav, making the missing folders private to the user; a relative
-    XDG_DATA_HOME is ignored; a folder that cannot be made is an error, not a save elsewhere."""
+    XDG_DATA_HOME is ignored; a folder that cannot be made is an error, not a save elsewhere.
+    The program's own behaviour: checked on the tested build, no package needed."""
+    program = strav
     with tempfile.TemporaryDirectory() as home:
         elsewhere = os.path.join(home, "elsewhere")
         os.makedirs(elsewhere)
@@ -186,7 +189,7 @@ def check_user_folder(package, top, strav):
              os.path.join(home, "rel/.local/share/strav")),
         ]
         for name, env, expected in cases:
-            ok([package.strav, *keys], cwd=elsewhere, env=dict(base, **env))
+            ok([program, *keys], cwd=elsewhere, env=dict(base, **env))
             saved = os.path.join(expected, "strav1.dat")
             assert os.path.isfile(saved), "%s: no %s" % (name, saved)
             with open(saved, "rb") as f:
@@ -194,14 +197,14 @@ def check_user_folder(package, top, strav):
             mode = stat.S_IMODE(os.stat(expected).st_mode)
             assert mode == 0o700, "%s: %s has mode %o" % (name, expected, mode)
             # The second start reads what the first saved.
-            result = ok([package.strav, "--headless", "--user-folder", "--screen", "-"],
+            result = ok([program, "--headless", "--user-folder", "--screen", "-"],
                         cwd=elsewhere, env=dict(base, **env))
             assert "33.00" in result.stdout, name
         assert os.listdir(elsewhere) == [], "a settings file went to the current folder"
 
         blocked = os.path.join(home, "a-file")
         open(blocked, "w").close()
-        result = run([package.strav, *keys], cwd=elsewhere,
+        result = run([program, *keys], cwd=elsewhere,
                      env=dict(base, HOME=home, XDG_DATA_HOME=blocked))
         assert result.returncode == 2, result
         assert result.stderr.startswith("strav: ") and blocked in result.stderr, result.stderr
@@ -351,6 +354,9 @@ def main():
     package = Package(out, version)
     if check == "build":
         build(package, top)
+        return 0
+    if check == "user_folder":
+        check_user_folder(package, top, sys.argv[5])
         return 0
     if not os.path.isfile(package.deb):
         raise SystemExit("no package: the build step failed")
