@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -212,11 +213,28 @@ int runInteractive(std::unique_ptr<Frontend> frontend, const char* missingName) 
   return runOnConsole(console, state);
 }
 
+/// Moves the run into the user's own folder. The files the command line names stay those
+/// of the folder it was typed in.
+void enterUserFolder(Options& options) {
+  try {
+    auto fromHere = [](std::string& path) {
+      if (path != "-") path = std::filesystem::absolute(path).string();
+    };
+    for (ScriptPart& part : options.script)
+      if (part.fromFile) fromHere(part.text);
+    for (auto* path : {&options.screenPath, &options.pngPath, &options.statePath})
+      if (*path) fromHere(**path);
+    enterFolder(userFolderPath());
+  } catch (const std::runtime_error& e) {
+    throw InputError(e.what());
+  }
+}
+
 }  // namespace
 
 int runProgram(const std::vector<std::string>& args) {
   try {
-    const Options options = parseOptions(args);
+    Options options = parseOptions(args);
     if (options.help) {
       std::fputs(kUsage, stdout);
       return 0;
@@ -225,13 +243,7 @@ int runProgram(const std::vector<std::string>& args) {
       std::fputs("strav " STRAV_VERSION "\n", stdout);
       return 0;
     }
-    if (options.userFolder) {
-      try {
-        enterFolder(userFolderPath());
-      } catch (const std::runtime_error& e) {
-        throw InputError(e.what());
-      }
-    }
+    if (options.userFolder) enterUserFolder(options);
     switch (options.display) {
       case Display::kHeadless:
         return runHeadless(options);

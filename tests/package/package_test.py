@@ -202,6 +202,20 @@ def check_user_folder(package, top, strav):
             assert "33.00" in result.stdout, name
         assert os.listdir(elsewhere) == [], "a settings file went to the current folder"
 
+        # The files the command line names are those of the folder it was typed in.
+        with open(os.path.join(elsewhere, "keys.txt"), "w") as f:
+            f.write("l21<Enter>")
+        env = dict(base, HOME=home)
+        ok([program, "--headless", "--user-folder", "--keys-file", "keys.txt", "--keys", "<F7>",
+            "--screen", "screen.txt", "--png", "page.png", "--state", "state.json"],
+           cwd=elsewhere, env=env)
+        assert sorted(os.listdir(elsewhere)) == ["keys.txt", "page.png", "screen.txt",
+                                                 "state.json"], os.listdir(elsewhere)
+        with open(os.path.join(home, ".local/share/strav/strav1.dat"), "rb") as f:
+            assert f.read().split(b",")[6] == b"21"
+        for name in ("keys.txt", "page.png", "screen.txt", "state.json"):
+            os.remove(os.path.join(elsewhere, name))
+
         blocked = os.path.join(home, "a-file")
         open(blocked, "w").close()
         result = run([program, *keys], cwd=elsewhere,
