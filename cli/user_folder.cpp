@@ -35,7 +35,7 @@ std::string userFolderPath() {
 
 void enterFolder(const std::string& path) {
   // Each missing level in turn, from the top: mkdir -p.
-  for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
     const std::string level = path.substr(0, slash);
     if (!level.empty() && ::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST)
       folderFault(level, errno);
