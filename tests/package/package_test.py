@@ -317,6 +317,9 @@ def check_appstream(package, top, strav):
     (metainfo,) = glob.glob(package.path("/usr/share/metainfo/*.metainfo.xml"))
     result = run(["appstreamcli", "validate", "--no-net", metainfo])
     assert result.returncode == 0, result.stdout + result.stderr
+    # The metadata, the desktop entry and the icon as one installed tree.
+    result = run(["appstreamcli", "validate-tree", "--no-net", package.root])
+    assert result.returncode == 0, result.stdout + result.stderr
     with open(metainfo) as f:
         xml = f.read()
     component_id = re.search(r"<id>([^<]+)</id>", xml).group(1)
