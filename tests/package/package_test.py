@@ -68,7 +68,14 @@ def options_of(help_text):
 
 
 def help_texts(strav):
-    return ok([strav, "--help"]).stdout, ok([strav, "calc", "--help"]).stdout
+    """The program's help ("") and each command's that it names ("strav NAME ...")."""
+    program_help = ok([strav, "--help"]).stdout
+    commands = set(re.findall(r"^\s*(?:usage:\s+)?strav ([a-z]+)\b", program_help, re.MULTILINE))
+    assert "calc" in commands, program_help
+    texts = {"": program_help}
+    for command in sorted(commands):
+        texts[command] = ok([strav, command, "--help"]).stdout
+    return texts
 
 
 # ---------------------------------------------------------------------------------------------
@@ -226,8 +233,9 @@ def check_user_folder(package, top, strav):
 
 
 def check_man_page(package, top, strav):
-    """man renders the installed page with no warning, and it documents every option both help
-    texts name, the keys, the settings file with its backup, and the exit statuses."""
+    """man renders the installed page with no warning, and it documents every command and every
+    option the help texts name, the keys, the settings file with its backup, the exit statuses,
+    and examples that run as written."""
     need_tools("man")
     page = package.path("/usr/share/man/man1/strav.1.gz")
     env = dict(os.environ, MANWIDTH="80", LANG="C.UTF-8")
@@ -237,9 +245,12 @@ def check_man_page(package, top, strav):
     text = re.sub(".\b", "", text)  # overstrike bold and underline
     text = re.sub(r"\u2010\n\s*", "", text)  # words hyphenated at a line end
     flat = " ".join(text.split())
-    program_help, calc_help = help_texts(package.strav)
-    missing = [o for o in options_of(program_help) + options_of(calc_help) if o not in flat]
-    assert not missing, "the manual page lacks " + ", ".join(missing)
+    for command, help_text in help_texts(package.strav).items():
+        missing = [o for o in options_of(help_text) if o not in flat]
+        assert not missing, "the manual page lacks %s of strav %s" % (", ".join(missing), command)
+        if command:
+            assert re.search(r"^   strav %s$" % command, text, re.MULTILINE), \
+                "no subsection strav %s under COMMANDS" % command
     for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "COMMANDS", "KEYS", "FILES",
                     "EXIT STATUS", "EXAMPLES"):
         assert re.search(r"^%s$" % heading, text, re.MULTILINE), "no section " + heading
@@ -277,9 +288,8 @@ def check_desktop_entry(package, top, strav):
     exec_args = shlex.split(keys["Exec"])
     assert exec_args[0] == "strav" and os.access(package.path("/usr/bin/strav"), os.X_OK)
     assert "--user-folder" in exec_args and "--window" in exec_args, keys["Exec"]
-    program_help, _ = help_texts(package.strav)
     for option in exec_args[1:]:
-        assert option in options_of(program_help), option
+        assert option in options_of(help_texts(package.strav)[""]), option
     assert keys["Icon"] == "strav" and keys["Terminal"] == "false", keys
     assert os.path.isfile(package.path("/usr/share/icons/hicolor/scalable/apps/strav.svg"))
 
@@ -340,19 +350,19 @@ def complete(package, words):
 
 
 def check_completion(package, top, strav):
-    """bash completes every option of both help texts, the command calc in the first place
-    only, and file names after the options that take a file."""
+    """bash completes every option of each help text, the commands in the first place only,
+    and file names after the options that take a file."""
     need_tools("bash")
-    program_help, calc_help = help_texts(package.strav)
-    offered = complete(package, ["strav", "--"])
-    missing = [o for o in options_of(program_help) if o not in offered]
-    assert not missing, "strav -- does not complete " + ", ".join(missing)
-    assert "calc" in complete(package, ["strav", ""])
-    assert "calc" not in complete(package, ["strav", "--headless", ""])
-    offered = complete(package, ["strav", "calc", "--"])
-    missing = [o for o in options_of(calc_help) if o not in offered]
-    assert not missing, "strav calc -- does not complete " + ", ".join(missing)
-    assert "--window" not in offered
+    texts = help_texts(package.strav)
+    for command, help_text in texts.items():
+        words = ["strav", command, "--"] if command else ["strav", "--"]
+        offered = complete(package, words)
+        missing = [o for o in options_of(help_text) if o not in offered]
+        assert not missing, "%s does not complete %s" % (" ".join(words), ", ".join(missing))
+        if command:
+            assert command in complete(package, ["strav", ""]), command
+            assert command not in complete(package, ["strav", "--headless", ""]), command
+            assert "--window" not in offered, command
     with tempfile.TemporaryDirectory() as folder:
         open(os.path.join(folder, "stub.s1p"), "w").close()
         prefix = os.path.join(folder, "st")
