@@ -134,10 +134,14 @@ def check_contents(package, top):
     assert len(metainfo) == 1, listing
     assert all(n.startswith("/usr/") or n == "/" for n in names), listing
     for line in listing.splitlines():
-        mode, owner = line.split()[:2]
+        mode, owner, name = line.split()[0], line.split()[1], line.split()[-1].lstrip(".")
         assert owner == "root/root", line
-        expected = ("drwxr-xr-x",) if mode[0] == "d" else ("-rw-r--r--", "-rwxr-xr-x")
-        assert mode in expected, line
+        expected = ("drwxr-xr-x" if mode[0] == "d" else
+                    "-rwxr-xr-x" if name.startswith("/usr/bin/") else "-rw-r--r--")
+        assert mode == expected, line
+    for gzipped in ("/usr/share/man/man1/strav.1.gz", "/usr/share/doc/strav/changelog.gz"):
+        with open(package.path(gzipped), "rb") as f:
+            assert f.read(2) == b"\x1f\x8b", gzipped + " is not gzipped"
     with open(package.path("/usr/share/icons/hicolor/48x48/apps/strav.png"), "rb") as png:
         header = png.read(24)
     assert header[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
