@@ -390,7 +390,8 @@ def main():
         check_user_folder(package, top, sys.argv[5])
         return 0
     if not os.path.isfile(package.deb):
-        raise SystemExit("no package: the build step failed")
+        # CTest runs none of these when package.build fails; it was skipped for a missing tool.
+        skip("no package: package.build was skipped")
     if check == "control":
         check_control(package, top)
     elif check == "contents":
