@@ -6,7 +6,7 @@
 
 #include "analysis/lossy_walk.h"
 #include "analysis/series_resonance.h"
-#include "cli/sweep.h"
+#include "analysis/sweep.h"
 
 namespace strav {
 

@@ -18,14 +18,14 @@ LossyStub lossyStubFromState(const StubState& s, LineModelKind model, const Line
   stub.w2_mm = s.w2;
   stub.l_mm = s.l;
   stub.n = s.n;
-  stub.fringing = s.fringingOn == 1;
-  if (s.terminationKind == "c") {
+  stub.fringing = s.fringingOn;
+  if (s.terminationKind == TerminationKind::kC) {
     stub.end = EndKind::capacitance;
     stub.endValue = s.enteredC;
-  } else if (s.terminationKind == "l") {
+  } else if (s.terminationKind == TerminationKind::kL) {
     stub.end = EndKind::inductance;
     stub.endValue = s.enteredL;
-  } else if (s.terminationKind == "x") {
+  } else if (s.terminationKind == TerminationKind::kX) {
     stub.end = EndKind::reactance;
     stub.endValue = s.enteredX;
   } else {

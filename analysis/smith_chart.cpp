@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "cli/svg_plot.h"
-#include "cli/svg_writer.h"
-#include "cli/touchstone.h"
+#include "analysis/svg_plot.h"
+#include "analysis/svg_writer.h"
+#include "analysis/touchstone.h"
 
 namespace strav {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/sweep.h"
+#include "analysis/sweep.h"
 
 namespace strav {
 

@@ -14,10 +14,10 @@ std::string shortNumber(double value) {
 }
 
 std::string termination(const StubState& s) {
-  if (s.terminationKind == "c")
+  if (s.terminationKind == TerminationKind::kC)
     return "C " + shortNumber(s.enteredC) + " pF" + (s.enteredC == 0 ? " (an open end)" : "");
-  if (s.terminationKind == "l") return "L " + shortNumber(s.enteredL) + " nH";
-  if (s.terminationKind == "x") return "X " + shortNumber(s.enteredX) + " ohm";
+  if (s.terminationKind == TerminationKind::kL) return "L " + shortNumber(s.enteredL) + " nH";
+  if (s.terminationKind == TerminationKind::kX) return "X " + shortNumber(s.enteredX) + " ohm";
   return "none (a short)";
 }
 
@@ -36,7 +36,7 @@ std::vector<std::string> describeStub(const StubState& s, LineModelKind model,
                   " mm (end 2), l " + shortNumber(s.l) + " mm, n " + std::to_string(s.n) +
                   " sections");
   lines.push_back("termination at end 2: " + termination(s) + "; open-end extension " +
-                  (s.fringingOn == 1 ? "added (fringing on)" : "not added (fringing off)"));
+                  (s.fringingOn ? "added (fringing on)" : "not added (fringing off)"));
   if (model == LineModelKind::h75) {
     lines.push_back("losses: none (the model is lossless)");
   } else {

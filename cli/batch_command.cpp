@@ -16,9 +16,9 @@
 #include "analysis/stub_description.h"
 #include "cli/lossy_calc.h"
 #include "cli/output_file.h"
-#include "cli/real_text.h"
-#include "cli/svg_plot.h"
-#include "cli/touchstone.h"
+#include "analysis/real_text.h"
+#include "analysis/svg_plot.h"
+#include "analysis/touchstone.h"
 
 namespace strav {
 

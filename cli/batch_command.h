@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "calc/stub_state.h"
+#include "analysis/solve_length.h"
+#include "analysis/sweep.h"
+#include "analysis/touchstone.h"
 #include "cli/model_options.h"
-#include "cli/solve_length.h"
-#include "cli/sweep.h"
-#include "cli/touchstone.h"
 
 namespace strav {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "analysis/lossy_sweep.h"
-#include "cli/real_text.h"
+#include "analysis/real_text.h"
 
 namespace strav {
 namespace {
@@ -61,11 +61,11 @@ int runLossyCalc(const StubState& inputs, const ModelOptions& model, bool resona
   m.add("n", std::to_string(inputs.n));
   m.number("l", inputs.l);
   m.number("f", f);
-  m.add("terminationKind", jsonString(inputs.terminationKind));
+  m.add("terminationKind", jsonString(terminationKindText(inputs)));
   m.number("enteredC", inputs.enteredC);
   m.number("enteredL", inputs.enteredL);
   m.number("enteredX", inputs.enteredX);
-  m.add("fringingOn", std::to_string(inputs.fringingOn));
+  m.add("fringingOn", inputs.fringingOn ? "1" : "0");
   m.number("tand", model.losses.tand);
   m.number("rho", model.losses.rho);
   m.number("rough", model.losses.rough_um);
