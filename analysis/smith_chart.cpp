@@ -14,11 +14,11 @@ namespace strav {
 namespace {
 
 // The page, the chart's centre and radius, in pixels.
-constexpr double kWidth = 700;
+constexpr double kWidth = 840;
 constexpr double kChartHeight = 730;
-constexpr double kCentreX = 350;
+constexpr double kCentreX = 420;
 constexpr double kCentreY = 380;
-constexpr double kRadius = 280;
+constexpr double kRadius = 270;
 constexpr double kCaptionLine = 15;
 
 constexpr double kResistances[] = {0.2, 0.5, 1, 2, 5};

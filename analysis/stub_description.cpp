@@ -9,7 +9,7 @@ namespace {
 
 std::string shortNumber(double value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.9g", value);
+  std::snprintf(text, sizeof text, "%.7g", value);
   return text;
 }
 
