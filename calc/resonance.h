@@ -34,10 +34,10 @@ void prepareResonanceSearch(StubState& s);
 /// leaves f as is. The last walk turns a step into kAbandoned, and so does a secant without slope
 /// (xPrev == xRun), which would divide by zero. The first walk of a search that stands on its
 /// previous point itself (f == fPrev as well) starts the secant again from the entry's point.
-SearchOutcome judgeTrial(StubState& s, float xRun, TrialWalk walk);
+[[nodiscard]] SearchOutcome judgeTrial(SearchMemory& search, float f, float xRun, TrialWalk walk);
 
 /// The trial frequency as the search shows it: with its sign below the window, else without.
-float shownTrialFrequency(const StubState& s, SearchOutcome outcome);
+[[nodiscard]] float shownTrialFrequency(float f, SearchOutcome outcome);
 
 /// f = fNext: the next trial.
 inline void advanceTrial(StubState& s) {

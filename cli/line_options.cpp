@@ -10,7 +10,7 @@
 
 #include "base/fault.h"
 #include "base/number_text.h"
-#include "cli/real_text.h"
+#include "analysis/real_text.h"
 
 namespace strav {
 

@@ -9,7 +9,7 @@
 #include "base/fault.h"
 #include "cli/commands.h"
 #include "cli/line_options.h"
-#include "cli/real_text.h"
+#include "analysis/real_text.h"
 
 namespace strav {
 namespace {

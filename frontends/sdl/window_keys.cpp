@@ -1,6 +1,6 @@
 #include "frontends/sdl/window_keys.h"
 
-#include "screen/cp437.h"
+#include "console/cp437.h"
 
 namespace strav::window {
 
