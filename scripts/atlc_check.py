@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Judges the static line models against atlc, Debian's 2-D finite-difference field solver.
 
-Draws the cross-section of a microstrip (strip, substrate, ground plane, a grounded box far away)
-as a bitmap for atlc at three grid spacings, solves each, and extrapolates Zo and eeff to a zero
-grid spacing (Richardson, assuming the error falls as the spacing's power that the three grids
-show). The strip is drawn with the thickness rounded to whole pixels; with --t 0 it is one pixel
-thick at every grid, so the extrapolation tends to a zero-thickness strip.
+Draws the cross-section of a microstrip (strip, substrate, ground plane, a grounded box around
+them) as a bitmap for atlc, solves it on grids halving each time and extrapolates Zo and eeff to a
+zero grid spacing (Richardson, at the order the results show). The box's own effect (its walls
+draw field lines off the strip: 0.3 to 0.8 % of Zo with walls 6 h away) is measured apart on a
+coarse grid with boxes doubling in size, extrapolated to an open line and added. The strip's
+thickness is rounded to whole pixels; with --t 0 it is one pixel thick on every grid, so the
+extrapolation tends to a zero-thickness strip.
 
 Slow (minutes per strip): run by hand, not from ./test.
   scripts/atlc_check.py [--strav build/strav] [--Er 4.5] [--h 1.6] [--t 0|30] [--w 0.2 1 3]
@@ -81,13 +83,17 @@ def solve(Er, h_px, w_px, t_px, side_px, top_px, folder):
     return zo, (zo_air / zo) ** 2
 
 
-def extrapolate(values):
-    """Richardson extrapolation of three results on grids halving each time."""
-    a, b, c = values
-    if (b - c) == 0 or (a - b) / (b - c) <= 1:
-        return c, None  # no clean convergence: report the finest
+def richardson(values):
+    """Extrapolation of results on grids halving each time: with three the order the results
+    show (reported as the ratio of successive differences, 2 for first order), with two first
+    order."""
+    if len(values) == 2:
+        return 2 * values[1] - values[0], None
+    a, b, c = values[-3:]
+    if b == c or (a - b) / (b - c) <= 1:
+        return c, None  # no clean convergence: the finest
     ratio = (a - b) / (b - c)
-    return c - (b - c) / (ratio - 1), ratio
+    return c + (b - c) / (ratio - 1), ratio
 
 
 def model(strav, kind, Er, h, t, w):
@@ -105,8 +111,13 @@ def main():
     parser.add_argument('--h', type=float, default=1.6)
     parser.add_argument('--t', type=float, default=0, help='um; 0 draws a one-pixel strip')
     parser.add_argument('--w', type=float, nargs='+', default=[0.2, 1, 3])
-    parser.add_argument('--pixel', type=float, default=40, help='coarsest grid spacing, um')
-    parser.add_argument('--box', type=float, default=6, help='box walls this many h away')
+    parser.add_argument('--pixels', type=float, nargs='+', default=[40, 20, 10],
+                        help='grid spacings (um), each half the one before')
+    parser.add_argument('--box', type=float, default=6,
+                        help='the walls of the box lie this many h from the strip')
+    parser.add_argument('--boxes', type=float, nargs=3, default=[3, 6, 12],
+                        help='box sizes, each twice the one before, solved on a 40 um grid with '
+                             'a one-pixel strip, for the correction to an open line')
     parser.add_argument('--no-model', action='store_true', help='solve only')
     parser.add_argument('--cache', help='JSON file keeping the solver results between runs')
     args = parser.parse_args()
@@ -114,34 +125,46 @@ def main():
     if args.cache and os.path.exists(args.cache):
         with open(args.cache) as f:
             cache = json.load(f)
+
+    def solved(w, pixel_um, t_um, box, folder):
+        key = '%g %g %g %g %g %g' % (args.Er, args.h, t_um, w, pixel_um, box)
+        if key not in cache:
+            p = pixel_um / 1000  # mm
+            h_px = round(args.h / p)
+            w_px = max(1, round(w / p))
+            t_px = max(1, round(t_um / 1000 / p))
+            box_px = round(box * args.h / p)
+            cache[key] = solve(args.Er, h_px, w_px, t_px, box_px, box_px, folder)
+            if args.cache:
+                with open(args.cache, 'w') as f:
+                    json.dump(cache, f)
+        print('  w %g mm, t %g um, grid %g um, box %g h: Zo %.4f, eeff %.5f' %
+              (w, t_um, pixel_um, box, *cache[key]), file=sys.stderr, flush=True)
+        return cache[key]
+
     with tempfile.TemporaryDirectory() as folder:
         for w in args.w:
-            key = '%g %g %g %g %g %g' % (args.Er, args.h, args.t, w, args.pixel, args.box)
-            results = cache.get(key, [])
-            for level in range(len(results), 3):
-                p = args.pixel / 2 ** level / 1000  # mm
-                h_px = round(args.h / p)
-                w_px = max(1, round(w / p))
-                t_px = max(1, round(args.t / 1000 / p))
-                box_px = round(args.box * args.h / p)
-                results.append(solve(args.Er, h_px, w_px, t_px, box_px, box_px, folder))
-                print('  w %g mm, grid %g um: Zo %.4f, eeff %.4f' %
-                      (w, p * 1000, results[-1][0], results[-1][1]), file=sys.stderr)
-                cache[key] = results
-                if args.cache:
-                    with open(args.cache, 'w') as f:
-                        json.dump(cache, f)
+            grids = [solved(w, p, args.t, args.box, folder) for p in args.pixels]
+            boxes = [solved(w, 40, 0, b, folder) for b in args.boxes]
             if args.no_model:
                 continue
-            zo, zo_order = extrapolate([r[0] for r in results])
-            er, er_order = extrapolate([r[1] for r in results])
-            line = {'w_mm': w, 't_um': args.t, 'atlc_Zo': zo, 'atlc_eeff': er,
-                    'grids': results, 'convergence_ratio': [zo_order, er_order]}
+            line = {'w_mm': w, 't_um': args.t, 'grids': grids, 'boxes': boxes}
+            for i, name in enumerate(('Zo', 'eeff')):
+                on_grid, grid_ratio = richardson([g[i] for g in grids])
+                open_line, box_ratio = richardson([b[i] for b in boxes])
+                # The box's effect, measured on the coarse grid, added to the fine result.
+                base = boxes[args.boxes.index(args.box)][i] if args.box in args.boxes else None
+                value = on_grid + (open_line - base) if base is not None else on_grid
+                line['atlc_' + name] = value
+                line[name + '_grid_ratio'] = grid_ratio
+                line[name + '_box_ratio'] = box_ratio
+                line[name + '_box_correction_pct'] = (100 * (open_line / base - 1)
+                                                      if base is not None else None)
             for kind in ('h75', 'hjkj'):
                 mz, me = model(args.strav, kind, args.Er, args.h, args.t, w)
-                line[kind] = {'Zo': mz, 'eeff': me, 'Zo_dev_pct': 100 * (mz / zo - 1),
-                              'eeff_dev_pct': 100 * (me / er - 1)}
-            print(json.dumps(line))
+                line[kind] = {'Zo': mz, 'eeff': me, 'Zo_dev_pct': 100 * (mz / line['atlc_Zo'] - 1),
+                              'eeff_dev_pct': 100 * (me / line['atlc_eeff'] - 1)}
+            print(json.dumps(line), flush=True)
 
 
 if __name__ == '__main__':

@@ -3,7 +3,6 @@
 
 #include "analysis/line_models/models.h"
 #include "calc/line_walk.h"
-#include "calc/stub_state.h"
 
 namespace strav::line_detail {
 namespace {
@@ -13,24 +12,16 @@ constexpr double kScreenLightSpeed = 300000.0;  // mm MHz, the constant of the s
 }  // namespace
 
 LineProperties h75Properties(const LineSubstrate& substrate, double w_mm, double f_MHz) {
-  StubState s;
-  setDefaultInputs(s);
-  s.Er = static_cast<float>(substrate.Er);
-  s.h = static_cast<float>(substrate.h_mm);
-  s.t = static_cast<float>(substrate.t_um);
-  s.w1 = static_cast<float>(w_mm);
-  s.w2 = s.w1;
-  s.n = 1;
-  s.f = static_cast<float>(f_MHz);
-  // The model at w2 with the open end; one section of width w2 gives the same Zo, eeff and vf.
-  computeOpenEnd(s);
-
+  // The model at w2 with the open end, as the pass computes it; the one section of width w2
+  // gives the same Zo, eeff and vf.
+  const OpenEnd end = openEndOf(static_cast<float>(substrate.Er), static_cast<float>(substrate.h_mm),
+                                static_cast<float>(substrate.t_um), static_cast<float>(w_mm));
   LineProperties p;
-  p.Zo = s.Zo;
-  p.eeff = s.eeff;
-  p.vf = s.vf;
-  p.dl_mm = s.dl;
-  p.lambda_g_mm = double{s.vf} * kScreenLightSpeed / double{s.f};
+  p.Zo = end.model.Zo;
+  p.eeff = end.model.eeff;
+  p.vf = end.model.vf;
+  p.dl_mm = end.dl;
+  p.lambda_g_mm = double{end.model.vf} * kScreenLightSpeed / double{static_cast<float>(f_MHz)};
   addLosses(p, substrate, w_mm, f_MHz, fillingFactor(p.eeff, substrate.Er, w_mm / substrate.h_mm));
   return p;
 }
