@@ -34,7 +34,7 @@ std::vector<std::string> describeStub(const StubState& s, LineModelKind model,
                   shortNumber(s.t) + " um");
   lines.push_back("strip: w1 " + shortNumber(s.w1) + " mm (end 1), w2 " + shortNumber(s.w2) +
                   " mm (end 2), l " + shortNumber(s.l) + " mm, n " + std::to_string(s.n) +
-                  " sections");
+                  (s.n == 1 ? " section" : " sections"));
   lines.push_back("termination at end 2: " + termination(s) + "; open-end extension " +
                   (s.fringingOn ? "added (fringing on)" : "not added (fringing off)"));
   if (model == LineModelKind::h75) {

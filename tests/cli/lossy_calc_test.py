@@ -141,7 +141,7 @@ def lossy_touchstone_reads_in_scikit_rf():
             if z0 == "50":
                 text = open(path).read()
     for name in ["STRAV 0.4.0", "model: hjkj", "Er 4.5, h 1.6 mm, t 30 um", "w1 3 mm",
-                 "l 10 mm, n 1 sections", "C 0 pF (an open end)", "fringing on", "tan d 0.02"]:
+                 "l 10 mm, n 1 section", "C 0 pF (an open end)", "fringing on", "tan d 0.02"]:
         check(name in text, f"the header does not name {name!r}:\n{text[:600]}")
     for z0, network in networks.items():
         magnitude = np.abs(network.s[:, 0, 0])
