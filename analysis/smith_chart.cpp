@@ -49,10 +49,14 @@ std::vector<Point> reactanceArc(double x) {
   return points;
 }
 
-/// S11 between two rows at f, linear in f: where a resonance found between them lies.
+/// S11 at f between two rows, the impedance taken linearly in f: where a resonance found between
+/// them by the same interpolation of X1 lies (on the real axis of the chart).
 std::complex<double> between(const SweepPoint& a, const SweepPoint& b, double f, double z0) {
   const double share = b.f == a.f ? 0.0 : (f - a.f) / (double{b.f} - a.f);
-  return reflectionOfRow(a, z0) + share * (reflectionOfRow(b, z0) - reflectionOfRow(a, z0));
+  const std::complex<double> za = a.Z1 ? *a.Z1 : std::complex<double>(0, a.X1);
+  const std::complex<double> zb = b.Z1 ? *b.Z1 : std::complex<double>(0, b.X1);
+  const std::complex<double> z = za + share * (zb - za);
+  return (z - z0) / (z + z0);
 }
 
 /// A marker with its label beside it, outward from the centre.
