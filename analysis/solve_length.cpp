@@ -8,23 +8,20 @@
 #include "analysis/lossy_sweep.h"
 #include "base/fault.h"
 #include "calc/evaluation_pass.h"
+#include "calc/line_walk.h"
+#include "calc/resonance.h"
 #include "calc/termination.h"
 #include "analysis/real_text.h"
 
 namespace strav {
 namespace {
 
-// The speed of light in mm·MHz, as the line walk takes it: a free-space wavelength in mm is this
-// over f.
-constexpr double kLightMmMHz = 300000.0;
 // Grid steps per shortest line wavelength: a half wavelength (pole to pole) spans 32 steps, so no
 // step holds both a zero of X1 - target and a pole.
 constexpr double kStepsPerWavelength = 64.0;
 // Lengths searched: this many free-space wavelengths, more than the longest line wavelength by a
 // factor, so every value of X1 is met at least once.
 constexpr double kWavelengthsSearched = 2.0;
-// The search window of resonance mode.
-constexpr float kWindow = 0.01f;
 
 /// The quantity compared with the target at one length: its value, or nothing when the pass
 /// faulted there.
@@ -120,7 +117,7 @@ LengthSolution solveForReactance(const StubState& inputs, const LengthTarget& ta
   if (target.goal != LengthGoal::kReactance && target.value == 0)
     throw NoLengthFound("a capacitance or inductance target must not be 0");
   const double wanted = reactanceOfTarget(target, inputs.f);
-  const double wavelength = kLightMmMHz / inputs.f;
+  const double wavelength = kLightSpeed / inputs.f;
   const double lMax = kWavelengthsSearched * wavelength;
   const Probe probe = [&inputs](float l) -> std::optional<double> {
     const auto s = reactancePass(inputs, l);
@@ -181,7 +178,7 @@ LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& ta
     }
     return s.X1;
   };
-  const double wavelength = kLightMmMHz / fTarget;
+  const double wavelength = kLightSpeed / fTarget;
   const double lMax = kWavelengthsSearched * wavelength;
   LengthSolution solution;
   const auto bracket = firstRise(probe, 0.0, lMax, step(wavelength, inputs.Er), solution.steps);
@@ -190,7 +187,7 @@ LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& ta
     throw NoLengthFound("no length from 0 to " + lengthText(lMax) + " gives " + wantedText);
   solution.l = refine(probe, 0.0, *bracket, solution.steps);
   const double atTarget = *probe(solution.l);
-  if (!(std::abs(atTarget) <= kWindow))
+  if (!(std::abs(atTarget) <= kSearchWindow))
     throw NoLengthFound("no single-precision length gives " + wantedText +
                         ": at l = " + lengthText(solution.l) + " end 1 still sees " +
                         realText(atTarget) + " ohm there");

@@ -73,7 +73,7 @@ std::string stubStateJson(const StubState& s) {
   w.real("enteredC", s.enteredC);
   w.real("enteredL", s.enteredL);
   w.real("enteredX", s.enteredX);
-  w.integer("mode", static_cast<int>(s.mode));
+  w.integer("mode", static_cast<std::int16_t>(s.mode));
   w.integer("fringingOn", s.fringingOn ? 1 : 0);
   w.real("tuningStep", s.tuningStep);
   w.text("lastKey", s.lastKey);
