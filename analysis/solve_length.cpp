@@ -249,7 +249,7 @@ LengthSolution solveLossyLength(const LossyStub& stub, double f_MHz, const Lengt
     const double wanted = target.goal == LengthGoal::kCapacitance ? -1e6 / (omega * target.value)
                           : target.goal == LengthGoal::kInductance ? omega * target.value / 1000
                                                                   : double{target.value};
-    const double wavelength = kLightMmMHz / f_MHz;
+    const double wavelength = kLightSpeed / f_MHz;
     const double lMax = kWavelengthsSearched * wavelength;
     const Probe probe = lossyProbe(stub, f_MHz);
     const auto bracket = firstRise(probe, wanted, lMax, step(wavelength, Er), solution.steps);
@@ -266,7 +266,7 @@ LengthSolution solveLossyLength(const LossyStub& stub, double f_MHz, const Lengt
   }
   const float fTarget = target.value;
   if (!(fTarget > 0)) throw NoLengthFound("a resonance target must be above 0 MHz");
-  const double wavelength = kLightMmMHz / fTarget;
+  const double wavelength = kLightSpeed / fTarget;
   const double lMax = kWavelengthsSearched * wavelength;
   const Probe probe = lossyProbe(stub, fTarget);
   const auto bracket = firstRise(probe, 0.0, lMax, step(wavelength, Er), solution.steps);
@@ -275,7 +275,7 @@ LengthSolution solveLossyLength(const LossyStub& stub, double f_MHz, const Lengt
     throw NoLengthFound("no length from 0 to " + lengthText(lMax) + " gives " + wantedText);
   solution.l = refine(probe, 0.0, *bracket, solution.steps);
   const double atTarget = lossyReactance(stub, solution.l, fTarget);
-  if (!(std::abs(atTarget) <= kWindow))
+  if (!(std::abs(atTarget) <= kSearchWindow))
     throw NoLengthFound("no single-precision length gives " + wantedText + ": at l = " +
                         lengthText(solution.l) + " end 1 still sees " + realText(atTarget) +
                         " ohm there");

@@ -1,5 +1,6 @@
 // `strav synth`: the width of a wanted Zo (and the length of a wanted electrical length).
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -32,6 +33,32 @@ void printUsage(FILE* to) {
   std::fputs(kUsage, to);
   std::fputs(kLineOptionsHelp, to);
   std::fputs(kOutputHelp, to);
+}
+
+/// Where h75's Zo jumps across the target: at w/h = 0.16 its thickness correction changes form,
+/// at w/h = 1 it changes from the narrow to the wide strip equations. Empty when neither.
+std::string h75JumpText(const LineRequest& r, double target) {
+  const struct {
+    float ratio;
+    const char* what;
+  } jumps[] = {{0.16f, "its thickness correction changes form"},
+               {1.0f, "it changes from the narrow to the wide strip equations"}};
+  for (const auto& jump : jumps) {
+    const float w = static_cast<float>(double{jump.ratio} * r.substrate.h_mm);
+    try {
+      const double below = lineProperties(r.model, r.substrate, w, r.f_MHz).Zo;
+      const double above =
+          lineProperties(r.model, r.substrate, std::nextafter(w, 1e30f), r.f_MHz).Zo;
+      if ((below - target) * (above - target) <= 0) {
+        char text[200];
+        std::snprintf(text, sizeof text, "its Zo jumps from %.6g to %.6g ohm at w/h = %g, where %s",
+                      below, above, double{jump.ratio}, jump.what);
+        return text;
+      }
+    } catch (const Fault&) {
+    }
+  }
+  return "";
 }
 
 /// The Zo of the narrowest and the widest width the synthesis searches, for the message.
@@ -87,9 +114,10 @@ int runSynthCommand(const std::vector<std::string>& args) {
     return 1;
   }
   if (!found || !allFinite(found->properties)) {
-    std::fprintf(stderr, "%s: no width gives Zo = %s ohm within 1e-6 with the %s model (%s)\n",
-                 kCommand, lineNumber(target).c_str(), lineModelName(request.model),
-                 reachText(request).c_str());
+    std::string why = request.model == LineModelKind::h75 ? h75JumpText(request, target) : "";
+    if (why.empty()) why = reachText(request);
+    std::fprintf(stderr, "%s: no width gives Zo = %.9g ohm within 1e-6 with the %s model: %s\n",
+                 kCommand, target, lineModelName(request.model), why.c_str());
     return 1;
   }
   std::string json = "{" + inputsJson(request) + ", \"Zo_target\": " + lineNumber(target) +

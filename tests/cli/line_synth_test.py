@@ -118,6 +118,13 @@ def synth_unreachable_target():
             expect(done.stdout == '', '%s Zo %s: output %r' % (model, target, done.stdout))
             expect('no width gives Zo = %s ohm' % target in done.stderr and 'w/h from' in done.stderr,
                    '%s Zo %s: message %r' % (model, target, done.stderr))
+    # h75 changes its equation pair at w = h: its Zo jumps from 69.27 to 69.05 ohm there, and a
+    # target between has no width (hjkj is continuous and reaches it).
+    done = run('synth', '--Zo', '69.15')
+    expect(done.returncode == 1 and done.stdout == '' and
+           'jumps from 69.2691 to 69.05' in done.stderr and 'w/h = 1' in done.stderr,
+           'h75 jump: %d %r' % (done.returncode, done.stderr))
+    expect(run('synth', '--model', 'hjkj', '--Zo', '69.15').returncode == 0, 'hjkj 69.15 ohm')
 
 
 def bad_inputs_are_usage_errors():
