@@ -12,6 +12,10 @@ constexpr double kLightMmMHz = 299792.458;
 constexpr double kStepsPerWavelength = 64;
 // The scan ends where the strip is this many free-space wavelengths long.
 constexpr double kWavelengthsScanned = 2;
+// Sections walked in the scan at most (its steps times n): a strip far shorter than its open-end
+// extension, or a huge n, ends the scan early rather than running for minutes.
+constexpr double kSectionWalksScanned = 4e6;
+constexpr long kMinScanSteps = 4096;
 
 }  // namespace
 
@@ -23,7 +27,9 @@ std::vector<SweepPoint> runLossySweep(const LossyStub& stub, const std::vector<f
     row.f = f;
     row.warnings = lossyStubWarnings(stub, f);
     const LossyWalk walk = walkLossyStub(stub, f);
-    if (walk.Z1.open) {
+    if (!walk.finite) {
+      row.fault = kNoFiniteLine;
+    } else if (walk.Z1.open) {
       row.fault = "end 1 sees no finite impedance";
     } else {
       const ReactanceEquivalents equivalents = equivalentsOfReactance(walk.Z1.Z.imag(), f);
@@ -43,6 +49,8 @@ ResonanceScan stubResonanceScan(const LossyStub& stub) {
   scan.step_MHz =
       kLightMmMHz / (std::sqrt(std::max(stub.substrate.Er, 1.0)) * longest * kStepsPerWavelength);
   scan.fMax_MHz = kWavelengthsScanned * kLightMmMHz / stub.l_mm;
+  scan.maxSteps = std::max(kMinScanSteps,
+                           static_cast<long>(kSectionWalksScanned / std::max(stub.n, 1)));
   return scan;
 }
 
@@ -50,7 +58,7 @@ SeriesResonance lossyStubResonance(const LossyStub& stub) {
   const ImpedanceOfFrequency impedance =
       [&stub](double f) -> std::optional<std::complex<double>> {
     const LossyWalk walk = walkLossyStub(stub, f);
-    if (walk.Z1.open) return std::nullopt;
+    if (!walk.finite || walk.Z1.open) return std::nullopt;
     return walk.Z1.Z;
   };
   return findSeriesResonance(impedance, stubResonanceScan(stub));

@@ -16,7 +16,7 @@ std::vector<SweepPoint> runLossySweep(const LossyStub& stub, const std::vector<f
 
 /// The scan for the stub's lowest series resonance: steps of 1/64 of the frequency at which the
 /// strip (with h for the open-end extension) is one wavelength long at sqrt(Er), up to where it
-/// is two free-space wavelengths long.
+/// is two free-space wavelengths long, in at most max(4096, 4e6 / n) steps.
 ResonanceScan stubResonanceScan(const LossyStub& stub);
 
 /// The lowest series resonance of the stub with the load following f, and its Q.

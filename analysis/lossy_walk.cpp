@@ -81,7 +81,11 @@ LossyWalk walkLossyStub(const LossyStub& stub, double f_MHz) {
         k == 0 ? walk.atEnd2 : lineProperties(stub.model, stub.substrate, w, f_MHz);
     if (k == n - 1) walk.atEnd1 = properties;
     const double length = k == 0 && stub.fringing ? lSection + walk.dl_mm : lSection;
-    sections.push_back({lossyLine(properties, f_MHz), length});
+    const LossyLine line = lossyLine(properties, f_MHz);
+    if (!std::isfinite(std::abs(line.Zc)) || !std::isfinite(std::abs(line.gamma)) ||
+        !std::isfinite(walk.dl_mm))
+      walk.finite = false;
+    sections.push_back({line, length});
   }
   walk.Z1 = walkSections(terminationImpedance(stub, f_MHz), sections);
   return walk;

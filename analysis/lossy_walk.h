@@ -56,13 +56,16 @@ EndImpedance walkSections(EndImpedance load, const std::vector<WalkSection>& sec
 /// The walk at one frequency.
 struct LossyWalk {
   EndImpedance Z1;          ///< what end 1 sees
+  bool finite = true;       ///< false when the model gave no finite line for some section
   double dl_mm = 0;         ///< the open-end extension at w2 (added only with fringing)
   LineProperties atEnd1;    ///< the section at end 1 (width w1)
   LineProperties atEnd2;    ///< the section at end 2 (width w2)
 };
 
 /// The n sections (widths w2, w2 - step, ..., w1 from end 2; each l/n long, the first one dl
-/// longer with fringing) at f. The inputs must be physical (see lossyStubErrors).
+/// longer with fringing) at f. The inputs must be physical (see lossyStubErrors). Far outside its
+/// range the model can give no finite line: then `finite` is false and Z1 means nothing.
+inline constexpr const char* kNoFiniteLine = "the line model gives no finite result for these inputs";
 LossyWalk walkLossyStub(const LossyStub& stub, double f_MHz);
 
 /// The capacitance (pF) and inductance (nH) equivalents of a reactance at f, signed as the

@@ -1,5 +1,6 @@
 #include "analysis/series_resonance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -112,13 +113,15 @@ SeriesResonance findSeriesResonance(const ImpedanceOfFrequency& impedance,
   };
   std::vector<double> grid;
   for (int k = kLadderHalvings; k >= 1; --k) grid.push_back(std::ldexp(scan.step_MHz, -k));
-  const auto steps = static_cast<long>(std::ceil(scan.fMax_MHz / scan.step_MHz));
+  const auto steps =
+      std::min(scan.maxSteps, static_cast<long>(std::ceil(scan.fMax_MHz / scan.step_MHz)));
   for (long k = 1; k <= steps; ++k) grid.push_back(static_cast<double>(k) * scan.step_MHz);
 
   Sample previous;
   for (const double f : grid) {
     const Sample sample{f, reactance(f)};
     ++result.evaluations;
+    result.scannedTo_MHz = f;
     if (sample.X && previous.X && *previous.X < 0 && *sample.X >= 0) {
       result.found = true;
       narrow(reactance, previous.f, *previous.X, sample.f, *sample.X, scan.maxIterations, result);

@@ -16,6 +16,7 @@ struct ResonanceScan {
   double step_MHz = 0;  ///< grid step of the scan, fine enough to hold one zero or pole a step
   double fMax_MHz = 0;  ///< the scan ends here
   int maxIterations = 200;  ///< cap on the refinement inside the bracket
+  long maxSteps = 1L << 20;  ///< cap on the scan's equal steps: it ends at the lower of the two
 };
 
 struct SeriesResonance {
@@ -28,6 +29,7 @@ struct SeriesResonance {
   double dXdf_ohmPerMHz = 0;  ///< the slope of the reactance at fres
   std::optional<double> Q;    ///< fres (dX/df) / (2 R); nullopt when R <= 0 (a lossless one-port)
   int evaluations = 0;        ///< impedances computed, the slope's included
+  double scannedTo_MHz = 0;   ///< the highest frequency the scan reached
 };
 
 /// Scans X(f) upward from just above 0 (a geometric ladder of 24 halvings below the first step,

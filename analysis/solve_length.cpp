@@ -226,7 +226,7 @@ double lossyReactance(const LossyStub& stub, float l, double f) {
   LossyStub at = stub;
   at.l_mm = l;
   const LossyWalk walk = walkLossyStub(at, f);
-  return walk.Z1.open ? std::nan("") : walk.Z1.Z.imag();
+  return !walk.finite || walk.Z1.open ? std::nan("") : walk.Z1.Z.imag();
 }
 
 Probe lossyProbe(const LossyStub& stub, double f) {

@@ -49,6 +49,12 @@ int runLossyCalc(const StubState& inputs, const ModelOptions& model, bool resona
   const LossyStub stub = lossyStubFromState(inputs, model.model, model.losses);
   const double f = inputs.f;
   const LossyWalk walk = walkLossyStub(stub, f);
+  if (!walk.finite) {
+    // As a fault of the screen's model is reported: the reason, exit status 1.
+    std::printf("{\"fault\": %s}\n", jsonString(kNoFiniteLine).c_str());
+    std::fprintf(stderr, "strav calc: %s\n", kNoFiniteLine);
+    return 1;
+  }
   std::vector<std::string> warnings = lossyStubWarnings(stub, f);
 
   Members m;
@@ -99,6 +105,7 @@ int runLossyCalc(const StubState& inputs, const ModelOptions& model, bool resona
     m.add("dX1_df", found.found ? jsonNumber(found.dXdf_ohmPerMHz) : "null");
     m.add("converged", found.found && found.converged ? "true" : "false");
     m.add("evaluations", std::to_string(found.evaluations));
+    m.number("scanned_to", found.scannedTo_MHz);
   }
   m.add("warnings", jsonTextList(warnings));
   std::printf("%s\n", m.finish().c_str());
