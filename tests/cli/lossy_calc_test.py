@@ -114,6 +114,14 @@ def lossy_sweep_rows_are_single_walks():
                   f"f {row['f_MHz']}: {key} {row[key]} vs {single[field]}")
             check(obj[key] == float(row[key]), f"JSON {obj} vs CSV {row}")
         check(float(row["R1_ohm"]) > 0 and obj["warnings"] == [], f"row {row} {obj}")
+    # The line of the section at end 1 is the one strav line gives for w1 (the inputs are read in
+    # single precision by strav calc, in double by strav line: 1e-6 covers that).
+    single = calc(*inputs, "--f", "2500")
+    done = subprocess.run([STRAV, "line", "--model", "hjkj", "--w", "1", "--f", "2500",
+                           "--tand", "0.01"], capture_output=True, text=True, timeout=60)
+    line = json.loads(done.stdout)
+    for key in ["Zo", "eeff", "vf"]:
+        check(abs(single[key] - line[key]) <= 1e-6 * line[key], f"{key}: {single} vs {line}")
 
 
 def lossy_touchstone_reads_in_scikit_rf():
