@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/line_models/constants.h"
+
 namespace strav {
 namespace {
 
-// The speed of light in mm MHz.
-constexpr double kLightMmMHz = 299792.458;
 // Scan steps per line wavelength: a half wavelength (pole to pole) spans 32 of them.
 constexpr double kStepsPerWavelength = 64;
 // The scan ends where the strip is this many free-space wavelengths long.
@@ -47,8 +47,8 @@ ResonanceScan stubResonanceScan(const LossyStub& stub) {
   const double longest = stub.l_mm + (stub.fringing ? stub.substrate.h_mm : 0.0);
   ResonanceScan scan;
   scan.step_MHz =
-      kLightMmMHz / (std::sqrt(std::max(stub.substrate.Er, 1.0)) * longest * kStepsPerWavelength);
-  scan.fMax_MHz = kWavelengthsScanned * kLightMmMHz / stub.l_mm;
+      line_constants::kLightSpeedMmMHz / (std::sqrt(std::max(stub.substrate.Er, 1.0)) * longest * kStepsPerWavelength);
+  scan.fMax_MHz = kWavelengthsScanned * line_constants::kLightSpeedMmMHz / stub.l_mm;
   scan.maxSteps = std::max(kMinScanSteps,
                            static_cast<long>(kSectionWalksScanned / std::max(stub.n, 1)));
   return scan;
