@@ -10,8 +10,7 @@ Area pageArea(int drawableWidth, int drawableHeight) {
   // Never below 1: a shrunk page blurs its digits (1.60 read as 1.68). A drawable smaller than
   // the page, for the moment until the window is back at its minimum size, shows it from the
   // top left.
-  const int scale =
-      std::max(1, std::min(drawableWidth / kPageWidth, drawableHeight / kPageHeight));
+  const int scale = std::max(1, std::min(drawableWidth / kPageWidth, drawableHeight / kPageHeight));
   Area area;
   area.width = kPageWidth * scale;
   area.height = kPageHeight * scale;

@@ -90,9 +90,10 @@ CellPicture quarterPicture(const Page& page, int row, int column) {
 /// dots (or ASCII shapes) in the cell's ink: dots are small, and a cell whose ground turned to the
 /// ink's colour where the ink covers most of it would show a bar of dots as solid there and as
 /// dots beside it. A part shows when at least half of its pixel columns have at least half of
-/// their pixels off the ground, so the parts follow an edge to the nearest part; colours that hold only a few pixels of the cell (the lone
-/// dots of a grid) do not count. `partRows` is 4 for Braille (4x4 pixels a dot), 2 for ASCII (4x8
-/// pixels a quarter); part (row r, column c) is bit 2r + c.
+/// their pixels off the ground, so the parts follow an edge to the nearest part; colours that hold
+/// only a few pixels of the cell (the lone dots of a grid) do not count. `partRows` is 4 for
+/// Braille (4x4 pixels a dot), 2 for ASCII (4x8 pixels a quarter); the part in row r, column c is
+/// bit 2r + c.
 CellPicture partsPicture(const Page& page, int row, int column, int ground, int partRows) {
   const Counts counts = cellCounts(page, row, column);
   const int ink = mostCommon(counts, ground);
@@ -111,16 +112,16 @@ CellPicture partsPicture(const Page& page, int row, int column, int ground, int 
         int inked = 0;
         for (int y = top + partRow * partHeight; y < top + (partRow + 1) * partHeight; ++y) {
           const int attribute = page.pixel(x, y) & 15;
-          inked += attribute != ground && counts[static_cast<std::size_t>(attribute)] >= kInkPixels;
+          const bool counted = counts[static_cast<std::size_t>(attribute)] >= kInkPixels;
+          if (attribute != ground && counted) ++inked;
         }
-        inkedColumns += 2 * inked >= partHeight;
+        if (2 * inked >= partHeight) ++inkedColumns;
       }
       if (2 * inkedColumns >= partWidth) parts |= 1u << (2 * partRow + partColumn);
     }
   }
   const auto inkAttribute = parts == 0 ? groundAttribute : static_cast<std::uint8_t>(ink);
-  return {braille ? brailleGlyph(parts) : asciiQuadrantGlyph(parts), inkAttribute,
-          groundAttribute};
+  return {braille ? brailleGlyph(parts) : asciiQuadrantGlyph(parts), inkAttribute, groundAttribute};
 }
 
 CellPicture textPicture(const Cell& cell, CellGlyphs glyphs) {

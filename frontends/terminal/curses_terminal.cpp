@@ -28,17 +28,17 @@ constexpr int kEscapeDelayMilliseconds =
 /// this system lacks still means a UTF-8 terminal: C.UTF-8 stands in. Only LC_CTYPE: numbers keep
 /// the C locale's point.
 bool useLocaleCharacters() {
-  if (std::setlocale(LC_CTYPE, "") != nullptr) return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  if (std::setlocale(LC_CTYPE, "") != nullptr)
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   const char* name = nullptr;
   for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     name = std::getenv(variable);
     if (name != nullptr && *name != '\0') break;
   }
   const std::string wanted = name != nullptr ? name : "";
-  const bool utf8 = wanted.find("UTF-8") != std::string::npos ||
-                    wanted.find("utf8") != std::string::npos ||
-                    wanted.find("utf-8") != std::string::npos ||
-                    wanted.find("UTF8") != std::string::npos;
+  const bool utf8 =
+      wanted.find("UTF-8") != std::string::npos || wanted.find("utf8") != std::string::npos ||
+      wanted.find("utf-8") != std::string::npos || wanted.find("UTF8") != std::string::npos;
   return utf8 && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
 }
 
