@@ -63,8 +63,10 @@ class Package:
 
 
 def options_of(help_text):
-    """Every long option a help text names."""
-    return sorted(set(re.findall(r"(?<![\w-])--[A-Za-z][\w-]*", help_text)))
+    """Every long option a help text names, leaving out those of another command that it quotes
+    (`strav calc --n 1`)."""
+    own = re.sub(r"`[^`]*`", "", help_text)
+    return sorted(set(re.findall(r"(?<![\w-])--[A-Za-z][\w-]*", own)))
 
 
 def help_texts(strav):
@@ -375,6 +377,11 @@ def check_completion(package, top, strav):
         assert complete(package, ["strav", "--headless", "--png", prefix]) == \
             [os.path.join(folder, "stub.s1p")]
     assert complete(package, ["strav", "calc", "--f", ""]) == []
+    # A command's own options only: synth asks for --Zo, not for the width.
+    assert "--Zo" in complete(package, ["strav", "synth", "--"])
+    assert "--w" not in complete(package, ["strav", "synth", "--"])
+    for command in ("calc", "line", "synth"):
+        assert complete(package, ["strav", command, "--model", ""]) == ["h75", "hjkj"], command
 
 
 CHECKS = {name[len("check_"):]: f for name, f in globals().items() if name.startswith("check_")}
