@@ -26,7 +26,7 @@ namespace {
 /// waits for each echo; counts the keys handed out.
 class ScriptedFrontend : public Frontend {
  public:
-  explicit ScriptedFrontend(std::vector<KeyText> keys) : keys_(std::move(keys)) {}
+  explicit ScriptedFrontend(std::vector<Key> keys) : keys_(std::move(keys)) {}
   void present(const Page&) override {}
   void beep() override {}
   void restore() override {}
@@ -38,11 +38,11 @@ class ScriptedFrontend : public Frontend {
     }
     queue.press(keys_[delivered_++]);
   }
-  const std::vector<KeyText>& keys() const { return keys_; }
+  const std::vector<Key>& keys() const { return keys_; }
   std::size_t delivered() const { return delivered_; }
 
  private:
-  std::vector<KeyText> keys_;
+  std::vector<Key> keys_;
   std::size_t delivered_ = 0;
 };
 
@@ -77,7 +77,7 @@ std::optional<Number> numberOnLine(std::string_view line) {
 }
 
 /// The lines completed by Enter among `keys`, as the line editor builds them.
-std::vector<std::string> linesTyped(const std::vector<KeyText>& keys, std::size_t from,
+std::vector<std::string> linesTyped(const std::vector<Key>& keys, std::size_t from,
                                     std::size_t to) {
   std::vector<std::string> lines;
   LineEditor editor;

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key_text.h"
+#include "console/key.h"
 
 namespace strav {
 
@@ -28,6 +28,6 @@ class KeyScriptError : public std::runtime_error {
 };
 
 /// The key texts of `script`, in order.
-std::vector<KeyText> parseKeyScript(std::string_view script);
+std::vector<Key> parseKeyScript(std::string_view script);
 
 }  // namespace strav

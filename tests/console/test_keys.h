@@ -1,0 +1,20 @@
+#pragma once
+// Keys for tests: the ordinary key of a character, and the keys that type a text.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "console/key.h"
+
+namespace strav {
+
+inline Key keyOf(char c) { return Key::character(static_cast<std::uint8_t>(c)); }
+
+inline std::vector<Key> keysOf(std::string_view text) {
+  std::vector<Key> keys;
+  for (char c : text) keys.push_back(keyOf(c));
+  return keys;
+}
+
+}  // namespace strav
