@@ -23,24 +23,24 @@ void stepLength(Console& console, StubState& s, double direction) {
 }
 
 Then toggleMode(Console& console, StubState& s) {
-  if (s.mode == kReactanceMode) {
-    s.mode = kResonanceMode;
+  if (s.mode == OperatingMode::kReactance) {
+    s.mode = OperatingMode::kResonance;
     for (const map::Blanks& blanks : map::kReactanceResultClears) clearCells(console, blanks);
     return Then::kSearchStart;
   }
-  s.mode = kReactanceMode;
+  s.mode = OperatingMode::kReactance;
   clearCells(console, map::kSearchLineClear);
   return Then::kConvert;
 }
 
 void toggleFringing(Console& console, StubState& s) {
-  if (s.fringingOn == 0) {
-    s.fringingOn = 1;
+  if (!s.fringingOn) {
+    s.fringingOn = true;
     console.setColour(map::kHighlightColour);
     printAt(console, map::kFringingFlag, map::kFringingOnText);
     console.setColour(map::kTextColour);
   } else {
-    s.fringingOn = 0;
+    s.fringingOn = false;
     printAt(console, map::kFringingFlag, map::kFringingOffText);
   }
 }
@@ -59,6 +59,13 @@ TerminationEntry terminationEntry(const Key& kind) {
   if (kind.is('c')) return {map::kPromptC2, &StubState::enteredC};
   if (kind.is('l')) return {map::kPromptL2, &StubState::enteredL};
   return {map::kPromptX2, &StubState::enteredX};
+}
+
+/// The kind that one of the three kind keys chooses.
+TerminationKind kindOfKey(const Key& key) {
+  if (key.is('c')) return TerminationKind::kC;
+  if (key.is('l')) return TerminationKind::kL;
+  return TerminationKind::kX;
 }
 
 }  // namespace
@@ -81,7 +88,8 @@ OrEnd<Continuation> chooseTermination(Console& console, StubState& s) {
     return Then::kWait;
   }
   const TerminationKind previousKind = s.terminationKind;
-  s.terminationKind = std::string(1, static_cast<char>(s.lastKey.code()));
+  const std::string previousKindRead = s.terminationKindRead;
+  s.terminationKind = kindOfKey(s.lastKey);
   const TerminationEntry entry = terminationEntry(s.lastKey);
   console.positionCursor(map::kPromptLine.row, map::kPromptLine.column);
   const OrEnd<float> typed = readNumberLine<float>(console, entry.prompt);
@@ -89,8 +97,10 @@ OrEnd<Continuation> chooseTermination(Console& console, StubState& s) {
     // The run is saved on its way out after a close or a stop signal: a kind whose value was
     // never typed would be stored with the end-2 values of the old kind and give a different
     // termination at the next start.
-    if (typed.end() == RunEnd::kCloseRequested || typed.end() == RunEnd::kStopSignalled)
+    if (typed.end() == RunEnd::kCloseRequested || typed.end() == RunEnd::kStopSignalled) {
       s.terminationKind = previousKind;
+      s.terminationKindRead = previousKindRead;
+    }
     return typed.end();
   }
   s.*entry.entered = typed.value();

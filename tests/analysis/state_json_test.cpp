@@ -11,7 +11,7 @@ namespace {
 TEST(StateJson, EveryFieldUnderItsOwnName) {
   StubState s;
   setDefaultInputs(s);
-  s.terminationKind = "c";
+  setTerminationKindText(s, "c");
   s.X1 = -1053.40380859375f;
   const std::string json = stubStateJson(s);
   EXPECT_EQ(json.front(), '{');
@@ -64,7 +64,7 @@ TEST(StateJson, TextsAreEscaped) {
   };
   for (const TextCase& c : textCases) {
     StubState s;
-    s.terminationKind = c.text;
+    setTerminationKindText(s, c.text);
     EXPECT_NE(stubStateJson(s).find("\"terminationKind\": " + c.json + ","), std::string::npos)
         << c.json;
   }

@@ -67,7 +67,7 @@ TEST_F(CommandLoopTest, EveryKeyOfTheTableAndTheKeysThatDoNothing) {
     Calls calls;
     float l = 10.0f;
     float tuningStep = 1.0f;
-    std::int16_t mode = kReactanceMode;
+    OperatingMode mode = OperatingMode::kReactance;
   };
   const Case cases[] = {
       {"F7", Key::extended(scan::kF7), true, {}},
@@ -76,7 +76,7 @@ TEST_F(CommandLoopTest, EveryKeyOfTheTableAndTheKeysThatDoNothing) {
       {";", keyOf(';'), false, {"help", "redraw"}},
       {"F2", Key::extended(scan::kF2), false, {"legend"}},
       {"<", keyOf('<'), false, {"legend"}},
-      {"Tab", Key::character(code::kTab), false, {"search"}, 10.0f, 1.0f, kResonanceMode},
+      {"Tab", Key::character(code::kTab), false, {"search"}, 10.0f, 1.0f, OperatingMode::kResonance},
       {"Enter / Ctrl+M", Key::character(code::kEnter), false, {"recompute"}},
       {"Right", Key::extended(scan::kRight), false, {"recompute"}, 11.0f},
       {"M", keyOf('M'), false, {"recompute"}, 11.0f},
@@ -104,7 +104,7 @@ TEST_F(CommandLoopTest, EveryKeyOfTheTableAndTheKeysThatDoNothing) {
     SCOPED_TRACE(c.name);
     setDefaultInputs(s);
     s.tuningStep = 1.0f;
-    s.mode = kReactanceMode;
+    s.mode = OperatingMode::kReactance;
     services.calls.clear();
     EXPECT_EQ(run({c.key}), c.exits);
     EXPECT_EQ(services.calls, c.calls);
@@ -239,7 +239,7 @@ TEST_F(CommandLoopTest, SectionCountTakesOnlyACountAboveZero) {
 }
 
 TEST_F(CommandLoopTest, TerminationWaitTakesOnlyTheThreeKindsOrTheSpace) {
-  s.terminationKind = "c";
+  setTerminationKindText(s, "c");
   s.enteredC = 5.0f;
   const std::vector<Key> passedOver = {keyOf('C'),
                                        keyOf('L'),
@@ -259,7 +259,7 @@ TEST_F(CommandLoopTest, TerminationWaitTakesOnlyTheThreeKindsOrTheSpace) {
       run(std::vector<Key>{keyOf('o')} + passedOver + std::vector<Key>{keyOf(' '), keyOf('H')}));
   EXPECT_EQ(promptLine(11), std::string(11, ' '));
   EXPECT_EQ(console.colour(), 7);
-  EXPECT_EQ(s.terminationKind, "c");
+  EXPECT_EQ(terminationKindText(s), "c");
   EXPECT_EQ(s.enteredC, 5.0f);
   EXPECT_TRUE(services.calls.empty());
   EXPECT_EQ(s.tuningStep, 10.0f);  // the loop took the key after the space
@@ -273,12 +273,12 @@ TEST_F(CommandLoopTest, TerminationChoiceReadsTheValueOfItsKind) {
   const Case cases[] = {{keyOf('c'), "C /pF  "}, {keyOf('l'), "L /nH  "}, {keyOf('x'), "X /ohm "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind.text());
-    s.terminationKind = "";
+    setTerminationKindText(s, "");
     s.enteredC = 1.0f, s.enteredL = 2.0f, s.enteredX = 3.0f;
     services.calls.clear();
     fill(3, 26, 22, ' ');
     EXPECT_FALSE(run(std::vector<Key>{keyOf('o'), c.kind} + line("47")));
-    EXPECT_EQ(s.terminationKind, c.kind.text());
+    EXPECT_EQ(terminationKindText(s), c.kind.text());
     EXPECT_EQ(s.enteredC, c.kind == keyOf('c') ? 47.0f : 1.0f);
     EXPECT_EQ(s.enteredL, c.kind == keyOf('l') ? 47.0f : 2.0f);
     EXPECT_EQ(s.enteredX, c.kind == keyOf('x') ? 47.0f : 3.0f);
@@ -314,7 +314,7 @@ TEST_F(CommandLoopTest, LengthStepsPastZeroShowNegativeLengths) {
 TEST_F(CommandLoopTest, TabEntersAndLeavesResonanceMode) {
   for (int row = 22; row <= 24; ++row) fill(row, 4, 22);
   EXPECT_FALSE(run({Key::character(code::kTab)}));
-  EXPECT_EQ(s.mode, kResonanceMode);
+  EXPECT_EQ(s.mode, OperatingMode::kResonance);
   for (int row = 22; row <= 24; ++row) {
     EXPECT_EQ(cellText(console, row, 4, 22), std::string(21, ' ') + "X") << "row " << row;
   }
@@ -322,7 +322,7 @@ TEST_F(CommandLoopTest, TabEntersAndLeavesResonanceMode) {
 
   for (int row = 22; row <= 24; ++row) fill(row, 4, 22);
   EXPECT_FALSE(run({Key::character(code::kTab)}));
-  EXPECT_EQ(s.mode, kReactanceMode);
+  EXPECT_EQ(s.mode, OperatingMode::kReactance);
   EXPECT_EQ(cellText(console, 22, 4, 22), std::string(21, ' ') + "X");
   EXPECT_EQ(cellText(console, 23, 4, 22), std::string(22, 'X'));
   EXPECT_EQ(services.calls, (Calls{"search", "convert"}));
@@ -330,12 +330,12 @@ TEST_F(CommandLoopTest, TabEntersAndLeavesResonanceMode) {
 
 TEST_F(CommandLoopTest, FringingToggleShowsTheFlagAndRecomputesBothWays) {
   EXPECT_FALSE(run({keyOf('c')}));
-  EXPECT_EQ(s.fringingOn, 1);
+  EXPECT_TRUE(s.fringingOn);
   EXPECT_EQ(cellText(console, 13, 52, 3), "on ");
   EXPECT_EQ(cellColour(console, 13, 52), 14);
   EXPECT_EQ(console.colour(), 7);
   EXPECT_FALSE(run({keyOf('c')}));
-  EXPECT_EQ(s.fringingOn, 0);
+  EXPECT_FALSE(s.fringingOn);
   EXPECT_EQ(cellText(console, 13, 52, 3), "off");
   EXPECT_EQ(cellColour(console, 13, 52), 7);
   EXPECT_EQ(services.calls, (Calls{"recompute", "recompute"}));
