@@ -106,7 +106,11 @@ SdlWindow::EventMeaning SdlWindow::handle(const SDL_Event& event, KeyQueue& queu
     case SDL_QUIT:
       return EventMeaning::kClose;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) return EventMeaning::kClose;
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        // Closing the last window also queues SDL_QUIT: one close, not two.
+        SDL_FlushEvent(SDL_QUIT);
+        return EventMeaning::kClose;
+      }
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         draw();

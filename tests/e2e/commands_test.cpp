@@ -242,6 +242,11 @@ TEST(SettingsFile, ExitThatCannotWriteShowsTheReasonAndGoesOn) {
       shows(folder.screen(), {{3, 26, "Path/File access error"}, {5, 4, "   Er :      2.50 "}}));
   // The program takes further commands, and F7 can be tried again.
   ASSERT_EQ(folder.headless("e2.5<Enter><F7>l5<Enter><F7>").status, 1);
+  // A script that simply ends, with no exit asked for, ends well even here.
+  const RunResult noExit = folder.headless("e2.5<Enter>");
+  EXPECT_EQ(noExit.status, 0);
+  EXPECT_EQ(noExit.err, "");
+  ASSERT_EQ(folder.headless("e2.5<Enter><F7>l5<Enter><F7>").status, 1);
   EXPECT_TRUE(shows(folder.screen(), {{3, 26, "Path/File access error"},
                                       {5, 4, "   Er :      2.50 "},
                                       {11, 4, "   l  :      5.00 mm  "}}));
