@@ -9,6 +9,6 @@ namespace strav {
 void catchStopSignals();
 
 /// True once one of the signals has arrived.
-bool stopSignalled();
+[[nodiscard]] bool stopSignalled();
 
 }  // namespace strav

@@ -23,13 +23,13 @@ struct RunOutcome {
 /// that fails keeps the run going with its reason on the prompt line, except that a stop signal,
 /// a second close while that reason stands, and keys used up after it end the run with status 1.
 /// The display is the caller's to give back.
-int runStrav(Console& console);
+[[nodiscard]] int runStrav(Console& console);
 
 /// The same with the services given (the tests' stand-ins).
-int runStrav(Console& console, RunServices& services);
+[[nodiscard]] int runStrav(Console& console, RunServices& services);
 
 /// The same on the caller's record `s` (fresh, as a StubState is made), which holds the run's last
 /// values when it returns: the headless run writes them out.
-RunOutcome runStrav(Console& console, RunServices& services, StubState& s);
+[[nodiscard]] RunOutcome runStrav(Console& console, RunServices& services, StubState& s);
 
 }  // namespace strav

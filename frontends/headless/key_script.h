@@ -28,6 +28,6 @@ class KeyScriptError : public std::runtime_error {
 };
 
 /// The key texts of `script`, in order.
-std::vector<Key> parseKeyScript(std::string_view script);
+[[nodiscard]] std::vector<Key> parseKeyScript(std::string_view script);
 
 }  // namespace strav

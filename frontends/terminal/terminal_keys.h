@@ -48,13 +48,13 @@ class TerminalKeyDecoder {
 };
 
 /// The key text of a key curses decoded, by its keyname(); nothing for keys we do not know.
-std::optional<Key> keyFromKeyName(std::string_view name);
+[[nodiscard]] std::optional<Key> keyFromKeyName(std::string_view name);
 
 /// The key of the sequence Esc [ `parameters` `final` in a terminal's normal mode (Esc [ C is
 /// Right, Esc [ 1 ; 5 D Ctrl+Left, Esc [ 3 ~ Del, Esc [ 1 5 ~ F5); nothing for other sequences.
-std::optional<Key> keyFromSequence(std::string_view parameters, char32_t final);
+[[nodiscard]] std::optional<Key> keyFromSequence(std::string_view parameters, char32_t final);
 
 /// The key text of one plain character (not Esc); nothing when code page 437 lacks it.
-std::optional<Key> keyFromCharacter(char32_t character);
+[[nodiscard]] std::optional<Key> keyFromCharacter(char32_t character);
 
 }  // namespace strav::terminal

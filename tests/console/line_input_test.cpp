@@ -111,9 +111,9 @@ TEST_F(LineInputTest, IntegerKindRoundsToTheNearestTieToEven) {
 TEST_F(LineInputTest, EditingKeysReachTheScreen) {
   frontend.typeText("12345");
   for (Key key : {Key::extended(scan::kLeft), Key::extended(scan::kLeft),
-                      Key::extended(scan::kDelete), Key::character(code::kBackspace),
-                      Key::extended(scan::kHome), Key::extended(scan::kInsert), Key::character('-'),
-                      Key::extended(scan::kUp), Key::extended(scan::kF1), Key::extended(scan::kEnd)}) {
+                  Key::extended(scan::kDelete), Key::character(code::kBackspace),
+                  Key::extended(scan::kHome), Key::extended(scan::kInsert), Key::character('-'),
+                  Key::extended(scan::kUp), Key::extended(scan::kF1), Key::extended(scan::kEnd)}) {
     frontend.type(key);
   }
   frontend.typeText("9");
@@ -258,15 +258,19 @@ TEST(LineInputCursor, StandsWhereTheNextCharacterGoesAndIsGoneAfterTheLine) {
   frontend.type(Key::character(code::kEnter));
   EXPECT_EQ(readNumberLine<float>(console, "x :"), 12.0f);
   // The prompt "x :? " fills columns 26 to 30: typing starts in column 31.
-  const std::vector<TextCursor> expected = {
-      {true, 3, 31, 15}, {true, 3, 32, 15}, {true, 3, 33, 15}, {true, 3, 32, 15}, {true, 3, 31, 15}};
+  const std::vector<TextCursor> expected = {{true, 3, 31, 15},
+                                            {true, 3, 32, 15},
+                                            {true, 3, 33, 15},
+                                            {true, 3, 32, 15},
+                                            {true, 3, 31, 15}};
   EXPECT_EQ(frontend.seen, expected);
   EXPECT_FALSE(console.page().cursor.visible);
 }
 
 TEST(LineInputBreak, WindowClosedAtHitAnyKeyStillEndsAsABreak) {
   HeadlessFrontend frontend;
-  frontend.endScriptWith(RunEnd::kCloseRequested);  // the window is closed once the keys are used up
+  frontend.endScriptWith(
+      RunEnd::kCloseRequested);  // the window is closed once the keys are used up
   Console console(frontend);
   console.setScreenMode();
   frontend.type(Key::character(code::kCtrlC));

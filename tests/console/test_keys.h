@@ -9,7 +9,9 @@
 
 namespace strav {
 
-inline Key keyOf(char c) { return Key::character(static_cast<std::uint8_t>(c)); }
+inline Key keyOf(char c) {
+  return Key::character(static_cast<std::uint8_t>(c));
+}
 
 inline std::vector<Key> keysOf(std::string_view text) {
   std::vector<Key> keys;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "recording_services.h"
 #include "console/console.h"
 #include "frontends/headless/headless_frontend.h"
+#include "recording_services.h"
 #include "tests/console/test_keys.h"
 
 namespace strav {
@@ -102,9 +102,10 @@ TEST_F(AppTest, AFaultResetsOnlyTheEightInputs) {
   // h edited (pass 1), step x10, fringing on (pass 2), termination x = 7, resonance mode, then
   // Enter: the third pass overflows.
   services.faults.insert({"recompute", {3, "Overflow"}});
-  const std::vector<Key> keys = typed({keyOf('h')}, "5") + std::vector<Key>{keyOf('H'), keyOf('c')} +
-                                    typed({keyOf('o'), keyOf('x')}, "7") +
-                                    std::vector<Key>{Key::character(code::kTab), keyOf('\r'), f7()};
+  const std::vector<Key> keys = typed({keyOf('h')}, "5") +
+                                std::vector<Key>{keyOf('H'), keyOf('c')} +
+                                typed({keyOf('o'), keyOf('x')}, "7") +
+                                std::vector<Key>{Key::character(code::kTab), keyOf('\r'), f7()};
   EXPECT_EQ(run(keys), 0);
   EXPECT_EQ(services.calls, (Calls{"load", "redraw", "recompute", "recompute", "convert", "search",
                                    "recompute", "redraw", "save"}));
@@ -121,8 +122,8 @@ TEST_F(AppTest, AFaultResetsOnlyTheEightInputs) {
 TEST_F(AppTest, EveryLaterFaultRecoversAgain) {
   services.faults.insert({"recompute", {1, "Division by zero"}});
   services.faults.insert({"recompute", {2, "Illegal function call"}});
-  const std::vector<Key> keys =
-      typed({keyOf('h')}, "5") + typed({keyOf('t')}, "9") + typed({keyOf('l')}, "3") + std::vector<Key>{f7()};
+  const std::vector<Key> keys = typed({keyOf('h')}, "5") + typed({keyOf('t')}, "9") +
+                                typed({keyOf('l')}, "3") + std::vector<Key>{f7()};
   EXPECT_EQ(run(keys), 0);
   EXPECT_EQ(services.calls, (Calls{"load", "redraw", "recompute", "redraw", "recompute", "redraw",
                                    "recompute", "save"}));
@@ -206,12 +207,22 @@ TEST_F(AppTest, EndsOfTheRunFromOutsideTheKeys) {
        0,
        {"load", "redraw", "save"},
        1.0f},
-      {"window closed", RunEnd::kCloseRequested, false, {keyOf('H')}, 0,
+      {"window closed",
+       RunEnd::kCloseRequested,
+       false,
+       {keyOf('H')},
+       0,
        {"load", "redraw", "save"}},
       // The first close is refused with the reason shown; the second, while the reason stands,
       // ends the run without saving.
-      {"window closed twice, file not writable", RunEnd::kCloseRequested, true, {}, 1,
-       {"load", "redraw", "save"}, 10.0f, lost},
+      {"window closed twice, file not writable",
+       RunEnd::kCloseRequested,
+       true,
+       {},
+       1,
+       {"load", "redraw", "save"},
+       10.0f,
+       lost},
       {"stop signal", RunEnd::kStopSignalled, false, {keyOf('H')}, 0, {"load", "redraw", "save"}},
       {"stop signal at the termination value",
        RunEnd::kStopSignalled,
@@ -220,8 +231,14 @@ TEST_F(AppTest, EndsOfTheRunFromOutsideTheKeys) {
        0,
        {"load", "redraw", "save"},
        1.0f},
-      {"stop signal, file not writable", RunEnd::kStopSignalled, true, {}, 1,
-       {"load", "redraw", "save"}, 10.0f, lost},
+      {"stop signal, file not writable",
+       RunEnd::kStopSignalled,
+       true,
+       {},
+       1,
+       {"load", "redraw", "save"},
+       10.0f,
+       lost},
       {"Ctrl+C at a prompt",
        RunEnd::kInputEnded,
        false,

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "recording_services.h"
 #include "console/console.h"
 #include "frontends/headless/headless_frontend.h"
+#include "recording_services.h"
 #include "tests/console/test_keys.h"
 
 namespace strav {
@@ -76,7 +76,13 @@ TEST_F(CommandLoopTest, EveryKeyOfTheTableAndTheKeysThatDoNothing) {
       {";", keyOf(';'), false, {"help", "redraw"}},
       {"F2", Key::extended(scan::kF2), false, {"legend"}},
       {"<", keyOf('<'), false, {"legend"}},
-      {"Tab", Key::character(code::kTab), false, {"search"}, 10.0f, 1.0f, OperatingMode::kResonance},
+      {"Tab",
+       Key::character(code::kTab),
+       false,
+       {"search"},
+       10.0f,
+       1.0f,
+       OperatingMode::kResonance},
       {"Enter / Ctrl+M", Key::character(code::kEnter), false, {"recompute"}},
       {"Right", Key::extended(scan::kRight), false, {"recompute"}, 11.0f},
       {"M", keyOf('M'), false, {"recompute"}, 11.0f},
@@ -126,9 +132,10 @@ TEST_F(CommandLoopTest, NoKeyWaitsAndTheExitLeavesLaterKeysQueued) {
 
 TEST_F(CommandLoopTest, EachEditShowsItsPromptInThePromptColour) {
   const std::pair<Key, std::string> prompts[] = {
-      {keyOf('e'), "Eps. rel. :"}, {keyOf('E'), "Eps. rel. :"}, {keyOf('h'), "h /mm :"},  {keyOf('t'), "t / um :"},
-      {keyOf('1'), "w1 / mm :"},   {keyOf('2'), "w2 / mm :"},   {keyOf('l'), "l / mm :"}, {keyOf('n'), "n :"},
-      {keyOf('f'), "f / MHz :"},   {keyOf('o'), "c,l, or x ?"}};
+      {keyOf('e'), "Eps. rel. :"}, {keyOf('E'), "Eps. rel. :"}, {keyOf('h'), "h /mm :"},
+      {keyOf('t'), "t / um :"},    {keyOf('1'), "w1 / mm :"},   {keyOf('2'), "w2 / mm :"},
+      {keyOf('l'), "l / mm :"},    {keyOf('n'), "n :"},         {keyOf('f'), "f / MHz :"},
+      {keyOf('o'), "c,l, or x ?"}};
   for (const auto& [key, prompt] : prompts) {
     SCOPED_TRACE(prompt);
     fill(3, 26, 30, ' ');

@@ -1,11 +1,12 @@
 #include "control/dispatch_table.h"
-#include "tests/console/test_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
 #include <string>
+
+#include "tests/console/test_keys.h"
 
 namespace strav {
 namespace {

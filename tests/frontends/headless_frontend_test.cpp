@@ -19,7 +19,7 @@ TEST(HeadlessFrontend, PressesOneScriptKeyPerReadOfAnEmptyQueue) {
   HeadlessFrontend frontend(keysOf("abc"));
   KeyQueue queue;
   EXPECT_EQ(frontend.deliverKeys(queue, KeyWait::kNo), std::nullopt);
-  EXPECT_EQ(frontend.deliverKeys(queue, KeyWait::kNo), std::nullopt);  // "a" is still queued
+  EXPECT_EQ(frontend.deliverKeys(queue, KeyWait::kNo), std::nullopt);        // "a" is still queued
   EXPECT_EQ(frontend.deliverKeys(queue, KeyWait::kUntilKey), std::nullopt);  // likewise
   EXPECT_EQ(taken(queue), keysOf("a"));
   EXPECT_EQ(frontend.deliverKeys(queue, KeyWait::kUntilKey), std::nullopt);

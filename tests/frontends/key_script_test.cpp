@@ -35,8 +35,8 @@ TEST(KeyScript, EachTokenIsItsKey) {
 
 TEST(KeyScript, MixedScriptKeepsTheOrderAndSkipsLineEnds) {
   EXPECT_EQ(parseKeyScript("l12.5<Enter>\r\n<Tab><lt>x>\n<F7>"),
-            (std::vector<Key>{ch('l'), ch('1'), ch('2'), ch('.'), ch('5'), ch(13), ch(9),
-                                  ch('<'), ch('x'), ch('>'), ext(65)}));
+            (std::vector<Key>{ch('l'), ch('1'), ch('2'), ch('.'), ch('5'), ch(13), ch(9), ch('<'),
+                              ch('x'), ch('>'), ext(65)}));
   EXPECT_TRUE(parseKeyScript("").empty());
   EXPECT_TRUE(parseKeyScript("\n").empty());
 }
@@ -62,8 +62,8 @@ TEST(KeyScript, BadScriptsSayWhereAndWhy) {
   };
   for (const Case& c : cases) {
     try {
-      parseKeyScript(c.script);
-      ADD_FAILURE() << "accepted: " << c.script;
+      const std::vector<Key> keys = parseKeyScript(c.script);
+      ADD_FAILURE() << "accepted: " << c.script << " as " << keys.size() << " keys";
     } catch (const KeyScriptError& e) {
       EXPECT_EQ(std::string(e.what()), c.message);
     }

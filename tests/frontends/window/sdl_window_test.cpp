@@ -90,8 +90,8 @@ TEST_F(OffscreenWindow, KeyPressesAndTypedTextReachTheQueueInOrder) {
   pushText("\u00A7");
   pushKey(SDL_SCANCODE_F11, SDLK_F11);  // full screen: not the program's
   EXPECT_EQ(window_->deliverKeys(keys_, KeyWait::kNo), std::nullopt);
-  const Key expected[] = {Key::extended(59), Key::character('a'), Key::character(21), Key::extended(21),
-                              Key::character(21)};
+  const Key expected[] = {Key::extended(59), Key::character('a'), Key::character(21),
+                          Key::extended(21), Key::character(21)};
   for (const Key& key : expected) EXPECT_EQ(keys_.take(), key);
   EXPECT_TRUE(keys_.empty());
 }
