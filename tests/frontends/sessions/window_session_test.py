@@ -185,7 +185,7 @@ def as_ordinary_user(env):
     return prefix, env
 
 
-def refused_close(strav):
+def refused_close(strav, references):
     """In a folder that cannot be written, closing the window keeps it open with the reason at
     (3,26), as F7 shows it; a second close while the reason stands ends the run without saving,
     status 1 and the reason on standard error. Returns False when no user who is not root could be
@@ -212,12 +212,20 @@ def refused_close(strav):
             "headless F7 in a read-only folder: status %d, %r" % (headless.returncode,
                                                                   headless.stderr)
         refused = read_file(png)
+        with tempfile.TemporaryDirectory() as scratch:
+            edited = tools.run_headless(strav, "l33<Enter>", scratch)[0]
         program = subprocess.Popen(prefix + [strav, "--window"], cwd=folder, env=env,
                                    stderr=subprocess.PIPE)
         try:
             window = find_window()
+            # Keys typed before the window shows its page may be lost.
+            assert tools.wait_until(
+                lambda: differences(screenshot(window), references.start_page[0]) == 0,
+                SETTLE_SECONDS), "the start screen differs from headless"
             for key in ["l", "3", "3", "<Enter>"]:
                 type_key(key)
+            assert tools.wait_until(lambda: differences(screenshot(window), edited) == 0,
+                                    SETTLE_SECONDS), "the edit differs from headless"
             close_window(window)
             assert tools.wait_until(lambda: differences(screenshot(window), refused) == 0,
                                     SETTLE_SECONDS), \
@@ -294,7 +302,7 @@ def main():
         references = tools.References(sys.argv[2])
         session(sys.argv[2], references)
         terminated(sys.argv[2], references)
-        refused = refused_close(sys.argv[2])
+        refused = refused_close(sys.argv[2], references)
         print("window session: every step matched the headless page; settings saved alike, "
               "after F7 and after SIGTERM; " +
               ("a close that cannot save is refused once, then ends with status 1" if refused
