@@ -1,11 +1,13 @@
 #include "frontends/sdl/sdl_window.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 #include "frontends/sdl/window_frame.h"
 #include "frontends/sdl/window_keys.h"
 #include "console/stop_signals.h"
+#include "frontends/sdl/window_manager.h"
 
 namespace strav::window {
 
@@ -47,6 +49,8 @@ SdlWindow::SdlWindow() {
   }
   if (!texture_) sdlFailure("SDL renderer");
   SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+  // Below the page's size the page would have to shrink and its digits would blur.
+  SDL_SetWindowMinimumSize(window_.get(), kPageWidth, kPageHeight);
   SDL_StartTextInput();
   catchStopSignals();
 }
@@ -96,7 +100,28 @@ void SdlWindow::beep() {
 }
 
 void SdlWindow::toggleFullScreen() {
+  if (covering_) {
+    SDL_SetWindowSize(window_.get(), covering_->w, covering_->h);
+    SDL_SetWindowPosition(window_.get(), covering_->x, covering_->y);
+    covering_.reset();
+    draw();
+    return;
+  }
   const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_Rect display{};
+  if (!full && lacksWindowManager(window_.get()) &&
+      SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_.get()), &display) == 0) {
+    // No window manager answers a request for full screen (SDL would then draw as though it had
+    // been granted and crop the page): the window covers the display itself.
+    SDL_Rect before{};
+    SDL_GetWindowPosition(window_.get(), &before.x, &before.y);
+    SDL_GetWindowSize(window_.get(), &before.w, &before.h);
+    covering_ = before;
+    SDL_SetWindowPosition(window_.get(), display.x, display.y);
+    SDL_SetWindowSize(window_.get(), display.w, display.h);
+    draw();
+    return;
+  }
   SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   draw();
 }
@@ -110,6 +135,12 @@ SdlWindow::EventMeaning SdlWindow::handle(const SDL_Event& event, KeyQueue& queu
         // Closing the last window also queues SDL_QUIT: one close, not two.
         SDL_FlushEvent(SDL_QUIT);
         return EventMeaning::kClose;
+      }
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+          (event.window.data1 < kPageWidth || event.window.data2 < kPageHeight)) {
+        // Made smaller than its minimum where no window manager holds it there: back to it.
+        SDL_SetWindowSize(window_.get(), std::max(event.window.data1, kPageWidth),
+                          std::max(event.window.data2, kPageHeight));
       }
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
