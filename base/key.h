@@ -27,12 +27,12 @@ class Key {
   }
   /// The character code of an ordinary key, the scan code of an extended one (0 for no key).
   constexpr std::uint8_t code() const { return code_; }
-  /// The code the old key text ends in, which the program's dispatch and the help pages match on:
+  /// The code the key's text ends in, which the program's dispatch and the help pages match on:
   /// the character of an ordinary key, the scan code of an extended key, -1 for no key. "A" and
   /// F7 (scan code 65) give the same.
   constexpr int lastCode() const { return isNone() ? -1 : code_; }
 
-  /// The key text of the original program: "" for no key, one character for an ordinary key,
+  /// The key as text: "" for no key, one character for an ordinary key,
   /// character 0 and the scan code for an extended key (kept for the state's JSON).
   std::string text() const;
 

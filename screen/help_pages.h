@@ -10,8 +10,9 @@
 namespace strav {
 
 /// The three information pages, printed in the colour in force. Space or Page Down turns to the
-/// next page (3 turns back to 1); Esc or F7 leaves. Only the last character of a key text is looked
-/// at, so the letters Q (turn) and A (leave) act the same. On leaving, the default area is cleared.
+/// next page (3 turns back to 1); Esc or F7 leaves. Only a key's last code (Key::lastCode) is
+/// looked at, so the letters Q (turn) and A (leave) act the same. On leaving, the default area is
+/// cleared.
 /// An end of the run that comes while a page is shown is returned at once.
 [[nodiscard]] std::optional<RunEnd> showHelpPages(Console& console);
 

@@ -27,7 +27,7 @@ class KeyScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// The key texts of `script`, in order.
+/// The keys of `script`, in order.
 [[nodiscard]] std::vector<Key> parseKeyScript(std::string_view script);
 
 }  // namespace strav

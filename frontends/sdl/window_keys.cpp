@@ -14,7 +14,7 @@ bool ctrlHeld(std::uint16_t modifiers) {
   return (modifiers & KMOD_CTRL) != 0;
 }
 
-/// Keys that give the same key text with or without modifiers.
+/// Keys that give the same key with or without modifiers.
 std::optional<Key> plainKey(SDL_Scancode scancode) {
   switch (scancode) {
     case SDL_SCANCODE_RETURN:

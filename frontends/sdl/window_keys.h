@@ -1,5 +1,5 @@
 #pragma once
-// Window key events as the console's key texts. Extended keys, Enter, Tab, Esc, Backspace and
+// Window key events as the console's keys. Extended keys, Enter, Tab, Esc, Backspace and
 // Ctrl/Alt combinations come from key presses; every character the user types comes from text
 // input, so the keyboard layout (and characters such as the section sign that no key carries) is
 // honoured.
@@ -14,11 +14,11 @@
 
 namespace strav::window {
 
-/// The key text of a key press, or nothing when the press only types text (which arrives as text
+/// The key of a key press, or nothing when the press only types text (which arrives as text
 /// input) or is no key of the PC keyboard.
 [[nodiscard]] std::optional<Key> keyFromKeyPress(const SDL_Keysym& key);
 
-/// The characters of one text input (UTF-8) as key texts, each its code page 437 code; characters
+/// The characters of one text input (UTF-8) as ordinary keys, each its code page 437 code; characters
 /// the code page lacks are dropped. `modifiers` are those of the key press that typed the text:
 /// with Alt held nothing is typed, since Alt+letter is already a key of its own.
 [[nodiscard]] std::vector<Key> keysFromText(std::string_view utf8,

@@ -1,5 +1,5 @@
 #pragma once
-// What the terminal sends, as the console's key texts. Curses decodes the escape sequences of
+// What the terminal sends, as the console's keys. Curses decodes the escape sequences of
 // function and cursor keys and names them (keyname()); the rest arrives as characters. Alt+letter
 // arrives as Esc followed at once by the letter, so an Esc is held back for a short while to see
 // whether a letter follows; an Esc followed at once by "[" starts a sequence of a key curses did
@@ -47,14 +47,14 @@ class TerminalKeyDecoder {
   std::optional<std::string> sequenceParameters_;
 };
 
-/// The key text of a key curses decoded, by its keyname(); nothing for keys we do not know.
+/// The key of a key curses decoded, by its keyname(); nothing for keys we do not know.
 [[nodiscard]] std::optional<Key> keyFromKeyName(std::string_view name);
 
 /// The key of the sequence Esc [ `parameters` `final` in a terminal's normal mode (Esc [ C is
 /// Right, Esc [ 1 ; 5 D Ctrl+Left, Esc [ 3 ~ Del, Esc [ 1 5 ~ F5); nothing for other sequences.
 [[nodiscard]] std::optional<Key> keyFromSequence(std::string_view parameters, char32_t final);
 
-/// The key text of one plain character (not Esc); nothing when code page 437 lacks it.
+/// The key of one plain character (not Esc); nothing when code page 437 lacks it.
 [[nodiscard]] std::optional<Key> keyFromCharacter(char32_t character);
 
 }  // namespace strav::terminal
