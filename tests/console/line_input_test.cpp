@@ -269,8 +269,8 @@ TEST(LineInputCursor, StandsWhereTheNextCharacterGoesAndIsGoneAfterTheLine) {
 
 TEST(LineInputBreak, WindowClosedAtHitAnyKeyStillEndsAsABreak) {
   HeadlessFrontend frontend;
-  frontend.endScriptWith(
-      RunEnd::kCloseRequested);  // the window is closed once the keys are used up
+  // The window is closed once the keys are used up.
+  frontend.endScriptWith(RunEnd::kCloseRequested);
   Console console(frontend);
   console.setScreenMode();
   frontend.type(Key::character(code::kCtrlC));

@@ -19,4 +19,17 @@ inline std::vector<Key> keysOf(std::string_view text) {
   return keys;
 }
 
+/// The keys that type a line and press Enter.
+inline std::vector<Key> lineKeys(std::string_view text) {
+  std::vector<Key> keys = keysOf(text);
+  keys.push_back(Key::character(code::kEnter));
+  return keys;
+}
+
+/// One key sequence after the other.
+inline std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 }  // namespace strav

@@ -28,10 +28,8 @@ class AppTest : public ::testing::Test {
   }
 
   static Key f7() { return Key::extended(scan::kF7); }
-  static std::vector<Key> typed(std::vector<Key> keys, const std::string& line) {
-    for (char c : line) keys.push_back(keyOf(c));
-    keys.push_back(Key::character(code::kEnter));
-    return keys;
+  static std::vector<Key> typed(const std::vector<Key>& keys, const std::string& line) {
+    return keys + lineKeys(line);
   }
 
   HeadlessFrontend frontend;
@@ -39,11 +37,6 @@ class AppTest : public ::testing::Test {
   RecordingServices services;
   RunOutcome outcome;
 };
-
-std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 void expectDefaultInputs(const StubState& s) {
   EXPECT_EQ(s.Er, 4.5f);

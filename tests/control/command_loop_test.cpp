@@ -33,13 +33,7 @@ class CommandLoopTest : public ::testing::Test {
     return end == RunEnd::kExitCommand;
   }
 
-  /// Keys that type a line and press Enter.
-  static std::vector<Key> line(const std::string& text) {
-    std::vector<Key> keys;
-    for (char c : text) keys.push_back(keyOf(c));
-    keys.push_back(Key::character(code::kEnter));
-    return keys;
-  }
+  static std::vector<Key> line(const std::string& text) { return lineKeys(text); }
 
   void fill(int row, int column, int count, char c = 'X') {
     console.positionCursor(row, column);
@@ -53,11 +47,6 @@ class CommandLoopTest : public ::testing::Test {
   StubState s;
   RecordingServices services;
 };
-
-std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 TEST_F(CommandLoopTest, EveryKeyOfTheTableAndTheKeysThatDoNothing) {
   struct Case {
