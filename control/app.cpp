@@ -75,13 +75,13 @@ bool promptLineShows(const Console& console, std::string_view message) {
 /// The one place that decides what each end of a run does.
 class RunEnding {
  public:
-  RunEnding(Console& console, const StubState& s, RunServices& services)
+  RunEnding(Console& console, StubState& s, RunServices& services)
       : console_(console), s_(s), services_(services) {}
 
-  /// The outcome of the run for `end`, or none when the run goes on (a save that failed: its
+  /// The outcome of the run for `loopEnd`, or none when the run goes on (a save that failed: its
   /// reason is shown on the prompt line so the user can mend it and try again).
-  std::optional<RunOutcome> finish(RunEnd end) {
-    switch (end) {
+  std::optional<RunOutcome> finish(const LoopEnd& loopEnd) {
+    switch (loopEnd.end) {
       case RunEnd::kExitCommand:
         refusedClose_.reset();
         return saveOrGoOn();
@@ -90,7 +90,9 @@ class RunEnding {
         // settings cannot be saved and closes all the same.
         if (refusedClose_ && promptLineShows(console_, *refusedClose_)) return unsaved();
         refusedClose_.reset();
-        if (std::optional<RunOutcome> outcome = saveOrGoOn()) return outcome;
+        // A close at a prompt, on the help pages or on the blanked screen that cannot be
+        // answered goes on from the main screen, not from what the command left.
+        if (std::optional<RunOutcome> outcome = saveOrGoOn(loopEnd.midCommand)) return outcome;
         refusedClose_ = failedSave_;
         return std::nullopt;
       case RunEnd::kStopSignalled:
@@ -122,9 +124,11 @@ class RunEnding {
   }
 
   /// A file that cannot be written keeps the run going with the user's inputs (the recovery path
-  /// would reset them, and the next exit would store the defaults over the file).
-  std::optional<RunOutcome> saveOrGoOn() {
+  /// would reset them, and the next exit would store the defaults over the file); the main
+  /// screen is drawn afresh first when asked.
+  std::optional<RunOutcome> saveOrGoOn(bool redrawFirst = false) {
     if (std::optional<std::string> failure = save()) {
+      if (redrawFirst) services_.redrawMainScreen(console_, s_);
       showMessage(console_, *failure);
       failedSave_ = std::move(failure);
       return std::nullopt;
@@ -137,7 +141,7 @@ class RunEnding {
   }
 
   Console& console_;
-  const StubState& s_;
+  StubState& s_;
   RunServices& services_;
   std::optional<std::string> failedSave_;    ///< why the last save failed, if one did
   std::optional<std::string> refusedClose_;  ///< the reason shown after a close whose save failed

@@ -27,19 +27,19 @@ void continueWith(Continuation then, Console& console, StubState& s, RunServices
   }
 }
 
-RunEnd commandLoop(Console& console, StubState& s, RunServices& services) {
+LoopEnd commandLoop(Console& console, StubState& s, RunServices& services) {
   for (;;) {
     const OrEnd<Key> key = console.nextKey();
     if (key.ended()) {
       s.lastKey = Key();  // the empty poll before the wait that ended the run
-      return key.end();
+      return {key.end()};
     }
     s.lastKey = key.value();
     const DispatchRow* row = matchingRow(s.lastKey);
     if (row == nullptr) continue;
     const OrEnd<Continuation> then = carryOut(*row, console, s, services);
-    if (then.ended()) return then.end();
-    if (then == Continuation::kExit) return RunEnd::kExitCommand;
+    if (then.ended()) return {then.end(), true};
+    if (then == Continuation::kExit) return {RunEnd::kExitCommand};
     continueWith(then.value(), console, s, services);
     // A frequency typed in resonance mode only starts the search, which puts the user's f back
     // when it ends: the field shows that f again, as it will be used and saved.

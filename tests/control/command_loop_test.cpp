@@ -28,7 +28,7 @@ class CommandLoopTest : public ::testing::Test {
   /// key when none is left (false).
   bool run(const std::vector<Key>& keys) {
     for (const Key& key : keys) frontend.type(key);
-    const RunEnd end = commandLoop(console, s, services);
+    const RunEnd end = commandLoop(console, s, services).end;
     EXPECT_TRUE(end == RunEnd::kExitCommand || end == RunEnd::kInputEnded);
     return end == RunEnd::kExitCommand;
   }
