@@ -119,6 +119,19 @@ TEST_F(OffscreenWindow, ClosingTheWindowAsksForTheExit) {
   EXPECT_EQ(window_->deliverKeys(keys_, KeyWait::kUntilKey), RunEnd::kCloseRequested);
 }
 
+TEST_F(OffscreenWindow, OneCloseOfTheLastWindowIsOneRequestThoughSdlAlsoQuits) {
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = SDL_GetWindowID(window_->sdlWindow());
+  push(close);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  EXPECT_EQ(window_->deliverKeys(keys_, KeyWait::kNo), RunEnd::kCloseRequested);
+  EXPECT_EQ(window_->deliverKeys(keys_, KeyWait::kNo), std::nullopt);
+}
+
 TEST_F(OffscreenWindow, WaitingWithNoKeyReturnsEmptyHanded) {
   EXPECT_EQ(window_->deliverKeys(keys_, KeyWait::kUntilKey), std::nullopt);
   EXPECT_EQ(window_->deliverKeys(keys_, KeyWait::kNewPress), std::nullopt);
