@@ -19,8 +19,8 @@ std::string_view withoutBlanks(std::string_view text) {
 
 float frequencyFromText(std::string_view typed, std::string_view whole) {
   const std::string_view text = withoutBlanks(typed);
-  const auto number = scanNumber(text);
-  if (!number || number->length != text.size())
+  const auto number = wholeNumber(text);
+  if (!number)
     throw std::invalid_argument("--sweep " + std::string(whole) + ": \"" + std::string(text) +
                                 "\" is not a frequency in MHz");
   try {

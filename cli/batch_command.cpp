@@ -53,11 +53,8 @@ namespace {
 
 /// The number an option's value holds (blanks around it allowed), or a usage error.
 NumberText numberText(const std::string& name, const std::string& typed) {
-  std::string_view text = typed;
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  auto number = scanNumber(text);
-  if (!number || number->length != text.size())
+  std::optional<NumberText> number = wholeNumber(typed);
+  if (!number)
     throw BatchUsageError(name + ": not a number: \"" + typed + "\"");
   return std::move(*number);
 }

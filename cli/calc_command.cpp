@@ -48,15 +48,6 @@ struct BadOption {
   std::string reason;
 };
 
-/// The number syntax of the program, blanks around it allowed, nothing else.
-std::optional<NumberText> wholeNumber(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  std::optional<NumberText> number = scanNumber(text);
-  if (!number || number->length != text.size()) return std::nullopt;
-  return number;
-}
-
 template <typename Convert>
 auto parseValue(const std::string& option, const std::string& text, Convert convert) {
   const std::optional<NumberText> number = wholeNumber(text);
