@@ -4,8 +4,14 @@ usage: calc_command_test.py STRAV
 The numbers themselves are checked bit for bit by differential_test.py.
 """
 import json
+import struct
 import subprocess
 import sys
+
+
+def f32(x):
+    """The single-precision value nearest to x."""
+    return struct.unpack("f", struct.pack("f", x))[0]
 
 
 def run(strav, *args):
@@ -48,7 +54,7 @@ def main():
     state = json.loads(out)
     check(state["mode"] == 1 and state["walks"] == 19 and len(state["trials"]) == 19,
           "resonance: mode 1, 19 walks with their trials")
-    check(state["fres"] == 3427.57568 and state["f"] == 144 and state["trials"][0][0] == 2,
+    check(f32(state["fres"]) == f32(3427.57568) and state["f"] == 144 and state["trials"][0][0] == 2,
           "resonance: fres, f back to 144, first trial at 2 MHz")
 
     # Standard output that cannot take the result (a full disk) fails the run.

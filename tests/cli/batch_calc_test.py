@@ -31,7 +31,7 @@ def bits(x):
 
 
 def f32(x):
-    """The single-precision value a 9-digit text stands for."""
+    """The single-precision value nearest to x (the value a text of a single stands for)."""
     return struct.unpack("f", struct.pack("f", x))[0]
 
 
@@ -147,7 +147,8 @@ def touchstone_reads_back_to_the_same_s11():
             check(options == ["MHZ", "S", "RI", "R", z0 or "50"], f"option line {options}")
             check(len(points) == len(rows), "one data line per row that went through")
             for (f, re, im), row in zip(points, rows):
-                check(f == row["f_MHz"], f"f {f} vs {row['f_MHz']}")
+                check(f32(f) == row["f_MHz"] and f == float(row["text"]),
+                      f"f {f} vs {row['text']}")
                 check((re, im) == s11(row["X1_ohm"], float(z0 or 50)), f"S11 at {f}")
 
 
@@ -162,8 +163,8 @@ def touchstone_reads_in_scikit_rf():
         network = skrf.Network(path)
         check(network.s.shape == (len(rows), 1, 1), f"shape {network.s.shape}")
         for k, row in enumerate(rows):
-            # scikit-rf holds f in Hz: the MHz value times 1e6, rounded once.
-            check(network.f[k] == row["f_MHz"] * 1e6, f"f {network.f[k]} vs {row['f_MHz']}")
+            # scikit-rf holds f in Hz: the MHz value it read, the row's text, times 1e6.
+            check(network.f[k] == float(row["text"]) * 1e6, f"f {network.f[k]} vs {row['text']}")
             re, im = s11(row["X1_ohm"], 50.0)
             got = network.s[k, 0, 0]
             check(abs(got - complex(re, im)) <= 1e-12, f"S11 at {row['f_MHz']}: {got}")

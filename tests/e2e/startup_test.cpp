@@ -136,7 +136,7 @@ TEST(Outputs, StateIsTheRunsLastRecord) {
   ASSERT_EQ(folder.headless("e2.2<Enter>c<Up>n<Enter>ol", {"--state", state}).status, 0);
   const std::string json = StravFolder::readFile(state);
   for (const char* field :
-       {"\"Er\": 2.20000005", "\"h\": 1.60000002", "\"n\": 8", "\"fringingOn\": 1",
+       {"\"Er\": 2.2,", "\"h\": 1.6,", "\"n\": 8", "\"fringingOn\": 1",
         "\"tuningStep\": 10", "\"terminationKind\": \"l\"", "\"enteredN\": 0", "\"mode\": 0"})
     EXPECT_NE(json.find(field), std::string::npos) << field << " in " << json;
   EXPECT_EQ(json.front(), '{');
