@@ -105,7 +105,7 @@ std::vector<SweepPoint> runSweep(const StubState& inputs, const std::vector<floa
     row.f = f;
     StubState s = inputs;
     s.f = f;
-    s.mode = kReactanceMode;
+    s.mode = OperatingMode::kReactance;
     try {
       runEvaluationPass(s, EvaluationStart::atTermination, quiet);
       row.X1 = s.X1;
