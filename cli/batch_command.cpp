@@ -11,6 +11,7 @@
 
 #include "base/fault.h"
 #include "base/number_text.h"
+#include "base/version.h"
 #include "cli/output_file.h"
 #include "analysis/real_text.h"
 #include "analysis/svg_plot.h"
@@ -48,6 +49,15 @@ const char* const kBatchHelp =
     "examples:\n"
     "  strav calc --C 0 --fringing --sweep 100:6000:60 --touchstone stub.s1p --plot stub.svg\n"
     "  strav calc --C 0 --fringing --solve-l --target-fres 3000\n";
+
+int calcUsageError(const std::string& reason) {
+  std::fprintf(stderr, "strav calc: %s (strav calc --help lists the options)\n", reason.c_str());
+  return 2;
+}
+
+std::string versionMember() {
+  return "\"version\": " + jsonString(kVersion);
+}
 
 namespace {
 
@@ -153,8 +163,7 @@ int runSweepCommand(const BatchOptions& options, const StubState& inputs) {
   try {
     frequencies = sweepFrequencies(parseSweepRange(*options.sweep, options.logarithmic));
   } catch (const std::invalid_argument& e) {
-    std::fprintf(stderr, "strav calc: %s\n", e.what());
-    return 2;
+    return calcUsageError(e.what());
   }
   const std::vector<SweepPoint> rows = runSweep(inputs, frequencies);
   const std::string table = options.json ? sweepJson(rows) : sweepCsv(rows);
@@ -180,8 +189,8 @@ int runSweepCommand(const BatchOptions& options, const StubState& inputs) {
 int runSolveCommand(const BatchOptions& options, const StubState& inputs) {
   try {
     const LengthSolution solution = solveLength(inputs, *options.target);
-    std::printf("{\"l\": %s, \"reached\": %s, \"steps\": %d}\n", realText(solution.l).c_str(),
-                realText(solution.reached).c_str(), solution.steps);
+    std::printf("{%s, \"l\": %s, \"reached\": %s, \"steps\": %d}\n", versionMember().c_str(),
+                realText(solution.l).c_str(), realText(solution.reached).c_str(), solution.steps);
     return 0;
   } catch (const NoLengthFound& e) {
     std::fprintf(stderr, "strav calc: --solve-l: %s\n", e.what());
@@ -196,9 +205,8 @@ int runSolveCommand(const BatchOptions& options, const StubState& inputs) {
 
 int runBatch(const BatchOptions& options, const StubState& inputs, bool resonance) {
   if (resonance) {
-    std::fprintf(stderr, "strav calc: --resonance cannot be combined with %s\n",
-                 options.sweep ? "--sweep" : "--solve-l (use --target-fres)");
-    return 2;
+    return calcUsageError(std::string("--resonance cannot be combined with ") +
+                          (options.sweep ? "--sweep" : "--solve-l (use --target-fres)"));
   }
   return options.sweep ? runSweepCommand(options, inputs) : runSolveCommand(options, inputs);
 }

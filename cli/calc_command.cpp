@@ -12,6 +12,7 @@
 
 #include "base/fault.h"
 #include "base/number_text.h"
+#include "base/version.h"
 #include "calc/evaluation_pass.h"
 #include "calc/stub_state.h"
 #include "cli/batch_command.h"
@@ -32,11 +33,16 @@ constexpr const char* kUsage =
     "  --n N    number of sections (8)\n"
     "  --l MM   strip length (10)\n"
     "  --f MHZ  frequency (144)\n"
-    "  --C PF | --L NH | --X OHM   termination at end 2 (default: none, C2 = L2 = X2 = 0)\n"
+    "  --C PF | --L NH | --X OHM   termination at end 2 (without one: C2 = L2 = X2 = 0, end 2\n"
+    "                              shorted)\n"
     "  --fringing    add the open-end extension to the strip\n"
     "  --resonance   enter resonance mode after the pass and search fres\n"
-    "  --help        this text\n"
-    "Prints the state as one JSON object; a fault prints {\"fault\": message} and exits 1.\n";
+    "  --help, -h    this text\n"
+    "  --version     the version of strav\n"
+    "Prints the state as one JSON object with \"version\" first; a fault prints {\"version\": ...,\n"
+    "\"fault\": message} and exits 1. With --resonance the object ends with \"fres\" (null when\n"
+    "the search found no resonance, \"reason\" then says why), \"walks\" and \"trials\" ([f, X1]\n"
+    "of each walk).\n";
 
 struct CalcRequest {
   StubState state;
@@ -149,9 +155,18 @@ class SearchRecorder : public PassObserver {
     if (outcome == SearchOutcome::kConverged) fres_ = shownFrequency;
   }
 
-  /// The search's members of the JSON object: fres (null when abandoned), walks, trials.
+  /// The search's members of the JSON object: fres (null, with the reason, when the search ended
+  /// without a resonance), walks, trials.
   std::string jsonMembers() const {
     std::string out = "\"fres\": " + (fres_ ? realText(*fres_) : std::string("null"));
+    if (!fres_) {
+      // The bound ends the search on its last walk; before it only a secant without slope can.
+      out += ", \"reason\": " +
+             jsonString(trials_.size() >= static_cast<std::size_t>(kSearchWalkBound)
+                            ? "the search reached its bound of " +
+                                  std::to_string(kSearchWalkBound) + " walks"
+                            : std::string("the secant has no slope: two trials of the same X1"));
+    }
     out += ", \"walks\": " + std::to_string(trials_.size()) + ", \"trials\": [";
     for (std::size_t i = 0; i < trials_.size(); ++i) {
       if (i > 0) out += ", ";
@@ -166,15 +181,15 @@ class SearchRecorder : public PassObserver {
   std::vector<std::pair<float, float>> trials_;
 };
 
-}  // namespace
-
-namespace {
-
 int calcCommand(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
-    if (arg == "--help") {
+    if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       std::fputs(kBatchHelp, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("strav %s\n", kVersion);
       return 0;
     }
   }
@@ -185,11 +200,9 @@ int calcCommand(const std::vector<std::string>& args) {
     batch = takeBatchOptions(inputArgs);
     request = parseRequest(inputArgs);
   } catch (const BadOption& bad) {
-    std::fprintf(stderr, "strav calc: %s\n%s", bad.reason.c_str(), kUsage);
-    return 2;
+    return calcUsageError(bad.reason);
   } catch (const BatchUsageError& bad) {
-    std::fprintf(stderr, "strav calc: %s\n%s", bad.what(), kUsage);
-    return 2;
+    return calcUsageError(bad.what());
   }
   if (batch.any()) return runBatch(batch, request.state, request.resonance);
 
@@ -202,12 +215,13 @@ int calcCommand(const std::vector<std::string>& args) {
       enterResonanceMode(s, recorder);
     }
   } catch (const Fault& fault) {
-    std::printf("{\"fault\": %s}\n", jsonString(fault.what()).c_str());
+    std::printf("{%s, \"fault\": %s}\n", versionMember().c_str(),
+                jsonString(fault.what()).c_str());
     std::fprintf(stderr, "strav calc: %s\n", fault.what());
     return 1;
   }
 
-  std::string json = stubStateJson(s);
+  std::string json = "{" + versionMember() + ", " + stubStateJson(s).substr(1);
   if (request.resonance) {
     json.pop_back();  // the closing brace; the search's members follow
     json += ", " + recorder.jsonMembers() + "}";

@@ -194,7 +194,7 @@ def solve_puts_the_resonance_at_3000_mhz():
     """The length found gives, by --resonance, fres within the search window of 3000 MHz."""
     inputs = ["--C", "0", "--fringing"]
     solution = json.loads(run_ok(*inputs, "--solve-l", "--target-fres", "3000"))
-    check(set(solution) == {"l", "reached", "steps"}, f"keys {solution}")
+    check(list(solution) == ["version", "l", "reached", "steps"], f"keys {solution}")
     search = json.loads(run_ok(*inputs, "--resonance", "--l", repr(solution["l"])))
     fres = search["fres"]
     check(fres is not None and bits(fres) == bits(solution["reached"]), f"{search} {solution}")
@@ -236,6 +236,9 @@ def errors_say_what_is_wrong():
     for args, status, text in bad:
         got, out, err = run(*args)
         check(got == status and text in err, f"{args}: status {got}, stderr {err!r}")
+        # A usage mistake is one line that points at the help, not the help itself.
+        check(status != 2 or (err.count("\n") == 1 and "strav calc --help" in err
+                              and "usage" not in err), f"{args}: one line, {err!r}")
     status, out, _ = run("--help")
     for option in ["--sweep F1:F2:N", "--log", "--json", "--touchstone FILE", "--z0 OHM",
                    "--plot FILE", "--solve-l", "--target-X OHM", "--target-C PF", "--target-L NH",
