@@ -1,8 +1,8 @@
 #pragma once
-// The program's version, as `strav --version` and the JSON of `strav calc` give it.
+// The program's version: `strav --version`, the JSON of `strav calc`, the files it writes.
 
 namespace strav {
 
-inline constexpr const char* kVersion = "0.4.0";
+inline constexpr const char* kStravVersion = "0.4.0";
 
 }  // namespace strav

@@ -45,6 +45,8 @@ constexpr const char* kUsage =
     "       strav --help, -h      this text\n"
     "       strav --version       the version of strav\n"
     "       strav calc ...        the batch calculation\n"
+    "       strav line ...        the properties of one uniform line\n"
+    "       strav synth ...       the width of a wanted Zo\n"
     "key script: each character is its key; <F1>..<F12> <Tab> <Enter> <Esc> <Bksp> <Up> <Down>\n"
     "  <Left> <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del> <C-Left> <C-Right> <C-End>\n"
     "  <C-x> (Ctrl+letter) <A-x> (Alt+letter) <lt> (the character \"<\"); line ends type nothing\n";
@@ -214,7 +216,7 @@ int runProgram(const std::vector<std::string>& args) {
       return 0;
     }
     if (options.version) {
-      std::printf("strav %s\n", kVersion);
+      std::printf("strav %s\n", kStravVersion);
       return 0;
     }
     switch (options.display) {

@@ -149,17 +149,42 @@ TEST(BatchOutputs, EveryNumberReadsBackToItsValue) {
     std::vector<SweepPoint> rows;
     for (int i = 0; i < 8; ++i) {
       const float f = std::fabs(randomResult(random));
-      rows.push_back({f, randomResult(random), randomResult(random), randomResult(random), ""});
+      SweepPoint row;
+      row.f = f;
+      row.X1 = randomResult(random);
+      row.C1 = randomResult(random);
+      row.L1 = randomResult(random);
+      rows.push_back(row);
+    }
+    // Every other round a lossy sweep: R1 (a double) beside the singles, S11 of R1 + jX1.
+    const bool lossy = round % 2 == 1;
+    if (lossy) {
+      for (SweepPoint& row : rows)
+        row.Z1 = std::complex<double>(std::fabs(randomResult(random)) * 1.000000001, row.X1);
     }
     // The CSV and the JSON: the four singles of each row, in order.
-    std::vector<float> expected;
-    for (const SweepPoint& row : rows) expected.insert(expected.end(), {row.f, row.X1, row.C1, row.L1});
     for (const std::string& text : {sweepCsv(rows), sweepJson(rows)}) {
-      const std::vector<Number> numbers =
-          text.front() == '[' ? jsonNumbers(text) : csvNumbers(text);
-      ASSERT_EQ(numbers.size(), expected.size()) << text;
-      for (std::size_t i = 0; i < numbers.size(); ++i)
-        ASSERT_EQ(numbers[i].asSingle, expected[i]) << numbers[i].text << " in\n" << text;
+      const bool json = text.front() == '[';
+      std::vector<Number> numbers = json ? jsonNumbers(text) : csvNumbers(text);
+      if (json && lossy) {
+        // The warnings' lists close each lossy object.
+        numbers.erase(std::remove_if(numbers.begin(), numbers.end(),
+                                     [](const Number& n) { return n.text == "[]"; }),
+                      numbers.end());
+      }
+      const std::size_t perRow = lossy ? 5 : 4;
+      ASSERT_EQ(numbers.size(), rows.size() * perRow) << text;
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        const SweepPoint& row = rows[i];
+        const Number* n = &numbers[i * perRow];
+        EXPECT_EQ(n[0].asSingle, row.f) << n[0].text;
+        EXPECT_EQ(n[1].asSingle, row.X1) << n[1].text;
+        EXPECT_EQ(n[2].asSingle, row.C1) << n[2].text;
+        EXPECT_EQ(n[3].asSingle, row.L1) << n[3].text;
+        if (lossy) {
+          EXPECT_EQ(n[4].asDouble, row.Z1->real()) << n[4].text;
+        }
+      }
     }
     // The Touchstone file: f a single, S11 two doubles.
     const double z0 = std::fabs(randomResult(random));
@@ -180,7 +205,7 @@ TEST(BatchOutputs, EveryNumberReadsBackToItsValue) {
       const std::vector<Number> numbers = lineNumbers(line);
       ASSERT_LT(row, rising.size());
       ASSERT_EQ(numbers.size(), 3u) << line;
-      const std::complex<double> s11 = reflectionOfReactance(rising[row]->X1, z0);
+      const std::complex<double> s11 = reflectionOfRow(*rising[row], z0);
       EXPECT_EQ(numbers[0].asSingle, rising[row]->f) << line;
       EXPECT_EQ(numbers[1].asDouble, s11.real()) << line;
       EXPECT_EQ(numbers[2].asDouble, s11.imag()) << line;
