@@ -205,8 +205,7 @@ int calcCommand(const std::vector<std::string>& args) {
     model = takeModelOptions(inputArgs);
     request = parseRequest(inputArgs);
   } catch (const ModelUsageError& bad) {
-    std::fprintf(stderr, "strav calc: %s\n%s", bad.what(), kUsage);
-    return 2;
+    return calcUsageError(bad.what());
   } catch (const BadOption& bad) {
     return calcUsageError(bad.reason);
   } catch (const BatchUsageError& bad) {
@@ -218,9 +217,9 @@ int calcCommand(const std::vector<std::string>& args) {
     const std::vector<std::string> errors =
         lossyInputErrors(stub, request.state.f, !batch.sweep.has_value());
     if (!errors.empty()) {
-      for (const std::string& error : errors) std::fprintf(stderr, "strav calc: %s\n", error.c_str());
-      std::fputs(kUsage, stderr);
-      return 2;
+      std::string all;
+      for (const std::string& error : errors) all += (all.empty() ? "" : "; ") + error;
+      return calcUsageError(all);
     }
     if (!batch.any()) return runLossyCalc(request.state, model, request.resonance);
   }

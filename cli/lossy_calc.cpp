@@ -25,6 +25,8 @@ class Members {
     text_ += value;
   }
   void number(const char* name, double value) { add(name, jsonNumber(value)); }
+  /// An input of the stub, a single as the screen stores it.
+  void number(const char* name, float value) { add(name, jsonReal(value)); }
   std::string finish() const { return text_ + "}"; }
 
  private:
@@ -69,7 +71,7 @@ int runLossyCalc(const StubState& inputs, const ModelOptions& model, bool resona
   m.number("w2", inputs.w2);
   m.add("n", std::to_string(inputs.n));
   m.number("l", inputs.l);
-  m.number("f", f);
+  m.number("f", inputs.f);
   m.add("terminationKind", jsonString(terminationKindText(inputs)));
   m.number("enteredC", inputs.enteredC);
   m.number("enteredL", inputs.enteredL);
