@@ -69,4 +69,10 @@ std::string jsonString(const std::string& text) {
   return out + "\"";
 }
 
+std::string jsonStringList(const std::vector<std::string>& texts) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < texts.size(); ++i) out += (i == 0 ? "" : ", ") + jsonString(texts[i]);
+  return out + "]";
+}
+
 }  // namespace strav

@@ -4,6 +4,7 @@
 // text of a JSON object escaped so that the object stays valid whatever bytes the text holds.
 
 #include <string>
+#include <vector>
 
 namespace strav {
 
@@ -22,5 +23,8 @@ std::string jsonReal(float value);
 /// printable ASCII is written as the code point of its own value (\u00XX): key texts hold
 /// character 0 and scan codes, not UTF-8.
 std::string jsonString(const std::string& text);
+
+/// `texts` as a JSON list of strings: ["...", "..."].
+std::string jsonStringList(const std::vector<std::string>& texts);
 
 }  // namespace strav

@@ -144,12 +144,6 @@ bool anyLossy(const std::vector<SweepPoint>& rows) {
   return false;
 }
 
-std::string warningsJson(const std::vector<std::string>& warnings) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < warnings.size(); ++i)
-    out += (i == 0 ? "" : ", ") + jsonString(warnings[i]);
-  return out + "]";
-}
 
 }  // namespace
 
@@ -188,7 +182,7 @@ std::string sweepJson(const std::vector<SweepPoint>& rows) {
       if (lossy) out += ", \"R1_ohm\": null";
       out += ", \"fault\": " + jsonString(row.fault);
     }
-    if (lossy) out += ", \"warnings\": " + warningsJson(row.warnings);
+    if (lossy) out += ", \"warnings\": " + jsonStringList(row.warnings);
     out += "}";
   }
   out += rows.empty() ? "]\n" : "\n]\n";

@@ -144,14 +144,6 @@ std::string lineNumber(double value, LineModelKind model) {
   return realText(value);
 }
 
-std::string jsonStringList(const std::vector<std::string>& items) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += jsonString(items[i]);
-  }
-  return out + "]";
-}
 
 std::string propertiesJson(const LineProperties& p, LineModelKind model) {
   const auto number = [model](double value) { return lineNumber(value, model); };

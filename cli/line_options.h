@@ -40,8 +40,6 @@ std::string lineNumber(double value);
 /// A value of the model's results or inputs: with h75 a single the screen's model holds is
 /// written as the shortest text of that single, every other value as lineNumber(value).
 std::string lineNumber(double value, LineModelKind model);
-/// ["...", "..."]
-std::string jsonStringList(const std::vector<std::string>& items);
 /// The properties as JSON members (no braces): Zo, eeff, vf, lambda_g_mm, dl_mm, alpha_*.
 std::string propertiesJson(const LineProperties& p, LineModelKind model);
 /// The inputs as JSON members: model, Er, h_mm, t_um, tand, rho, rough_um, f_MHz.

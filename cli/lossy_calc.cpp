@@ -35,11 +35,6 @@ class Members {
 
 }  // namespace
 
-std::string jsonTextList(const std::vector<std::string>& texts) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < texts.size(); ++i) out += (i == 0 ? "" : ", ") + jsonString(texts[i]);
-  return out + "]";
-}
 
 std::vector<std::string> lossyInputErrors(const LossyStub& stub, float f, bool checkF) {
   std::vector<std::string> errors = lossyStubErrors(stub);
@@ -112,7 +107,7 @@ int runLossyCalc(const StubState& inputs, const ModelOptions& model, bool resona
     m.add("evaluations", std::to_string(found.evaluations));
     m.number("scanned_to", found.scannedTo_MHz);
   }
-  m.add("warnings", jsonTextList(warnings));
+  m.add("warnings", jsonStringList(warnings));
   std::printf("%s\n", m.finish().c_str());
   return 0;
 }
