@@ -28,15 +28,6 @@ const char* const kLineOptionsHelp =
 
 namespace {
 
-/// The number syntax of the program, blanks around it allowed, nothing else.
-std::optional<NumberText> wholeNumber(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  std::optional<NumberText> number = scanNumber(text);
-  if (!number || number->length != text.size()) return std::nullopt;
-  return number;
-}
-
 /// The value as the model will use it: a double, or with h75 the single the screen stores.
 double valueOf(const std::string& option, const std::string& text, LineModelKind model) {
   const std::optional<NumberText> number = wholeNumber(text);
