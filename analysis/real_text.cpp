@@ -51,6 +51,10 @@ std::string jsonReal(float value) {
   return std::isfinite(value) ? realText(value) : std::string("null");
 }
 
+std::string jsonReal(double value) {
+  return std::isfinite(value) ? realText(value) : std::string("null");
+}
+
 std::string jsonString(const std::string& text) {
   std::string out = "\"";
   for (const char c : text) {

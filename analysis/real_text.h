@@ -18,6 +18,8 @@ std::string realText(double value);
 
 /// A single as a JSON number: realText, or null for what JSON has no number for (inf, NaN).
 std::string jsonReal(float value);
+/// The same for a double.
+std::string jsonReal(double value);
 
 /// `text` as a JSON string literal. Quotes and backslashes are escaped, and every byte outside
 /// printable ASCII is written as the code point of its own value (\u00XX): key texts hold
@@ -26,5 +28,26 @@ std::string jsonString(const std::string& text);
 
 /// `texts` as a JSON list of strings: ["...", "..."].
 std::string jsonStringList(const std::vector<std::string>& texts);
+
+/// One JSON object written member by member, a comma before every member but the first.
+class JsonObject {
+ public:
+  /// A member whose value is JSON text already.
+  void add(const char* name, const std::string& json) {
+    text_ += text_.size() > 1 ? ", \"" : "\"";
+    text_ += name;
+    text_ += "\": ";
+    text_ += json;
+  }
+  void real(const char* name, float value) { add(name, jsonReal(value)); }
+  void real(const char* name, double value) { add(name, jsonReal(value)); }
+  void integer(const char* name, long long value) { add(name, std::to_string(value)); }
+  void text(const char* name, const std::string& value) { add(name, jsonString(value)); }
+  /// The object, closed.
+  std::string finish() const { return text_ + "}"; }
+
+ private:
+  std::string text_ = "{";
+};
 
 }  // namespace strav

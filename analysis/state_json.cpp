@@ -1,34 +1,10 @@
 #include "analysis/state_json.h"
 
-#include <cstdint>
-
 #include "analysis/real_text.h"
 
 namespace strav {
-namespace {
-
-/// Writes the fields of one object, a comma before every one but the first.
-class ObjectWriter {
- public:
-  void real(const char* name, float value) { field(name, jsonReal(value)); }
-  void integer(const char* name, std::int16_t value) { field(name, std::to_string(value)); }
-  void text(const char* name, const std::string& value) { field(name, jsonString(value)); }
-  std::string finish() { return text_ + "}"; }
-
- private:
-  void field(const char* name, const std::string& value) {
-    text_ += text_.size() > 1 ? ", \"" : "\"";
-    text_ += name;
-    text_ += "\": ";
-    text_ += value;
-  }
-  std::string text_ = "{";
-};
-
-}  // namespace
-
 std::string stubStateJson(const StubState& s) {
-  ObjectWriter w;
+  JsonObject w;
   w.real("Er", s.Er);
   w.real("h", s.h);
   w.real("t", s.t);
@@ -44,7 +20,7 @@ std::string stubStateJson(const StubState& s) {
   w.real("enteredC", s.enteredC);
   w.real("enteredL", s.enteredL);
   w.real("enteredX", s.enteredX);
-  w.integer("mode", static_cast<std::int16_t>(s.mode));
+  w.integer("mode", static_cast<int>(s.mode));
   w.integer("fringingOn", s.fringingOn ? 1 : 0);
   w.real("tuningStep", s.tuningStep);
   w.text("lastKey", s.lastKey);
