@@ -55,44 +55,37 @@ int significantDigits(const std::string& text) {
   return static_cast<int>(last - first + 1);
 }
 
-/// Whether some decimal of `digits` significant digits reads back to `value`.
+/// `text` read as a Real.
 template <typename Real>
-bool readsBackWith(Real value, int digits) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*e", digits - 1, static_cast<double>(value));
+Real readAs(const char* text) {
   if constexpr (sizeof(Real) == sizeof(float)) {
-    return std::strtof(text, nullptr) == value;
+    return std::strtof(text, nullptr);
   } else {
-    return std::strtod(text, nullptr) == value;
+    return std::strtod(text, nullptr);
+  }
+}
+
+/// Over random bit patterns of Real: realText gives the value back bit for bit, and with one
+/// significant digit less no decimal would.
+template <typename Real, typename Bits>
+void everyRandomValueReadsBackWithNoDigitToSpare(std::mt19937_64& random) {
+  for (int i = 0; i < 100000; ++i) {
+    const Real value = std::bit_cast<Real>(static_cast<Bits>(random()));
+    if (!std::isfinite(value)) continue;
+    const std::string text = realText(value);
+    ASSERT_EQ(std::bit_cast<Bits>(readAs<Real>(text.c_str())), std::bit_cast<Bits>(value)) << text;
+    const int digits = significantDigits(text);
+    if (digits == 1) continue;
+    char shorter[64];
+    std::snprintf(shorter, sizeof shorter, "%.*e", digits - 2, static_cast<double>(value));
+    ASSERT_NE(readAs<Real>(shorter), value) << text << " could be " << shorter;
   }
 }
 
 TEST(RealText, EveryRandomValueReadsBackWithNoDigitToSpare) {
   std::mt19937_64 random(20261224);
-  for (int i = 0; i < 100000; ++i) {
-    const float single = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
-    if (!std::isfinite(single)) continue;
-    const std::string text = realText(single);
-    ASSERT_EQ(std::bit_cast<std::uint32_t>(std::strtof(text.c_str(), nullptr)),
-              std::bit_cast<std::uint32_t>(single))
-        << text;
-    const int digits = significantDigits(text);
-    if (digits > 1) {
-      ASSERT_FALSE(readsBackWith(single, digits - 1)) << text;
-    }
-  }
-  for (int i = 0; i < 100000; ++i) {
-    const double value = std::bit_cast<double>(static_cast<std::uint64_t>(random()));
-    if (!std::isfinite(value)) continue;
-    const std::string text = realText(value);
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(std::strtod(text.c_str(), nullptr)),
-              std::bit_cast<std::uint64_t>(value))
-        << text;
-    const int digits = significantDigits(text);
-    if (digits > 1) {
-      ASSERT_FALSE(readsBackWith(value, digits - 1)) << text;
-    }
-  }
+  everyRandomValueReadsBackWithNoDigitToSpare<float, std::uint32_t>(random);
+  everyRandomValueReadsBackWithNoDigitToSpare<double, std::uint64_t>(random);
 }
 
 /// A number of an output, read as a double and as a single, with its text.
