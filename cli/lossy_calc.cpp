@@ -74,6 +74,9 @@ int runLossyCalc(const StubState& inputs, const ModelOptions& model, bool resona
         if (std::find(warnings.begin(), warnings.end(), w) == warnings.end()) warnings.push_back(w);
     }
     m.add("fres", found.found ? jsonReal(found.fres_MHz) : "null");
+    if (!found.found)
+      m.text("reason", "X1 does not rise through 0 below " + realText(found.scannedTo_MHz) +
+                           " MHz, as far as the scan went");
     m.add("Q", found.Q ? jsonReal(*found.Q) : "null");
     m.add("R1_fres", found.found ? jsonReal(found.R_ohm) : "null");
     m.add("dX1_df", found.found ? jsonReal(found.dXdf_ohmPerMHz) : "null");
