@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "base/version.h"
 #include "cli/commands.h"
 #include "cli/output_file.h"
 #include "cli/user_folder.h"
-#include "cli/version.h"
 #include "analysis/state_json.h"
 #include "control/app.h"
 #include "control/run_services.h"
@@ -49,9 +49,8 @@ constexpr const char* kUsage =
     "                             $XDG_DATA_HOME/strav (~/.local/share/strav), made if\n"
     "                             missing; the settings file strav1.dat is kept in the\n"
     "                             working folder\n"
-    "       strav --help          this text\n"
-    "       strav --version       the version: strav " STRAV_VERSION
-    "\n"
+    "       strav --help, -h      this text\n"
+    "       strav --version       the version of strav\n"
     "       strav calc ...        the batch calculation\n"
     "       strav line ...        the properties of one uniform line\n"
     "       strav synth ...       the width of a wanted Zo\n"
@@ -75,7 +74,7 @@ struct Options {
   std::optional<std::string> screenPath, pngPath, statePath;
 };
 
-/// A mistake in the command line: message and usage, then status 2.
+/// A mistake in the command line: one line of message, then status 2.
 class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -241,7 +240,7 @@ int runProgram(const std::vector<std::string>& args) {
       return 0;
     }
     if (options.version) {
-      std::fputs("strav " STRAV_VERSION "\n", stdout);
+      std::printf("strav %s\n", kStravVersion);
       return 0;
     }
     if (options.userFolder) enterUserFolder(options);
@@ -275,7 +274,7 @@ int runProgram(const std::vector<std::string>& args) {
         return 2;
     }
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "strav: %s\n%s", e.what(), kUsage);
+    std::fprintf(stderr, "strav: %s (strav --help lists the options)\n", e.what());
     return 2;
   } catch (const InputError& e) {
     std::fprintf(stderr, "strav: %s\n", e.what());

@@ -251,12 +251,19 @@ def check_man_page(package, top, strav):
     text = re.sub(".\b", "", text)  # overstrike bold and underline
     text = re.sub(r"\u2010\n\s*", "", text)  # words hyphenated at a line end
     flat = " ".join(text.split())
+    # Each command's options in its own part: the program's under OPTIONS, a command's in its
+    # subsection under COMMANDS.
+    sections = re.split(r"^(?=\S)|^(?=   \S)", text, flags=re.MULTILINE)
+    part_of = {}
+    for part in sections:
+        heading = part.split("\n", 1)[0].strip()
+        part_of[heading] = " ".join(part.split())
     for command, help_text in help_texts(package.strav).items():
-        missing = [o for o in options_of(help_text) if o not in flat]
-        assert not missing, "the manual page lacks %s of strav %s" % (", ".join(missing), command)
-        if command:
-            assert re.search(r"^   strav %s$" % command, text, re.MULTILINE), \
-                "no subsection strav %s under COMMANDS" % command
+        heading = "strav " + command if command else "OPTIONS"
+        assert heading in part_of, "no part %s in the manual page" % heading
+        missing = [o for o in options_of(help_text)
+                   if not re.search(r"(?<![\w-])%s(?![\w-])" % re.escape(o), part_of[heading])]
+        assert not missing, "the manual page's %s lacks %s" % (heading, ", ".join(missing))
     for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "COMMANDS", "KEYS", "FILES",
                     "EXIT STATUS", "EXAMPLES"):
         assert re.search(r"^%s$" % heading, text, re.MULTILINE), "no section " + heading
