@@ -1,5 +1,6 @@
 #include "analysis/solve_length.h"
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "base/fault.h"
 #include "calc/evaluation_pass.h"
 #include "calc/termination.h"
+#include "analysis/parallel_for.h"
 #include "analysis/real_text.h"
 
 namespace strav {
@@ -40,15 +42,39 @@ std::string lengthText(double mm) {
   return realText(mm) + " mm";
 }
 
-/// The first grid interval in [0, lMax] in which probe - target rises through zero.
+/// The first grid interval in [0, lMax] in which probe - target rises through zero. The probes
+/// run ahead on up to `jobs` threads; the scan over their values is the one of a single thread,
+/// and `steps` counts the lengths that scan tried.
 std::optional<Bracket> firstRise(const Probe& probe, double target, double lMax, double step,
-                                 int& steps) {
+                                 int jobs, int& steps) {
+  const int count = static_cast<int>(std::ceil(lMax / step));
+  const auto lengthAt = [step](std::size_t k) {
+    return static_cast<float>(static_cast<int>(k) * step);
+  };
+  const std::size_t lengths = static_cast<std::size_t>(count) + 1;
+  std::vector<std::optional<double>> values(lengths);
+  std::vector<std::atomic<bool>> known(lengths);
+  const auto risesAt = [&](std::size_t k) {
+    return values[k - 1] && values[k] && *values[k - 1] - target < 0 && *values[k] - target > 0;
+  };
+  // Where the scan will have stopped at the latest: lengths past a rise or a hit are not needed.
+  std::atomic<std::size_t> end{lengths};
+  parallelFor(
+      lengths, jobs,
+      [&](std::size_t k) {
+        values[k] = probe(lengthAt(k));
+        known[k].store(true);
+        if (values[k] && *values[k] - target == 0) lowerEnd(end, k + 1);
+        if (k > 0 && known[k - 1].load() && risesAt(k)) lowerEnd(end, k + 1);
+        if (k + 1 < lengths && known[k + 1].load() && risesAt(k + 1)) lowerEnd(end, k + 2);
+      },
+      &end);
+
   std::optional<double> previous;
   float previousL = 0;
-  const int count = static_cast<int>(std::ceil(lMax / step));
-  for (int k = 0; k <= count; ++k) {
-    const float l = static_cast<float>(k * step);
-    const std::optional<double> value = probe(l);
+  for (std::size_t k = 0; k < lengths; ++k) {
+    const float l = lengthAt(k);
+    const std::optional<double> value = values[k];
     ++steps;
     if (value && *value - target == 0) return Bracket{l, l, *value, *value};
     if (value && previous && *previous - target < 0 && *value - target > 0)
@@ -118,7 +144,7 @@ double step(double wavelength, float Er) {
   return wavelength / (std::sqrt(std::max(double{Er}, 1.0)) * kStepsPerWavelength);
 }
 
-LengthSolution solveForReactance(const StubState& inputs, const LengthTarget& target) {
+LengthSolution solveForReactance(const StubState& inputs, const LengthTarget& target, int jobs) {
   if (!(inputs.f > 0))
     throw NoLengthFound("solving for a reactance, capacitance or inductance needs f above 0 MHz");
   if (target.goal != LengthGoal::kReactance && target.value == 0)
@@ -132,7 +158,8 @@ LengthSolution solveForReactance(const StubState& inputs, const LengthTarget& ta
     return s->X1;
   };
   LengthSolution solution;
-  const auto bracket = firstRise(probe, wanted, lMax, step(wavelength, inputs.Er), solution.steps);
+  const auto bracket =
+      firstRise(probe, wanted, lMax, step(wavelength, inputs.Er), jobs, solution.steps);
   if (!bracket)
     throw NoLengthFound("no length from 0 to " + lengthText(lMax) + " makes end 1 see X1 = " +
                         realText(wanted) + " ohm at " + realText(inputs.f) + " MHz");
@@ -157,7 +184,7 @@ class SearchEnd : public PassObserver {
   float frequency_ = 0;
 };
 
-LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& target) {
+LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& target, int jobs) {
   const float fTarget = target.value;
   if (!(fTarget > 0)) throw NoLengthFound("a resonance target must be above 0 MHz");
   // The termination as resonance mode keeps it: converted once, at f.
@@ -184,7 +211,8 @@ LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& ta
   const double wavelength = kLightMmMHz / fTarget;
   const double lMax = kWavelengthsSearched * wavelength;
   LengthSolution solution;
-  const auto bracket = firstRise(probe, 0.0, lMax, step(wavelength, inputs.Er), solution.steps);
+  const auto bracket =
+      firstRise(probe, 0.0, lMax, step(wavelength, inputs.Er), jobs, solution.steps);
   const std::string wantedText = "a series resonance at " + realText(fTarget) + " MHz";
   if (!bracket)
     throw NoLengthFound("no length from 0 to " + lengthText(lMax) + " gives " + wantedText);
@@ -226,9 +254,9 @@ LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& ta
 
 }  // namespace
 
-LengthSolution solveLength(const StubState& inputs, const LengthTarget& target) {
-  return target.goal == LengthGoal::kResonance ? solveForResonance(inputs, target)
-                                               : solveForReactance(inputs, target);
+LengthSolution solveLength(const StubState& inputs, const LengthTarget& target, int jobs) {
+  return target.goal == LengthGoal::kResonance ? solveForResonance(inputs, target, jobs)
+                                               : solveForReactance(inputs, target, jobs);
 }
 
 }  // namespace strav

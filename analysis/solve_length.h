@@ -44,6 +44,9 @@ class NoLengthFound : public std::runtime_error {
 /// search window |X1| <= 0.01 ohm; the search of resonance mode is then run at that length, and its
 /// converged frequency is `reached`. As X1 rises with frequency through the resonance, both lie
 /// in the one frequency interval whose walks are inside the window.
-LengthSolution solveLength(const StubState& inputs, const LengthTarget& target);
+///
+/// The scan over the grid of lengths runs on up to `jobs` threads (0: every core the process may
+/// use); the solution, `steps` included, is the same for any `jobs`.
+LengthSolution solveLength(const StubState& inputs, const LengthTarget& target, int jobs = 1);
 
 }  // namespace strav

@@ -12,6 +12,7 @@
 #include "base/fault.h"
 #include "base/number_text.h"
 #include "cli/output_file.h"
+#include "analysis/parallel_for.h"
 #include "analysis/real_text.h"
 #include "analysis/svg_plot.h"
 #include "analysis/touchstone.h"
@@ -45,6 +46,8 @@ const char* const kBatchHelp =
     "l,\n"
     "                       which lies in the same window\n"
     "                       when no length reaches the target: a message, exit status 1\n"
+    "  --jobs N             with --sweep or --solve-l: compute on N threads (default: every\n"
+    "                       core the process may use); the output is the same for any N\n"
     "examples:\n"
     "  strav calc --C 0 --fringing --sweep 100:6000:60 --touchstone stub.s1p --plot stub.svg\n"
     "  strav calc --C 0 --fringing --solve-l --target-fres 3000\n";
@@ -77,6 +80,25 @@ double referenceOption(const std::string& name, const std::string& typed) {
   if (!(z0 > 0 && z0 < HUGE_VAL))
     throw BatchUsageError(name + " must be a finite number above 0 ohm");
   return z0;
+}
+
+/// A number of threads: a whole number from 1 to kMaxJobs.
+int jobsOption(const std::string& name, const std::string& typed) {
+  std::string_view text = typed;
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  int jobs = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9' || jobs > kMaxJobs) {
+      jobs = 0;
+      break;
+    }
+    jobs = jobs * 10 + (c - '0');
+  }
+  if (jobs < 1 || jobs > kMaxJobs)
+    throw BatchUsageError(name + " must be a whole number from 1 to " + std::to_string(kMaxJobs) +
+                          ": \"" + typed + "\"");
+  return jobs;
 }
 
 }  // namespace
@@ -115,6 +137,8 @@ BatchOptions takeBatchOptions(std::vector<std::string>& args) {
       z0Seen = true;
     } else if (arg == "--plot") {
       options.plotPath = value();
+    } else if (arg == "--jobs") {
+      options.jobs = jobsOption(arg, value());
     } else if (arg == "--solve-l") {
       options.solveLength = true;
     } else if (arg == "--target-X") {
@@ -136,6 +160,8 @@ BatchOptions takeBatchOptions(std::vector<std::string>& args) {
   if (!options.sweep &&
       (options.logarithmic || options.json || options.touchstonePath || options.plotPath))
     throw BatchUsageError("--log, --json, --touchstone and --plot need --sweep");
+  if (options.jobs != 0 && !options.sweep && !options.solveLength)
+    throw BatchUsageError("--jobs needs --sweep or --solve-l");
   if (z0Seen && !options.touchstonePath) throw BatchUsageError("--z0 needs --touchstone");
   if (!options.solveLength && options.target)
     throw BatchUsageError("--target-X, --target-C, --target-L and --target-fres need --solve-l");
@@ -159,7 +185,7 @@ int runSweepCommand(const BatchOptions& options, const StubState& inputs) {
     std::fprintf(stderr, "strav calc: %s\n", e.what());
     return 2;
   }
-  const std::vector<SweepPoint> rows = runSweep(inputs, frequencies);
+  const std::vector<SweepPoint> rows = runSweep(inputs, frequencies, options.jobs);
   const std::string table = options.json ? sweepJson(rows) : sweepCsv(rows);
   std::fwrite(table.data(), 1, table.size(), stdout);
   int status = 0;
@@ -182,7 +208,7 @@ int runSweepCommand(const BatchOptions& options, const StubState& inputs) {
 
 int runSolveCommand(const BatchOptions& options, const StubState& inputs) {
   try {
-    const LengthSolution solution = solveLength(inputs, *options.target);
+    const LengthSolution solution = solveLength(inputs, *options.target, options.jobs);
     std::printf("{\"l\": %s, \"reached\": %s, \"steps\": %d}\n", realText(solution.l).c_str(),
                 realText(solution.reached).c_str(), solution.steps);
     return 0;

@@ -61,8 +61,9 @@ const FrontendModule* loadFrontendModule(FrontendKind kind, std::string& problem
       }
     }
     if (path.empty()) {
-      slot.problem = std::string("the ") + what + " front-end is not installed: " +
-                     frontendModuleName(kind) + " was looked for in";
+      slot.problem = std::string("the ") + what +
+                     " front-end is not installed: " + frontendModuleName(kind) +
+                     " was looked for in";
       for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::size_t slash = paths[i].rfind('/');
         slot.problem += (i == 0 ? " " : " and ") + paths[i].substr(0, slash + 1);
@@ -71,11 +72,11 @@ const FrontendModule* loadFrontendModule(FrontendKind kind, std::string& problem
     } else if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); handle == nullptr) {
       // Most often a library the module needs (SDL2, ncursesw) is missing; dlerror names it.
       const char* reason = dlerror();
-      slot.problem = std::string("the ") + what + " front-end cannot be loaded: " +
-                     (reason != nullptr ? reason : path);
+      slot.problem = std::string("the ") + what +
+                     " front-end cannot be loaded: " + (reason != nullptr ? reason : path);
     } else {
-      const char* symbol = kind == FrontendKind::kWindow ? STRAV_WINDOW_MODULE_ENTRY
-                                                         : STRAV_TERMINAL_MODULE_ENTRY;
+      const char* symbol =
+          kind == FrontendKind::kWindow ? STRAV_WINDOW_MODULE_ENTRY : STRAV_TERMINAL_MODULE_ENTRY;
       const auto entry = reinterpret_cast<StravFrontendModuleEntry>(dlsym(handle, symbol));
       slot.module = entry != nullptr ? entry(STRAV_FRONTEND_ABI) : nullptr;
       if (slot.module == nullptr)
