@@ -8,6 +8,8 @@
 
 #include "base/fault.h"
 #include "calc/evaluation_pass.h"
+#include "calc/line_walk.h"
+#include "calc/resonance.h"
 #include "calc/termination.h"
 #include "analysis/parallel_for.h"
 #include "analysis/real_text.h"
@@ -15,17 +17,12 @@
 namespace strav {
 namespace {
 
-// The speed of light in mm·MHz, as the line walk takes it: a free-space wavelength in mm is this
-// over f.
-constexpr double kLightMmMHz = 300000.0;
 // Grid steps per shortest line wavelength: a half wavelength (pole to pole) spans 32 steps, so no
 // step holds both a zero of X1 - target and a pole.
 constexpr double kStepsPerWavelength = 64.0;
 // Lengths searched: this many free-space wavelengths, more than the longest line wavelength by a
 // factor, so every value of X1 is met at least once.
 constexpr double kWavelengthsSearched = 2.0;
-// The search window of resonance mode.
-constexpr float kWindow = 0.01f;
 
 /// The quantity compared with the target at one length: its value, or nothing when the pass
 /// faulted there.
@@ -110,16 +107,11 @@ float refine(const Probe& probe, double target, Bracket bracket, int& steps) {
 /// The reactance X1 that a capacitance (pF) or inductance (nH) at end 1 has at f, by the same
 /// conversions (and signs) as the termination at end 2.
 double reactanceOfTarget(const LengthTarget& target, float f) {
-  float L = 0, C = 0, X = 0;
   switch (target.goal) {
     case LengthGoal::kCapacitance:
-      C = target.value;
-      reactanceFromC(f, L, C, X);
-      return -double{X};
+      return -double{reactanceFromC(f, target.value).X};
     case LengthGoal::kInductance:
-      L = target.value;
-      reactanceFromL(f, L, C, X);
-      return X;
+      return reactanceFromL(f, target.value).X;
     default:
       return target.value;
   }
@@ -129,7 +121,7 @@ double reactanceOfTarget(const LengthTarget& target, float f) {
 std::optional<StubState> reactancePass(const StubState& inputs, float l) {
   StubState s = inputs;
   s.l = l;
-  s.mode = kReactanceMode;
+  s.mode = OperatingMode::kReactance;
   PassObserver quiet;
   try {
     runEvaluationPass(s, EvaluationStart::atTermination, quiet);
@@ -150,7 +142,7 @@ LengthSolution solveForReactance(const StubState& inputs, const LengthTarget& ta
   if (target.goal != LengthGoal::kReactance && target.value == 0)
     throw NoLengthFound("a capacitance or inductance target must not be 0");
   const double wanted = reactanceOfTarget(target, inputs.f);
-  const double wavelength = kLightMmMHz / inputs.f;
+  const double wavelength = kLightSpeed / inputs.f;
   const double lMax = kWavelengthsSearched * wavelength;
   const Probe probe = [&inputs](float l) -> std::optional<double> {
     const auto s = reactancePass(inputs, l);
@@ -174,7 +166,7 @@ LengthSolution solveForReactance(const StubState& inputs, const LengthTarget& ta
 /// Catches the converged (or abandoned) step of a resonance search.
 class SearchEnd : public PassObserver {
  public:
-  void searchStep(const StubState&, SearchOutcome outcome, float shownFrequency) override {
+  void trialJudged(const StubState&, SearchOutcome outcome, float shownFrequency) override {
     if (outcome == SearchOutcome::kConverged || outcome == SearchOutcome::kAbandoned) {
       outcome_ = outcome;
       frequency_ = shownFrequency;
@@ -189,7 +181,7 @@ LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& ta
   if (!(fTarget > 0)) throw NoLengthFound("a resonance target must be above 0 MHz");
   // The termination as resonance mode keeps it: converted once, at f.
   StubState converted = inputs;
-  converted.mode = kReactanceMode;
+  converted.mode = OperatingMode::kReactance;
   try {
     PassObserver quiet;
     runEvaluationPass(converted, EvaluationStart::atTermination, quiet);
@@ -208,7 +200,7 @@ LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& ta
     }
     return s.X1;
   };
-  const double wavelength = kLightMmMHz / fTarget;
+  const double wavelength = kLightSpeed / fTarget;
   const double lMax = kWavelengthsSearched * wavelength;
   LengthSolution solution;
   const auto bracket =
@@ -218,7 +210,7 @@ LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& ta
     throw NoLengthFound("no length from 0 to " + lengthText(lMax) + " gives " + wantedText);
   solution.l = refine(probe, 0.0, *bracket, solution.steps);
   const double atTarget = *probe(solution.l);
-  if (!(std::abs(atTarget) <= kWindow))
+  if (!(std::abs(atTarget) <= kSearchWindow))
     throw NoLengthFound("no single-precision length gives " + wantedText +
                         ": at l = " + lengthText(solution.l) + " end 1 still sees " +
                         realText(atTarget) + " ohm there");
@@ -227,11 +219,11 @@ LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& ta
   // reactance mode, then the entry by Tab.
   StubState s = inputs;
   s.l = solution.l;
-  s.mode = kReactanceMode;
+  s.mode = OperatingMode::kReactance;
   SearchEnd end;
   try {
     runEvaluationPass(s, EvaluationStart::atTermination, end);
-    s.mode = kResonanceMode;
+    s.mode = OperatingMode::kResonance;
     enterResonanceMode(s, end);
   } catch (const Fault& fault) {
     throw NoLengthFound("at l = " + lengthText(solution.l) + " the walk at " + realText(fTarget) +

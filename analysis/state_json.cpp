@@ -69,12 +69,12 @@ std::string stubStateJson(const StubState& s) {
   w.real("C2", s.C2);
   w.real("X2", s.X2);
   w.real("L2", s.L2);
-  w.text("terminationKind", s.terminationKind);
+  w.text("terminationKind", terminationKindText(s));
   w.real("enteredC", s.enteredC);
   w.real("enteredL", s.enteredL);
   w.real("enteredX", s.enteredX);
-  w.integer("mode", s.mode);
-  w.integer("fringingOn", s.fringingOn);
+  w.integer("mode", static_cast<std::int16_t>(s.mode));
+  w.integer("fringingOn", s.fringingOn ? 1 : 0);
   w.real("tuningStep", s.tuningStep);
   w.text("lastKey", s.lastKey);
   w.integer("enteredN", s.enteredN);

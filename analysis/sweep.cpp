@@ -107,7 +107,7 @@ SweepPoint sweepRow(const StubState& inputs, float f) {
   row.f = f;
   StubState s = inputs;
   s.f = f;
-  s.mode = kReactanceMode;
+  s.mode = OperatingMode::kReactance;
   try {
     runEvaluationPass(s, EvaluationStart::atTermination, quiet);
     row.X1 = s.X1;

@@ -17,8 +17,8 @@ struct ProgramOnConsole {
   explicit ProgramOnConsole(std::int16_t n) : console(frontend) {
     setDefaultInputs(s);
     s.n = n;
-    s.terminationKind = TerminationKind(1, 'c');
-    s.fringingOn = 1;
+    s.terminationKind = TerminationKind::kC;
+    s.fringingOn = true;
     console.setScreenMode();
     redrawMainScreen(console, s);
   }

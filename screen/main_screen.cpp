@@ -29,7 +29,7 @@ void fillRow(Console& console, int row, unsigned char character) {
 }
 
 void printFringingFlag(Console& console, const StubState& state) {
-  if (state.fringingOn == 1) {
+  if (state.fringingOn) {
     console.setColour(map::kHighlightColour);
     printAt(console, map::kFringingFlag.row, map::kFringingFlag.column, map::kFringingOnText);
     console.setColour(map::kTextColour);

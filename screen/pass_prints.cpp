@@ -26,14 +26,14 @@ void printByValueRule(Console& console, const map::FieldPrint& field, float valu
   }
 }
 
-void PassPrints::terminationMarked(const StubState& state) {
+void PassPrints::terminationConverting(const StubState& state) {
   // Printed in the colour in force: right after the termination prompt that is still its colour.
-  const std::string& kind = state.terminationKind;
-  if (kind != "c" && kind != "l" && kind != "x") return;
+  const TerminationKind kind = state.terminationKind;
+  if (kind == TerminationKind::kNone) return;
   const auto marker = [&](bool entered) { return entered ? map::kMarkerText : map::kNoMarkerText; };
-  printAt(console_, map::kMarkerRowC, map::kMarkerColumn, marker(kind == "c"));
-  printAt(console_, map::kMarkerRowL, map::kMarkerColumn, marker(kind == "l"));
-  printAt(console_, map::kMarkerRowX, map::kMarkerColumn, marker(kind == "x"));
+  printAt(console_, map::kMarkerRowC, map::kMarkerColumn, marker(kind == TerminationKind::kC));
+  printAt(console_, map::kMarkerRowL, map::kMarkerColumn, marker(kind == TerminationKind::kL));
+  printAt(console_, map::kMarkerRowX, map::kMarkerColumn, marker(kind == TerminationKind::kX));
 }
 
 void PassPrints::terminationConverted(const StubState& state) {
@@ -44,16 +44,16 @@ void PassPrints::terminationConverted(const StubState& state) {
   printByValueRule(console_, map::kX2Field, state.X2);
 }
 
-void PassPrints::pictureStage(const StubState& state) {
+void PassPrints::stripSettled(const StubState& state) {
   clearCells(console_, map::kPictureRowClear);
   drawStripPicture(console_, state.w1, state.w2, state.n, state.l);
 }
 
-void PassPrints::fringingComputed(const StubState& state) {
+void PassPrints::openEndComputed(const StubState& state) {
   printField(console_, map::kCfField, state.Cf);
 }
 
-void PassPrints::reactanceResults(const StubState& state) {
+void PassPrints::reactanceComputed(const StubState& state) {
   printField(console_, map::kReactanceHeading, state.f);
   printByValueRule(console_, map::kC1Field, state.C1);
   printByValueRule(console_, map::kL1Field, state.L1);
@@ -65,16 +65,16 @@ void PassPrints::reactanceResults(const StubState& state) {
   if (state.n == 1) printField(console_, map::kLOverLambdaField, state.lOverLambda);
 }
 
-void PassPrints::resonanceEntered(const StubState&) {
+void PassPrints::searchStarting(const StubState&) {
   for (const map::Blanks& blanks : map::kResonanceEntryClears) clearCells(console_, blanks);
 }
 
-void PassPrints::searchStepBegun(const StubState&) {
+void PassPrints::trialWalked(const StubState&) {
   const map::TextPrint& heading = map::kResonanceHeading;
   printAt(console_, heading.row, heading.column, heading.text);
 }
 
-void PassPrints::searchStep(const StubState&, SearchOutcome outcome, float shownFrequency) {
+void PassPrints::trialJudged(const StubState&, SearchOutcome outcome, float shownFrequency) {
   switch (outcome) {
     case SearchOutcome::kBelow:
     case SearchOutcome::kAbove:

@@ -18,14 +18,14 @@ class PassPrints : public PassObserver {
  public:
   explicit PassPrints(Console& console) : console_(console) {}
 
-  void terminationMarked(const StubState& state) override;
+  void terminationConverting(const StubState& state) override;
   void terminationConverted(const StubState& state) override;
-  void pictureStage(const StubState& state) override;
-  void fringingComputed(const StubState& state) override;
-  void reactanceResults(const StubState& state) override;
-  void resonanceEntered(const StubState& state) override;
-  void searchStepBegun(const StubState& state) override;
-  void searchStep(const StubState& state, SearchOutcome outcome, float shownFrequency) override;
+  void stripSettled(const StubState& state) override;
+  void openEndComputed(const StubState& state) override;
+  void reactanceComputed(const StubState& state) override;
+  void searchStarting(const StubState& state) override;
+  void trialWalked(const StubState& state) override;
+  void trialJudged(const StubState& state, SearchOutcome outcome, float shownFrequency) override;
 
  private:
   Console& console_;

@@ -110,7 +110,7 @@ TEST(ParallelSweep, RowsAreTheSameBitsOnAnyNumberOfThreadsFaultsIncluded) {
   StubState inputs;
   setDefaultInputs(inputs);
   inputs.n = 3000;
-  inputs.terminationKind = "l";
+  inputs.terminationKind = TerminationKind::kL;
   inputs.enteredL = 3e37f;
   const std::vector<float> frequencies = sweepFrequencies({0, 3000, 97, false});
   const std::vector<SweepPoint> one = runSweep(inputs, frequencies, 1);
@@ -130,7 +130,7 @@ TEST(ParallelSweep, RowsAreTheSameBitsOnAnyNumberOfThreadsFaultsIncluded) {
 TEST(ParallelSolve, TheSolutionAndItsStepsAreTheSameOnAnyNumberOfThreads) {
   StubState open;
   setDefaultInputs(open);
-  open.terminationKind = "c";
+  open.terminationKind = TerminationKind::kC;
   open.enteredC = 0;
   open.fringingOn = 1;
   open.n = 600;

@@ -16,9 +16,9 @@ constexpr float kWindow = 0.01f;
 StubState openStub() {
   StubState s;
   setDefaultInputs(s);
-  s.terminationKind = "c";
+  setTerminationKindText(s, "c");
   s.enteredC = 0;
-  s.fringingOn = 1;
+  s.fringingOn = true;
   return s;
 }
 
@@ -32,14 +32,14 @@ StubState reactancePassAt(StubState s, float l) {
 /// What `strav calc --resonance` reports at length l: the converged frequency, or NaN.
 float resonanceAt(StubState s, float l) {
   struct : PassObserver {
-    void searchStep(const StubState&, SearchOutcome outcome, float shown) override {
+    void trialJudged(const StubState&, SearchOutcome outcome, float shown) override {
       if (outcome == SearchOutcome::kConverged) fres = shown;
     }
     float fres = NAN;
   } search;
   s.l = l;
   runEvaluationPass(s, EvaluationStart::atTermination, search);
-  s.mode = kResonanceMode;
+  s.mode = OperatingMode::kResonance;
   enterResonanceMode(s, search);
   return search.fres;
 }

@@ -11,7 +11,7 @@ namespace {
 TEST(StateJson, EveryFieldUnderItsOwnName) {
   StubState s;
   setDefaultInputs(s);
-  s.terminationKind = "c";
+  setTerminationKindText(s, "c");
   s.X1 = -1053.40380859375f;
   const std::string json = stubStateJson(s);
   EXPECT_EQ(json.front(), '{');
