@@ -15,9 +15,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Work a thread must have in front of it to be worth starting: starting and joining one costs
-// some tens of microseconds.
-constexpr auto kWorthOfAThread = std::chrono::microseconds(200);
+// Work a thread must have in front of it to be worth starting. Starting and joining one costs some
+// tens of microseconds, but on a busy machine a new thread may wait a scheduler tick or more for a
+// processor: below a millisecond of work a helper costs more than it brings.
+constexpr auto kWorthOfAThread = std::chrono::milliseconds(1);
 // How long the calling thread works alone to learn what a piece costs.
 constexpr auto kTrialTime = std::chrono::microseconds(100);
 

@@ -22,7 +22,7 @@ constexpr strav::FrontendModule kModule{&strav::windowDisplayReachable, &create}
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const strav::FrontendModule* stravWindowFrontendModule(
-    const char* programAbi) {
+extern "C" __attribute__((visibility("default"))) const strav::FrontendModule*
+stravWindowFrontendModule(const char* programAbi) {
   return std::strcmp(programAbi, STRAV_FRONTEND_ABI) == 0 ? &kModule : nullptr;
 }
