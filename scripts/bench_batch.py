@@ -61,7 +61,8 @@ def main():
     plain_pass = os.path.join(args.build, "bench", "plain_pass")
     cores = len(os.sched_getaffinity(0))
 
-    results = {"cores": cores, "startup": [
+    # The machine may be shared: what else ran is part of the figures.
+    results = {"cores": cores, "load_average_at_start": os.getloadavg()[0], "startup": [
         paired([strav, "calc", "--help"], [plain_print], args.runs),
         paired([strav, "calc", "--C", "0", "--fringing"], [plain_pass], args.runs),
     ]}
@@ -82,6 +83,7 @@ def main():
         threads.append({"jobs": jobs, "wall_s": pair["wall_a_s"], "wall_one_s": pair["wall_b_s"],
                         "speedup": 1 / pair["wall_ratio"]})
     results["sweep"] = {"command": " ".join(sweep), "threads": threads}
+    results["load_average_at_end"] = os.getloadavg()[0]
     with open(args.out, "w") as f:
         json.dump(results, f, indent=1)
         f.write("\n")
@@ -90,6 +92,8 @@ def main():
               f"{s['wall_b_s'] * 1e3:.2f} ms, ratio {s['wall_ratio']:.2f}")
     for t in threads:
         print(f"--jobs {t['jobs']}: {t['wall_s']:.3f} s, speed-up {t['speedup']:.2f}")
+    print(f"load average {results['load_average_at_start']:.1f} at the start, "
+          f"{results['load_average_at_end']:.1f} at the end, {cores} cores")
 
 
 if __name__ == "__main__":

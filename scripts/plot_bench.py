@@ -86,6 +86,9 @@ def plot_threads(src, out):
                    f'text-anchor="middle">{j}</text>')
     svg.append(f'<text x="{(left + width - right) / 2}" y="{height - 10}" '
                f'text-anchor="middle">threads (--jobs), {cores} cores</text>')
+    if "load_average_at_start" in data:
+        svg.append(f'<text x="{width - right + 15}" y="{top + 16 + 18 * 4}">load average '
+                   f'{data["load_average_at_start"]:.0f} to {data["load_average_at_end"]:.0f}</text>')
     svg.append(f'<text x="14" y="{(top + height - bottom) / 2}" text-anchor="middle" '
                f'transform="rotate(-90 14 {(top + height - bottom) / 2})">speed-up</text>')
     lines = [("ideal", "#bbb", "6,4", [(1, 1), (cores, cores)]),
