@@ -65,11 +65,15 @@ class FrontendModules(unittest.TestCase):
     def test_the_program_links_no_display_library(self):
         listed = subprocess.run(["ldd", STRAV], capture_output=True, text=True, check=True).stdout
         self.assertIsNone(DISPLAY_LIBRARIES.search(listed), listed)
-        # ... and a batch run loads none either (what ldd lists is not all a run may open).
-        traced = subprocess.run(["env", "LD_DEBUG=files", STRAV, "calc", "--n", "8"],
-                                capture_output=True, text=True, env=dict(os.environ))
-        self.assertEqual(traced.returncode, 0, traced.stderr)
-        self.assertIsNone(DISPLAY_LIBRARIES.search(traced.stderr), traced.stderr)
+        # ... and neither a batch run nor a headless one loads any (what ldd lists is not all a
+        # run may open), even with a display named.
+        for args in (["calc", "--n", "8"], ["calc", "--sweep", "100:200:3"], ["--headless"]):
+            with self.subTest(args=args):
+                traced = subprocess.run(["env", "LD_DEBUG=files", STRAV, *args], cwd=self.folder,
+                                        capture_output=True, text=True,
+                                        env=dict(os.environ, DISPLAY=":0"))
+                self.assertEqual(traced.returncode, 0, traced.stderr)
+                self.assertIsNone(DISPLAY_LIBRARIES.search(traced.stderr), traced.stderr)
 
     def test_a_missing_module_is_named_with_the_folders_looked_in(self):
         layout = Layout(self.folder, [])
