@@ -24,7 +24,9 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSTRAV_TESTS=OFF -DSTRAV_WERROR=OFF \
   -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)" \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >"$log" 2>&1 ||
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  -DCMAKE_SHARED_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >"$log" 2>&1 ||
   { cat "$log"; exit 1; }
 jobs=$(nproc)
 ((jobs > 8)) && jobs=8  # a shared machine
@@ -36,9 +38,9 @@ deb=strav_${version}_amd64.deb
 mv "$build/cpack/$deb" "$output/$deb"
 rm -rf "$build/cpack/_CPack_Packages"
 
-# lintian's errors fail the build; its warnings are shown (none at the time of writing; at the
-# info level it notes the LICENSE beside the copyright file, kept as the project's own licence
-# text, and the .comment section that CMake's strip leaves in the program).
+# lintian's errors fail the build; its warnings are shown. One stays: maintscript-calls-ldconfig,
+# as CPack calls ldconfig after installing and removing any shared object under /usr/lib, here
+# the front-end modules in /usr/lib/strav, which ldconfig does not even look at (harmless).
 if command -v lintian >/dev/null; then
   status=0
   report=$(lintian --tag-display-limit 0 "$output/$deb" 2>&1) || status=$?

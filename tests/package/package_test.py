@@ -21,6 +21,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import time
 
 SKIP = 77
 
@@ -123,7 +124,8 @@ def check_contents(package, top):
     with the modes Debian expects; the manual page and the changelog are gzipped."""
     listing = ok(["dpkg-deb", "-c", package.deb]).stdout
     names = {line.split()[-1].lstrip(".") for line in listing.splitlines()}
-    for needed in ("/usr/bin/strav", "/usr/share/man/man1/strav.1.gz",
+    for needed in ("/usr/bin/strav", "/usr/lib/strav/strav-window.so",
+                   "/usr/lib/strav/strav-terminal.so", "/usr/share/man/man1/strav.1.gz",
                    "/usr/share/applications/strav.desktop",
                    "/usr/share/icons/hicolor/scalable/apps/strav.svg",
                    "/usr/share/icons/hicolor/48x48/apps/strav.png",
@@ -331,6 +333,42 @@ def check_desktop_start(package, top, strav):
         assert os.path.isfile(saved), "the window saved no " + saved
         with open(saved, "rb") as f:
             assert f.read().split(b",")[6] == b"44"
+
+
+def check_terminal_start(package, top, strav):
+    """The installed program finds its terminal front-end (in /usr/lib/strav of its root) and
+    runs in a terminal (a tmux pane): an edit, F7, the settings saved, status 0."""
+    need_tools("tmux")
+    with tempfile.TemporaryDirectory() as home:
+        server = "strav-package-%d" % os.getpid()
+        status_file = os.path.join(home, "status")
+        command = ("cd %s && env TERM=tmux-direct HOME=%s %s --terminal --user-folder; "
+                   "echo $? > %s") % (shlex.quote(home), shlex.quote(home),
+                                      shlex.quote(package.strav), shlex.quote(status_file))
+        tmux = ["tmux", "-L", server, "-f", "/dev/null"]
+        ok([*tmux, "new-session", "-d", "-s", "s", "-x", "80", "-y", "30", command])
+        try:
+            def shown():
+                return run([*tmux, "capture-pane", "-t", "s", "-p"]).stdout
+
+            def wait_for(check, what):
+                for _ in range(200):
+                    if check():
+                        return
+                    time.sleep(0.1)
+                raise AssertionError("no %s; the pane shows:\n%s" % (what, shown()))
+
+            wait_for(lambda: "QIRVO" in shown(), "main screen")
+            ok([*tmux, "send-keys", "-t", "s", "l", "5", "5", "Enter"])
+            wait_for(lambda: "55.00" in shown(), "l of 55.00")
+            ok([*tmux, "send-keys", "-t", "s", "F7"])
+            wait_for(lambda: os.path.exists(status_file) and open(status_file).read(), "end")
+        finally:
+            run([*tmux, "kill-server"])
+        with open(status_file) as f:
+            assert f.read().strip() == "0"
+        with open(os.path.join(home, ".local/share/strav/strav1.dat"), "rb") as f:
+            assert f.read().split(b",")[6] == b"55"
 
 
 def check_appstream(package, top, strav):
