@@ -35,12 +35,37 @@ cmake --build "$build" -j "$jobs" >>"$log" 2>&1 || { tail -50 "$log"; exit 1; }
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 deb=strav_${version}_amd64.deb
 (cd "$build" && cpack -G DEB -B "$build/cpack" >>"$log" 2>&1) || { tail -50 "$log"; exit 1; }
-mv "$build/cpack/$deb" "$output/$deb"
-rm -rf "$build/cpack/_CPack_Packages"
 
-# lintian's errors fail the build; its warnings are shown. One stays: maintscript-calls-ldconfig,
-# as CPack calls ldconfig after installing and removing any shared object under /usr/lib, here
-# the front-end modules in /usr/lib/strav, which ldconfig does not even look at (harmless).
+# CPack gives any package with a shared object under /usr/lib maintainer scripts that run
+# ldconfig. The front-end modules in /usr/lib/strav are private (ldconfig does not look there),
+# and a postrm would keep the package's dpkg record after `apt-get remove`. The package is
+# rebuilt without them, and only when they are exactly those ldconfig calls.
+unpacked=$build/cpack/unpacked
+rm -rf "$unpacked"
+dpkg-deb -R "$build/cpack/$deb" "$unpacked"
+# shellcheck disable=SC2016  # the scripts' own text, $1 included
+ldconfig_script() { printf '#!/bin/sh\n\nset -e\n\nif [ "$1" = "%s" ]; then\n\tldconfig\nfi' "$1"; }
+for script in "$unpacked"/DEBIAN/{preinst,postinst,prerm,postrm}; do
+  [[ -e "$script" ]] || continue
+  case $(basename "$script") in
+    postinst) expected=$(ldconfig_script configure) ;;
+    postrm) expected=$(ldconfig_script remove) ;;
+    *) expected="" ;;
+  esac
+  if [[ -z "$expected" || "$(cat "$script")" != "$expected" ]]; then
+    echo "package.sh: $(basename "$script") does more than run ldconfig:" >&2
+    cat "$script" >&2
+    exit 1
+  fi
+  rm "$script"
+done
+dpkg-deb --root-owner-group -Zxz -b "$unpacked" "$output/$deb" >>"$log"
+rm -rf "$unpacked" "$build/cpack/$deb" "$build/cpack/_CPack_Packages"
+
+# lintian's errors fail the build; its warnings are shown (none at the time of writing; at the
+# info level it notes the LICENSE beside the copyright file, kept as the project's own licence
+# text, the .comment sections that CMake's strip leaves, and "abov" in the program: a false
+# match in its string data, where texts lie end to end; no text of ours spells it so).
 if command -v lintian >/dev/null; then
   status=0
   report=$(lintian --tag-display-limit 0 "$output/$deb" 2>&1) || status=$?

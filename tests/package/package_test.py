@@ -143,6 +143,12 @@ def check_contents(package, top):
         expected = ("drwxr-xr-x" if mode[0] == "d" else
                     "-rwxr-xr-x" if name.startswith("/usr/bin/") else "-rw-r--r--")
         assert mode == expected, line
+    # No maintainer scripts: nothing runs at install or removal, and `apt-get remove` leaves no
+    # dpkg record behind.
+    control = ok(["dpkg-deb", "--ctrl-tarfile", package.deb], text=False).stdout
+    members = ok(["tar", "-t"], input=control, text=False).stdout.decode().split()
+    assert sorted(m.lstrip("./") for m in members if m.strip("./")) == ["control", "md5sums"], \
+        members
     for gzipped in ("/usr/share/man/man1/strav.1.gz", "/usr/share/doc/strav/changelog.gz"):
         with open(package.path(gzipped), "rb") as f:
             assert f.read(2) == b"\x1f\x8b", gzipped + " is not gzipped"
