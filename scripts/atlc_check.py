@@ -93,7 +93,7 @@ def richardson(values):
     if b == c or (a - b) / (b - c) <= 1:
         return c, None  # no clean convergence: the finest
     ratio = (a - b) / (b - c)
-    return c + (b - c) / (ratio - 1), ratio
+    return c - (b - c) / (ratio - 1), ratio
 
 
 def model(strav, kind, Er, h, t, w):
