@@ -73,10 +73,10 @@ std::string stubStateJson(const StubState& s) {
   w.real("enteredC", s.enteredC);
   w.real("enteredL", s.enteredL);
   w.real("enteredX", s.enteredX);
-  w.integer("mode", static_cast<int>(s.mode));
+  w.integer("mode", static_cast<std::int16_t>(s.mode));
   w.integer("fringingOn", s.fringingOn ? 1 : 0);
   w.real("tuningStep", s.tuningStep);
-  w.text("lastKey", s.lastKey);
+  w.text("lastKey", s.lastKey.text());
   w.integer("enteredN", s.enteredN);
   w.real("C1", s.C1);
   w.real("L1", s.L1);

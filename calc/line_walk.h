@@ -10,6 +10,10 @@
 
 namespace strav {
 
+/// The speed of light as the walk takes it, in mm MHz: a free-space wavelength in mm is this
+/// over f.
+inline constexpr double kLightSpeed = 300000.0;
+
 /// C2, L2 and X2 from the value entered for the termination kind, with the signed convention
 /// applied (X < 0 capacitive). No kind leaves all three as they are.
 void convertTermination(StubState& s);

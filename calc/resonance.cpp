@@ -10,8 +10,8 @@ namespace {
 constexpr float kStartFrequency = 2.0f;                // MHz
 constexpr float kStartPreviousFrequency = 1.0f;        // MHz
 constexpr float kStartPreviousReactance = -100000.0f;  // ohm
-constexpr float kWindowLow = -0.01f;
-constexpr float kWindowHigh = 0.01f;
+constexpr float kWindowLow = -kSearchWindow;
+constexpr float kWindowHigh = kSearchWindow;
 
 }  // namespace
 

@@ -20,6 +20,9 @@ struct TrialWalk {
   bool last = false;   ///< the walk bound is reached: a step would be one walk too many
 };
 
+/// The search ends where |X1| <= this, in ohm, both ends included.
+inline constexpr float kSearchWindow = 0.01f;
+
 /// Walks one search may take before it gives up; the secant can oscillate or run away for a
 /// termination that is neither open nor capacitive, and nothing else would stop it.
 constexpr int kSearchWalkBound = 1000;

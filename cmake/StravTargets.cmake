@@ -8,6 +8,7 @@ target_compile_options(strav_options INTERFACE
   -ffp-contract=off -fno-fast-math
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wold-style-cast
   $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>  # g++ 12 at -O3: false overlaps in std::string (GCC bug 105329)
+  $<$<CXX_COMPILER_ID:Clang>:-Wno-sign-conversion>  # as g++ reads -Wconversion in C++
   $<$<BOOL:${STRAV_WERROR}>:-Werror>)
 # The standard library checks its own preconditions (indexes, empty containers) in Debug builds.
 target_compile_definitions(strav_options INTERFACE $<$<CONFIG:Debug>:_GLIBCXX_ASSERTIONS>)
@@ -47,9 +48,8 @@ endfunction()
 
 # strav_add_test(NAME SOURCES... LIBS ...): one GoogleTest binary registered with CTest.
 function(strav_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   strav_executable(${name} SOURCES ${ARG_SOURCES}
     LIBS ${ARG_LIBS} strav_test_support GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30
-    ${ARG_PROPERTIES})
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30)
 endfunction()

@@ -5,11 +5,6 @@
 #include "calc/line_walk.h"
 
 namespace strav::line_detail {
-namespace {
-
-constexpr double kScreenLightSpeed = 300000.0;  // mm MHz, the constant of the screen's walk
-
-}  // namespace
 
 LineProperties h75Properties(const LineSubstrate& substrate, double w_mm, double f_MHz) {
   // The model at w2 with the open end, as the pass computes it; the one section of width w2
@@ -21,7 +16,7 @@ LineProperties h75Properties(const LineSubstrate& substrate, double w_mm, double
   p.eeff = end.model.eeff;
   p.vf = end.model.vf;
   p.dl_mm = end.dl;
-  p.lambda_g_mm = double{end.model.vf} * kScreenLightSpeed / double{static_cast<float>(f_MHz)};
+  p.lambda_g_mm = double{end.model.vf} * kLightSpeed / double{static_cast<float>(f_MHz)};
   addLosses(p, substrate, w_mm, f_MHz, fillingFactor(p.eeff, substrate.Er, w_mm / substrate.h_mm));
   return p;
 }

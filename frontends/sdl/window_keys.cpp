@@ -14,26 +14,26 @@ bool ctrlHeld(std::uint16_t modifiers) {
   return (modifiers & KMOD_CTRL) != 0;
 }
 
-/// Keys that give the same key text with or without modifiers.
-std::optional<KeyText> plainKey(SDL_Scancode scancode) {
+/// Keys that give the same key with or without modifiers.
+std::optional<Key> plainKey(SDL_Scancode scancode) {
   switch (scancode) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
-      return characterKey(code::kEnter);
+      return Key::character(code::kEnter);
     case SDL_SCANCODE_TAB:
-      return characterKey(code::kTab);
+      return Key::character(code::kTab);
     case SDL_SCANCODE_ESCAPE:
-      return characterKey(code::kEscape);
+      return Key::character(code::kEscape);
     case SDL_SCANCODE_BACKSPACE:
-      return characterKey(code::kBackspace);
+      return Key::character(code::kBackspace);
     default:
       break;
   }
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
-    return extendedKey(static_cast<std::uint8_t>(scan::kF1 + (scancode - SDL_SCANCODE_F1)));
+    return Key::extended(static_cast<std::uint8_t>(scan::kF1 + (scancode - SDL_SCANCODE_F1)));
   }
-  if (scancode == SDL_SCANCODE_F11) return extendedKey(scan::kF11);
-  if (scancode == SDL_SCANCODE_F12) return extendedKey(scan::kF12);
+  if (scancode == SDL_SCANCODE_F11) return Key::extended(scan::kF11);
+  if (scancode == SDL_SCANCODE_F12) return Key::extended(scan::kF12);
   return std::nullopt;
 }
 
@@ -154,36 +154,36 @@ std::optional<char32_t> nextCodePoint(std::string_view& text) {
 
 }  // namespace
 
-std::optional<KeyText> keyFromKeyPress(const SDL_Keysym& key) {
+std::optional<Key> keyFromKeyPress(const SDL_Keysym& key) {
   const bool alt = altHeld(key.mod);
   const bool ctrl = ctrlHeld(key.mod);
   if (auto plain = plainKey(key.scancode)) return plain;
   if (auto cursor = cursorScanCode(key.scancode, (key.mod & KMOD_NUM) != 0)) {
     if (ctrl) {
-      if (auto withCtrl = ctrlCursorScanCode(*cursor)) return extendedKey(*withCtrl);
+      if (auto withCtrl = ctrlCursorScanCode(*cursor)) return Key::extended(*withCtrl);
     }
-    return extendedKey(*cursor);
+    return Key::extended(*cursor);
   }
   // Letters by their meaning on the user's layout, not their place on the board.
   const bool letter = key.sym >= SDLK_a && key.sym <= SDLK_z;
   if (alt && !ctrl) {
-    if (letter) return extendedKey(scan::altLetter(static_cast<char>(key.sym)));
-    if (auto digit = altDigitScanCode(key.sym)) return extendedKey(*digit);
+    if (letter) return Key::extended(scan::altLetter(static_cast<char>(key.sym)));
+    if (auto digit = altDigitScanCode(key.sym)) return Key::extended(*digit);
     return std::nullopt;
   }
   if (ctrl && !alt && letter) {
-    return characterKey(static_cast<std::uint8_t>(key.sym - SDLK_a + 1));
+    return Key::character(static_cast<std::uint8_t>(key.sym - SDLK_a + 1));
   }
   return std::nullopt;
 }
 
-std::vector<KeyText> keysFromText(std::string_view utf8, std::uint16_t modifiers) {
-  std::vector<KeyText> keys;
+std::vector<Key> keysFromText(std::string_view utf8, std::uint16_t modifiers) {
+  std::vector<Key> keys;
   if (altHeld(modifiers)) return keys;
   while (!utf8.empty()) {
     const auto character = nextCodePoint(utf8);
     if (!character) continue;
-    if (const auto code = unicodeToCp437(*character)) keys.push_back(characterKey(*code));
+    if (const auto code = unicodeToCp437(*character)) keys.push_back(Key::character(*code));
   }
   return keys;
 }

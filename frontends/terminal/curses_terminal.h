@@ -5,12 +5,14 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 // After the standard headers: curses is C and defines names of its own.
 #include <curses.h>
 
+#include "frontends/terminal/cell_picture.h"
 #include "frontends/terminal/terminal_colours.h"
 #include "frontends/terminal/terminal_keys.h"
 #include "console/frontend.h"
@@ -27,8 +29,8 @@ class CursesTerminal final : public Frontend {
 
   void present(const Page& page) override;
   void beep() override;
-  /// Reads the terminal's keys. SIGTERM, SIGHUP or SIGINT: ExitRequested.
-  void deliverKeys(KeyQueue& queue, KeyWait wait) override;
+  /// Reads the terminal's keys. SIGTERM, SIGHUP or SIGINT: RunEnd::kStopSignalled.
+  std::optional<RunEnd> deliverKeys(KeyQueue& queue, KeyWait wait) override;
   void restore() override;
 
  private:
@@ -38,10 +40,11 @@ class CursesTerminal final : public Frontend {
   int pairOf(std::uint8_t foreground, std::uint8_t background);
   /// One read from the terminal, waiting up to `milliseconds` (0: not at all); false when nothing
   /// came.
-  bool readOnce(int milliseconds, std::vector<KeyText>& keys);
+  bool readOnce(int milliseconds, std::vector<Key>& keys);
 
   SCREEN* screen_ = nullptr;
   ColourDepth depth_ = ColourDepth::kNone;
+  CellGlyphs glyphs_ = CellGlyphs::kBraille;
   std::unique_ptr<Page> shown_;  // the last page presented, for redrawing after a resize
   std::map<std::pair<int, int>, int> pairs_;  // (foreground, background) colour numbers -> pair
   std::array<Rgb6, 16> pairsPalette_{};
