@@ -115,7 +115,9 @@ TEST(HammerstadJensen, WithinTheFieldSolversFigures) {
     // Zo 2 % (the field solver's own uncertainty included, 2.5 % is the bound).
     const double eeffBound = a.t_um == 0 ? 0.002 : 0.012;
     EXPECT_NEAR(s.eeff / a.eeff, 1, eeffBound) << "w " << a.w_mm << " t " << a.t_um;
-    if (a.Zo > 0) EXPECT_NEAR(s.Zo / a.Zo, 1, 0.025) << "w " << a.w_mm << " t " << a.t_um;
+    if (a.Zo > 0) {
+      EXPECT_NEAR(s.Zo / a.Zo, 1, 0.025) << "w " << a.w_mm << " t " << a.t_um;
+    }
   }
 }
 
