@@ -34,8 +34,13 @@ struct Bracket {
   double aboveValue = 0;
 };
 
+/// A quantity computed in double, in a message: to single precision, as the inputs are given.
+std::string shownText(double value) {
+  return realText(static_cast<float>(value));
+}
+
 std::string lengthText(double mm) {
-  return realText(mm) + " mm";
+  return shownText(mm) + " mm";
 }
 
 /// The first grid interval in [0, lMax] in which probe - target rises through zero.
@@ -128,7 +133,7 @@ LengthSolution solveForReactance(const StubState& inputs, const LengthTarget& ta
   const auto bracket = firstRise(probe, wanted, lMax, step(wavelength, inputs.Er), solution.steps);
   if (!bracket)
     throw NoLengthFound("no length from 0 to " + lengthText(lMax) + " makes end 1 see X1 = " +
-                        realText(wanted) + " ohm at " + realText(inputs.f) + " MHz");
+                        shownText(wanted) + " ohm at " + realText(inputs.f) + " MHz");
   solution.l = refine(probe, wanted, *bracket, solution.steps);
   const StubState s = *reactancePass(inputs, solution.l);
   solution.reached = target.goal == LengthGoal::kCapacitance  ? s.C1
@@ -190,7 +195,7 @@ LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& ta
   if (!(std::abs(atTarget) <= kSearchWindow))
     throw NoLengthFound("no single-precision length gives " + wantedText +
                         ": at l = " + lengthText(solution.l) + " end 1 still sees " +
-                        realText(atTarget) + " ohm there");
+                        shownText(atTarget) + " ohm there");
 
   // The search of resonance mode at that length, as `strav calc --resonance --f TARGET` runs it:
   // a pass of reactance mode (the termination converted at the target), then the entry by Tab.

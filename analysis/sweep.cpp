@@ -19,8 +19,8 @@ std::string_view withoutBlanks(std::string_view text) {
 
 float frequencyFromText(std::string_view typed, std::string_view whole) {
   const std::string_view text = withoutBlanks(typed);
-  const auto number = scanNumber(text);
-  if (!number || number->length != text.size())
+  const auto number = wholeNumber(text);
+  if (!number)
     throw std::invalid_argument("--sweep " + std::string(whole) + ": \"" + std::string(text) +
                                 "\" is not a frequency in MHz");
   try {
@@ -144,12 +144,6 @@ bool anyLossy(const std::vector<SweepPoint>& rows) {
   return false;
 }
 
-std::string warningsJson(const std::vector<std::string>& warnings) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < warnings.size(); ++i)
-    out += (i == 0 ? "" : ", ") + jsonString(warnings[i]);
-  return out + "]";
-}
 
 }  // namespace
 
@@ -188,7 +182,7 @@ std::string sweepJson(const std::vector<SweepPoint>& rows) {
       if (lossy) out += ", \"R1_ohm\": null";
       out += ", \"fault\": " + jsonString(row.fault);
     }
-    if (lossy) out += ", \"warnings\": " + warningsJson(row.warnings);
+    if (lossy) out += ", \"warnings\": " + jsonStringList(row.warnings);
     out += "}";
   }
   out += rows.empty() ? "]\n" : "\n]\n";

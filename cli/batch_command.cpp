@@ -11,6 +11,7 @@
 
 #include "base/fault.h"
 #include "base/number_text.h"
+#include "base/version.h"
 #include "analysis/lossy_sweep.h"
 #include "analysis/smith_chart.h"
 #include "analysis/stub_description.h"
@@ -59,15 +60,21 @@ const char* const kBatchHelp =
     "  strav calc --C 0 --fringing --sweep 100:6000:60 --touchstone stub.s1p --plot stub.svg\n"
     "  strav calc --C 0 --fringing --solve-l --target-fres 3000\n";
 
+int calcUsageError(const std::string& reason) {
+  std::fprintf(stderr, "strav calc: %s (strav calc --help lists the options)\n", reason.c_str());
+  return 2;
+}
+
+std::string versionMember() {
+  return "\"version\": " + jsonString(kStravVersion);
+}
+
 namespace {
 
 /// The number an option's value holds (blanks around it allowed), or a usage error.
 NumberText numberText(const std::string& name, const std::string& typed) {
-  std::string_view text = typed;
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  auto number = scanNumber(text);
-  if (!number || number->length != text.size())
+  std::optional<NumberText> number = wholeNumber(typed);
+  if (!number)
     throw BatchUsageError(name + ": not a number: \"" + typed + "\"");
   return std::move(*number);
 }
@@ -186,14 +193,12 @@ int runSweepCommand(const BatchOptions& options, const StubState& inputs,
   try {
     frequencies = sweepFrequencies(parseSweepRange(*options.sweep, options.logarithmic));
   } catch (const std::invalid_argument& e) {
-    std::fprintf(stderr, "strav calc: %s\n", e.what());
-    return 2;
+    return calcUsageError(e.what());
   }
   const bool lossy = model.model == LineModelKind::hjkj;
   if (lossy && std::any_of(frequencies.begin(), frequencies.end(), [](float f) { return !(f > 0); })) {
-    std::fprintf(stderr, "strav calc: --sweep %s: with --model hjkj every frequency must be above "
-                         "0 MHz\n", options.sweep->c_str());
-    return 2;
+    return calcUsageError("--sweep " + *options.sweep +
+                          ": with --model hjkj every frequency must be above 0 MHz");
   }
   const std::vector<SweepPoint> rows =
       lossy ? runLossySweep(lossyStubFromState(inputs, model.model, model.losses), frequencies)
@@ -244,8 +249,8 @@ int runSolveCommand(const BatchOptions& options, const StubState& inputs,
             ? solveLossyLength(lossyStubFromState(inputs, model.model, model.losses), inputs.f,
                                *options.target)
             : solveLength(inputs, *options.target);
-    std::printf("{\"l\": %s, \"reached\": %s, \"steps\": %d}\n", realText(solution.l).c_str(),
-                realText(solution.reached).c_str(), solution.steps);
+    std::printf("{%s, \"l\": %s, \"reached\": %s, \"steps\": %d}\n", versionMember().c_str(),
+                realText(solution.l).c_str(), realText(solution.reached).c_str(), solution.steps);
     return 0;
   } catch (const NoLengthFound& e) {
     std::fprintf(stderr, "strav calc: --solve-l: %s\n", e.what());
@@ -261,9 +266,8 @@ int runSolveCommand(const BatchOptions& options, const StubState& inputs,
 int runBatch(const BatchOptions& options, const StubState& inputs, bool resonance,
              const ModelOptions& model) {
   if (resonance) {
-    std::fprintf(stderr, "strav calc: --resonance cannot be combined with %s\n",
-                 options.sweep ? "--sweep" : "--solve-l (use --target-fres)");
-    return 2;
+    return calcUsageError(std::string("--resonance cannot be combined with ") +
+                          (options.sweep ? "--sweep" : "--solve-l (use --target-fres)"));
   }
   return options.sweep ? runSweepCommand(options, inputs, model)
                        : runSolveCommand(options, inputs, model);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/version.h"
 #include "cli/commands.h"
 #include "cli/output_file.h"
 #include "analysis/state_json.h"
@@ -41,7 +42,8 @@ constexpr const char* kUsage =
     "                             (TEXT or FILE, in the order given); when the run ends it writes\n"
     "                             the text screen, the page as PNG and the state as JSON\n"
     "                             (\"-\" is standard output)\n"
-    "       strav --help          this text\n"
+    "       strav --help, -h      this text\n"
+    "       strav --version       the version of strav\n"
     "       strav calc ...        the batch calculation\n"
     "       strav line ...        the properties of one uniform line\n"
     "       strav synth ...       the width of a wanted Zo\n"
@@ -58,12 +60,13 @@ struct ScriptPart {
 
 struct Options {
   bool help = false;
+  bool version = false;
   Display display = Display::kChosen;
   std::vector<ScriptPart> script;
   std::optional<std::string> screenPath, pngPath, statePath;
 };
 
-/// A mistake in the command line: message and usage, then status 2.
+/// A mistake in the command line: one line of message, then status 2.
 class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -93,6 +96,8 @@ Options parseOptions(const std::vector<std::string>& args) {
     };
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--window") {
       chooseDisplay(Display::kWindow, arg);
     } else if (arg == "--terminal") {
@@ -207,6 +212,10 @@ int runProgram(const std::vector<std::string>& args) {
       std::fputs(kUsage, stdout);
       return 0;
     }
+    if (options.version) {
+      std::printf("strav %s\n", kStravVersion);
+      return 0;
+    }
     switch (options.display) {
       case Display::kHeadless:
         return runHeadless(options);
@@ -237,7 +246,7 @@ int runProgram(const std::vector<std::string>& args) {
         return 2;
     }
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "strav: %s\n%s", e.what(), kUsage);
+    std::fprintf(stderr, "strav: %s (strav --help lists the options)\n", e.what());
     return 2;
   } catch (const InputError& e) {
     std::fprintf(stderr, "strav: %s\n", e.what());
