@@ -27,6 +27,7 @@ struct BatchOptions {
   std::optional<std::string> smithPath;
   bool solveLength = false;
   std::optional<LengthTarget> target;
+  int jobs = 0;  ///< threads for the sweep's rows or the solver's scan; 0: every core available
 
   bool any() const { return sweep || solveLength; }
 };

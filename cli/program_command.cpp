@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -16,14 +17,13 @@
 
 #include "base/version.h"
 #include "cli/commands.h"
+#include "cli/frontend_loader.h"
 #include "cli/output_file.h"
 #include "analysis/state_json.h"
 #include "control/app.h"
 #include "control/run_services.h"
 #include "frontends/headless/headless_frontend.h"
 #include "frontends/headless/key_script.h"
-#include "frontends/sdl/window_frontend.h"
-#include "frontends/terminal/terminal_frontend.h"
 #include "console/console.h"
 #include "console/page_png.h"
 #include "console/text_dump.h"
@@ -193,14 +193,53 @@ int runHeadless(const Options& options) {
   return !written && status == 0 ? 1 : status;
 }
 
-int runInteractive(std::unique_ptr<Frontend> frontend, const char* missingName) {
-  if (!frontend) {
-    std::fprintf(stderr, "strav: the %s front-end is not built into this program\n", missingName);
-    return 2;
-  }
+int runInteractive(const FrontendModule& module) {
+  std::string error;
+  std::unique_ptr<Frontend> frontend(module.create(error));
+  if (!frontend) throw std::runtime_error(error);
   Console console(*frontend);
   StubState state;
   return runOnConsole(console, state);
+}
+
+/// The module of `kind`, or null after saying on standard error why it cannot be had.
+const FrontendModule* frontendModule(FrontendKind kind) {
+  std::string problem;
+  const FrontendModule* module = loadFrontendModule(kind, problem);
+  if (!module) std::fprintf(stderr, "strav: %s\n", problem.c_str());
+  return module;
+}
+
+/// Whether a display may be reachable at all: without either variable there is none, and the
+/// window module (with SDL behind it) need not be loaded to find that out.
+bool displayNamed() {
+  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+bool standardStreamsAreTerminal() {
+  return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+}
+
+/// The front-end chosen when none is named: the window when a display is reachable, else the
+/// terminal when there is one. A module that cannot be loaded is passed over in silence here
+/// (the other may serve), and named in the message when neither does.
+int runChosen() {
+  std::string windowProblem, terminalProblem;
+  if (displayNamed()) {
+    const FrontendModule* window = loadFrontendModule(FrontendKind::kWindow, windowProblem);
+    if (window && window->reachable()) return runInteractive(*window);
+  }
+  if (standardStreamsAreTerminal()) {
+    const FrontendModule* terminal = loadFrontendModule(FrontendKind::kTerminal, terminalProblem);
+    if (terminal && terminal->reachable()) return runInteractive(*terminal);
+  }
+  std::fputs(
+      "strav: no display is reachable and standard input and output are not a terminal;\n"
+      "use --window, --terminal or --headless (strav --help shows the options)\n",
+      stderr);
+  for (const std::string* problem : {&windowProblem, &terminalProblem})
+    if (!problem->empty()) std::fprintf(stderr, "strav: %s\n", problem->c_str());
+  return 2;
 }
 
 }  // namespace
@@ -219,31 +258,31 @@ int runProgram(const std::vector<std::string>& args) {
     switch (options.display) {
       case Display::kHeadless:
         return runHeadless(options);
-      case Display::kWindow:
+      case Display::kWindow: {
+        const FrontendModule* window = frontendModule(FrontendKind::kWindow);
+        if (!window) return 2;
         // Without a display SDL would run the window on its invisible offscreen driver.
-        if (!windowDisplayReachable()) {
+        if (!window->reachable()) {
           std::fputs(
               "strav: --window needs a display (an X11 or Wayland session); none is "
               "reachable\n",
               stderr);
           return 2;
         }
-        return runInteractive(makeWindowFrontend(), "window");
-      case Display::kTerminal:
-        if (!terminalAvailable()) {
+        return runInteractive(*window);
+      }
+      case Display::kTerminal: {
+        if (!standardStreamsAreTerminal()) {
           std::fputs("strav: --terminal needs standard input and output to be a terminal\n",
                      stderr);
           return 2;
         }
-        return runInteractive(makeTerminalFrontend(), "terminal");
+        const FrontendModule* terminal = frontendModule(FrontendKind::kTerminal);
+        if (!terminal) return 2;
+        return runInteractive(*terminal);
+      }
       case Display::kChosen:
-        if (windowDisplayReachable()) return runInteractive(makeWindowFrontend(), "window");
-        if (terminalAvailable()) return runInteractive(makeTerminalFrontend(), "terminal");
-        std::fputs(
-            "strav: no display is reachable and standard input and output are not a terminal;\n"
-            "use --window, --terminal or --headless (strav --help shows the options)\n",
-            stderr);
-        return 2;
+        return runChosen();
     }
   } catch (const UsageError& e) {
     std::fprintf(stderr, "strav: %s (strav --help lists the options)\n", e.what());
