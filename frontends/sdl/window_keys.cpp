@@ -1,6 +1,6 @@
 #include "frontends/sdl/window_keys.h"
 
-#include "screen/cp437.h"
+#include "screen/pc_keyboard.h"
 
 namespace strav::window {
 
@@ -14,142 +14,74 @@ bool ctrlHeld(std::uint16_t modifiers) {
   return (modifiers & KMOD_CTRL) != 0;
 }
 
-/// Keys that give the same key text with or without modifiers.
-std::optional<KeyText> plainKey(SDL_Scancode scancode) {
+/// The named key of a scancode. The keypad's cursor keys count only while Num Lock is off; with it
+/// on they type digits as text.
+std::optional<PcKey> namedKey(SDL_Scancode scancode, bool numLock) {
   switch (scancode) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
-      return characterKey(code::kEnter);
+      return PcKey::kEnter;
     case SDL_SCANCODE_TAB:
-      return characterKey(code::kTab);
+      return PcKey::kTab;
     case SDL_SCANCODE_ESCAPE:
-      return characterKey(code::kEscape);
+      return PcKey::kEscape;
     case SDL_SCANCODE_BACKSPACE:
-      return characterKey(code::kBackspace);
+      return PcKey::kBackspace;
+    case SDL_SCANCODE_UP:
+      return PcKey::kUp;
+    case SDL_SCANCODE_DOWN:
+      return PcKey::kDown;
+    case SDL_SCANCODE_LEFT:
+      return PcKey::kLeft;
+    case SDL_SCANCODE_RIGHT:
+      return PcKey::kRight;
+    case SDL_SCANCODE_HOME:
+      return PcKey::kHome;
+    case SDL_SCANCODE_END:
+      return PcKey::kEnd;
+    case SDL_SCANCODE_PAGEUP:
+      return PcKey::kPageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+      return PcKey::kPageDown;
+    case SDL_SCANCODE_INSERT:
+      return PcKey::kInsert;
+    case SDL_SCANCODE_DELETE:
+      return PcKey::kDelete;
+    case SDL_SCANCODE_F11:
+      return PcKey::kF11;
+    case SDL_SCANCODE_F12:
+      return PcKey::kF12;
     default:
       break;
   }
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
-    return extendedKey(static_cast<std::uint8_t>(scan::kF1 + (scancode - SDL_SCANCODE_F1)));
-  }
-  if (scancode == SDL_SCANCODE_F11) return extendedKey(scan::kF11);
-  if (scancode == SDL_SCANCODE_F12) return extendedKey(scan::kF12);
-  return std::nullopt;
-}
-
-/// The cursor keys and their keypad twins (the keypad ones only while Num Lock is off; with it on
-/// they type digits as text).
-std::optional<std::uint8_t> cursorScanCode(SDL_Scancode scancode, bool numLock) {
-  switch (scancode) {
-    case SDL_SCANCODE_UP:
-      return scan::kUp;
-    case SDL_SCANCODE_DOWN:
-      return scan::kDown;
-    case SDL_SCANCODE_LEFT:
-      return scan::kLeft;
-    case SDL_SCANCODE_RIGHT:
-      return scan::kRight;
-    case SDL_SCANCODE_HOME:
-      return scan::kHome;
-    case SDL_SCANCODE_END:
-      return scan::kEnd;
-    case SDL_SCANCODE_PAGEUP:
-      return scan::kPageUp;
-    case SDL_SCANCODE_PAGEDOWN:
-      return scan::kPageDown;
-    case SDL_SCANCODE_INSERT:
-      return scan::kInsert;
-    case SDL_SCANCODE_DELETE:
-      return scan::kDelete;
-    default:
-      break;
+    return static_cast<PcKey>(static_cast<int>(PcKey::kF1) + (scancode - SDL_SCANCODE_F1));
   }
   if (numLock) return std::nullopt;
   switch (scancode) {
     case SDL_SCANCODE_KP_8:
-      return scan::kUp;
+      return PcKey::kUp;
     case SDL_SCANCODE_KP_2:
-      return scan::kDown;
+      return PcKey::kDown;
     case SDL_SCANCODE_KP_4:
-      return scan::kLeft;
+      return PcKey::kLeft;
     case SDL_SCANCODE_KP_6:
-      return scan::kRight;
+      return PcKey::kRight;
     case SDL_SCANCODE_KP_7:
-      return scan::kHome;
+      return PcKey::kHome;
     case SDL_SCANCODE_KP_1:
-      return scan::kEnd;
+      return PcKey::kEnd;
     case SDL_SCANCODE_KP_9:
-      return scan::kPageUp;
+      return PcKey::kPageUp;
     case SDL_SCANCODE_KP_3:
-      return scan::kPageDown;
+      return PcKey::kPageDown;
     case SDL_SCANCODE_KP_0:
-      return scan::kInsert;
+      return PcKey::kInsert;
     case SDL_SCANCODE_KP_PERIOD:
-      return scan::kDelete;
+      return PcKey::kDelete;
     default:
       return std::nullopt;
   }
-}
-
-/// Ctrl with a cursor key: the PC gives some of them codes of their own.
-std::optional<std::uint8_t> ctrlCursorScanCode(std::uint8_t cursor) {
-  constexpr std::uint8_t kCtrlHome = 119, kCtrlPageUp = 132, kCtrlPageDown = 118;
-  switch (cursor) {
-    case scan::kLeft:
-      return scan::kCtrlLeft;
-    case scan::kRight:
-      return scan::kCtrlRight;
-    case scan::kEnd:
-      return scan::kCtrlEnd;
-    case scan::kHome:
-      return kCtrlHome;
-    case scan::kPageUp:
-      return kCtrlPageUp;
-    case scan::kPageDown:
-      return kCtrlPageDown;
-    default:
-      return std::nullopt;
-  }
-}
-
-/// Alt with a digit of the top row: scan codes 120 (Alt+1) to 129 (Alt+0).
-std::optional<std::uint8_t> altDigitScanCode(SDL_Keycode symbol) {
-  if (symbol >= SDLK_1 && symbol <= SDLK_9)
-    return static_cast<std::uint8_t>(120 + (symbol - SDLK_1));
-  if (symbol == SDLK_0) return std::uint8_t{129};
-  return std::nullopt;
-}
-
-/// One code point from the front of `text` (advancing it), or nothing for a malformed sequence
-/// (its first byte is skipped).
-std::optional<char32_t> nextCodePoint(std::string_view& text) {
-  const auto lead = static_cast<unsigned char>(text.front());
-  int length = 1;
-  char32_t value = lead;
-  if (lead >= 0xF0 && lead < 0xF8) {
-    length = 4, value = lead & 0x07;
-  } else if (lead >= 0xE0) {
-    length = 3, value = lead & 0x0F;
-  } else if (lead >= 0xC0) {
-    length = 2, value = lead & 0x1F;
-  } else if (lead >= 0x80) {
-    text.remove_prefix(1);
-    return std::nullopt;
-  }
-  if (lead >= 0xF8 || text.size() < static_cast<std::size_t>(length)) {
-    text.remove_prefix(1);
-    return std::nullopt;
-  }
-  for (int i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
-    if ((next & 0xC0) != 0x80) {
-      text.remove_prefix(1);
-      return std::nullopt;
-    }
-    value = (value << 6) | (next & 0x3F);
-  }
-  text.remove_prefix(static_cast<std::size_t>(length));
-  return value;
 }
 
 }  // namespace
@@ -157,35 +89,18 @@ std::optional<char32_t> nextCodePoint(std::string_view& text) {
 std::optional<KeyText> keyFromKeyPress(const SDL_Keysym& key) {
   const bool alt = altHeld(key.mod);
   const bool ctrl = ctrlHeld(key.mod);
-  if (auto plain = plainKey(key.scancode)) return plain;
-  if (auto cursor = cursorScanCode(key.scancode, (key.mod & KMOD_NUM) != 0)) {
-    if (ctrl) {
-      if (auto withCtrl = ctrlCursorScanCode(*cursor)) return extendedKey(*withCtrl);
-    }
-    return extendedKey(*cursor);
-  }
+  if (auto named = namedKey(key.scancode, (key.mod & KMOD_NUM) != 0)) return pcKeyText(*named, ctrl);
   // Letters by their meaning on the user's layout, not their place on the board.
   const bool letter = key.sym >= SDLK_a && key.sym <= SDLK_z;
-  if (alt && !ctrl) {
-    if (letter) return extendedKey(scan::altLetter(static_cast<char>(key.sym)));
-    if (auto digit = altDigitScanCode(key.sym)) return extendedKey(*digit);
-    return std::nullopt;
-  }
-  if (ctrl && !alt && letter) {
-    return characterKey(static_cast<std::uint8_t>(key.sym - SDLK_a + 1));
-  }
+  const bool digit = key.sym >= SDLK_0 && key.sym <= SDLK_9;
+  if (alt && !ctrl) return letter || digit ? altKey(static_cast<char32_t>(key.sym)) : std::nullopt;
+  if (ctrl && !alt && letter) return ctrlLetterKey(static_cast<char32_t>(key.sym));
   return std::nullopt;
 }
 
 std::vector<KeyText> keysFromText(std::string_view utf8, std::uint16_t modifiers) {
-  std::vector<KeyText> keys;
-  if (altHeld(modifiers)) return keys;
-  while (!utf8.empty()) {
-    const auto character = nextCodePoint(utf8);
-    if (!character) continue;
-    if (const auto code = unicodeToCp437(*character)) keys.push_back(characterKey(*code));
-  }
-  return keys;
+  if (altHeld(modifiers)) return {};
+  return typedTextKeys(utf8);
 }
 
 }  // namespace strav::window
