@@ -3,6 +3,7 @@
 // prompt) leaves its last page standing; the page offers to start again.
 
 #include <emscripten.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -72,6 +73,9 @@ class NotingServices final : public RunServices {
 
 int main() {
   using namespace strav;
+  // Emscripten starts with the umask 0777, which would make the saved settings file unreadable
+  // (mode 0) to the next start: the usual mask of a user's files.
+  ::umask(022);
   openStorage(kStorageFolder);
   if (::chdir(kStorageFolder) != 0) std::perror("strav: the storage folder");
   for (;;) {

@@ -15,8 +15,8 @@ add_executable(strav_page web/page_main.cpp)
 set_target_properties(strav_page PROPERTIES OUTPUT_NAME strav RUNTIME_OUTPUT_DIRECTORY ${site})
 target_link_libraries(strav_page PRIVATE base calc screen control frontend_web)
 target_link_options(strav_page PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sALLOW_MEMORY_GROWTH=1
-  -lidbfs.js "-sEXPORTED_FUNCTIONS=['_main','_strav_web_key','_strav_web_restart']"
-  "-sEXPORTED_RUNTIME_METHODS=['ccall','FS']")
+  -lidbfs.js "-sEXPORTED_FUNCTIONS=['_main','_strav_web_key','_strav_web_key_name','_strav_web_restart']"
+  "-sEXPORTED_RUNTIME_METHODS=['stringToUTF8','FS']")
 # The page's own files (the canvas's page, its keys and buttons) beside the program.
 set(site_sources ${PROJECT_SOURCE_DIR}/frontends/web/site)
 set(site_outputs)

@@ -27,6 +27,7 @@ EM_JS(void, playBeep, (), {
 
 // Resolves at the next key the page takes, at a fresh start asked, or after `milliseconds`.
 EM_ASYNC_JS(void, waitForPageKey, (int milliseconds), {
+  Module.stravPage.waiting();
   await new Promise(resolve => {
     const timer = setTimeout(() => { Module.stravWake = null; resolve(); }, milliseconds);
     Module.stravWake = () => { clearTimeout(timer); Module.stravWake = null; resolve(); };
@@ -100,11 +101,24 @@ void WebFrontend::deliverKeys(KeyQueue& queue, KeyWait wait) {
 
 }  // namespace strav::web
 
-// Called by the page's keydown handler: 1 when the browser must not act on the key.
-extern "C" EMSCRIPTEN_KEEPALIVE int strav_web_key(const char* key, int modifiers) {
+namespace {
+// Where the page writes KeyboardEvent.key (UTF-8, NUL-terminated) before strav_web_key. The page
+// calls in while the program waits (Asyncify has unwound it): a direct call, not ccall, which
+// would take the pending wait for its own.
+char keyName[64];
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE char* strav_web_key_name() {
+  return keyName;
+}
+
+// Called by the page's keydown handler for the key in keyName: bit 0 set when the browser must
+// not act on the key, bit 1 when the program takes it.
+extern "C" EMSCRIPTEN_KEEPALIVE int strav_web_key(int modifiers) {
   using namespace strav::web;
+  keyName[sizeof keyName - 1] = '\0';
   KeyEvent event;
-  event.key = key;
+  event.key = keyName;
   event.ctrl = (modifiers & 1) != 0;
   event.alt = (modifiers & 2) != 0;
   event.altGraph = (modifiers & 4) != 0;
@@ -116,7 +130,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int strav_web_key(const char* key, int modifiers
       if (Module.stravWake) Module.stravWake();
     });
   }
-  return decision.keepFromBrowser ? 1 : 0;
+  return (decision.keepFromBrowser ? 1 : 0) | (decision.keys.empty() ? 0 : 2);
 }
 
 // Called by the page when a settings file was loaded: the run ends without saving and starts again.

@@ -37,8 +37,12 @@ var Module = (function () {
     if (!running) return;
     const modifiers = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) |
                       (event.getModifierState('AltGraph') ? 4 : 0) | (event.metaKey ? 8 : 0);
-    const keep = module.ccall('strav_web_key', 'number', ['string', 'number'], [event.key, modifiers]);
-    if (keep) event.preventDefault();
+    // Direct calls: the program is inside its wait, where ccall would wait for it to end.
+    module.stringToUTF8(event.key, module._strav_web_key_name(), 64);
+    const taken = module._strav_web_key(modifiers);
+    if (taken & 1) event.preventDefault();
+    // Busy until the program waits for the next key (the browser tests wait for that).
+    if (taken & 2) window.stravIdle = false;
   });
   canvas.addEventListener('focus', () => { if (running) say(usage); });
   canvas.addEventListener('blur', () => { if (running) say('Click the page to type on it.'); });
@@ -87,6 +91,7 @@ var Module = (function () {
     const file = fileInput.files[0];
     fileInput.value = '';
     if (!file) return;
+    window.stravIdle = false;
     const bytes = new Uint8Array(await file.arrayBuffer());
     module.FS.writeFile(settingsPath, bytes);
     await keepStorage();
@@ -133,6 +138,7 @@ var Module = (function () {
           // No sound on this page: the beep is silent.
         }
       },
+      waiting: function () { window.stravIdle = true; },
       keepStorage: keepStorage,
       ended: function (saved) {
         running = false;
@@ -141,6 +147,7 @@ var Module = (function () {
         startButton.hidden = false;
         startButton.focus();
         window.stravEnded = (window.stravEnded || 0) + 1;
+        window.stravIdle = true;
         return new Promise(resolve => { startWaiter = resolve; });
       },
     },

@@ -1,0 +1,327 @@
+// The web page in Debian's chromium, headless, keys typed as a person types them: after each key
+// script the canvas must equal, pixel for pixel, the PNG the native headless program writes for
+// the same keys; F7 keeps the inputs across a reload with the native file's bytes; a settings file
+// loaded from disk (a damaged one too) is read as the program reads its own; nothing is reported
+// on the browser's console as an error. Also measures the time to the first screen and the site's
+// size. Exit status 77: the browser cannot start here.
+//
+//   node browser_test.mjs SITE_DIR NATIVE_STRAV
+
+import { spawnSync, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+
+import { decodePng } from './png.mjs';
+
+const [siteDir, nativeStrav] = process.argv.slice(2).map(p => p && path.resolve(p));
+const kSkip = 77;
+const kFirstScreenLimitMs = 1000;
+const kSiteLimitBytes = 2 * 1024 * 1024;
+
+let failures = 0;
+function fail(what) {
+  failures += 1;
+  console.log('FAIL: ' + what);
+}
+
+if (!siteDir || !nativeStrav) {
+  console.log('usage: node browser_test.mjs SITE_DIR NATIVE_STRAV');
+  process.exit(2);
+}
+if (!fs.existsSync(path.join(siteDir, 'strav.wasm'))) {
+  console.log(`FAIL: no site in ${siteDir}: build it with scripts/web.sh --build-only`);
+  process.exit(1);
+}
+
+// --- The site, served as static files (what any web server does)
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+                 '.wasm': 'application/wasm', '.svg': 'image/svg+xml' };
+function serve(dir) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(dir, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+                              'Cache-Control': 'no-store' });
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// --- The native program
+function freshFolder() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), 'strav-web-'));
+}
+function nativePage(keys, folder = freshFolder()) {
+  const run = spawnSync(nativeStrav, ['--headless', '--keys', keys, '--png', '-'],
+                        { cwd: folder, maxBuffer: 1 << 24 });
+  if (run.status !== 0) throw new Error(`native run of ${keys}: status ${run.status}`);
+  return decodePng(run.stdout).rgba;
+}
+
+// --- Keys as a person types them
+const kKeyNames = { enter: 'Enter', tab: 'Tab', esc: 'Escape', bksp: 'Backspace', up: 'ArrowUp',
+                    down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight', home: 'Home',
+                    end: 'End', pgup: 'PageUp', pgdn: 'PageDown', ins: 'Insert', del: 'Delete' };
+for (let i = 1; i <= 12; ++i) kKeyNames['f' + i] = 'F' + i;
+
+function keyActions(script) {
+  const actions = [];
+  for (let at = 0; at < script.length;) {
+    if (script[at] !== '<') {
+      actions.push({ text: script[at] });
+      at += 1;
+      continue;
+    }
+    const close = script.indexOf('>', at);
+    const name = script.slice(at + 1, close).toLowerCase();
+    at = close + 1;
+    if (name === 'lt') actions.push({ text: '<' });
+    else if (name.startsWith('c-') && name.length === 3) actions.push({ ctrl: name[2] });
+    else if (kKeyNames[name]) actions.push({ key: kKeyNames[name] });
+    else throw new Error('no such key in the test: ' + name);
+  }
+  return actions;
+}
+
+async function settled(page) {
+  await page.waitForFunction(() => window.stravIdle === true, { timeout: 10000 });
+}
+
+async function typeKeys(page, script) {
+  for (const action of keyActions(script)) {
+    await page.evaluate(() => { window.stravIdle = false; });
+    if (action.text) await page.keyboard.type(action.text);
+    else if (action.key) await page.keyboard.press(action.key);
+    else {
+      await page.keyboard.down('Control');
+      await page.keyboard.press(action.ctrl);
+      await page.keyboard.up('Control');
+    }
+    await settled(page);
+  }
+}
+
+async function canvasPixels(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById('page');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+function comparePixels(what, shown, expected) {
+  if (shown.length !== expected.length) {
+    fail(`${what}: the canvas holds ${shown.length / 4} pixels, the PNG ${expected.length / 4}`);
+    return;
+  }
+  let differing = 0, first = -1;
+  for (let i = 0; i < shown.length; i += 4) {
+    if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] ||
+        shown[i + 2] !== expected[i + 2]) {
+      if (first < 0) first = i / 4;
+      differing += 1;
+    }
+  }
+  if (differing > 0) {
+    fail(`${what}: ${differing} pixels differ from the native PNG, the first at ` +
+         `x=${first % 640} y=${Math.floor(first / 640)}`);
+  } else {
+    console.log(`ok: ${what}`);
+  }
+}
+
+// --- The browser
+const consoleErrors = [];
+async function openPage(context, url) {
+  const page = await context.newPage();
+  page.on('console', message => {
+    if (message.type() === 'error') consoleErrors.push(message.text());
+  });
+  page.on('pageerror', error => consoleErrors.push('page error: ' + error.message));
+  page.on('requestfailed', request => consoleErrors.push('request failed: ' + request.url()));
+  page.on('response', response => {
+    if (response.status() >= 400) consoleErrors.push(`${response.status()}: ${response.url()}`);
+  });
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.stravFirstScreen !== undefined && window.stravIdle === true,
+                             { timeout: 15000 });
+  return page;
+}
+
+async function statusText(page) {
+  return page.$eval('#status', element => element.textContent);
+}
+
+function chromiumPath() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch (e) { /* next */ }
+  }
+  return null;
+}
+
+async function main() {
+  let puppeteer;
+  try {
+    puppeteer = (await import('puppeteer-core')).default;
+  } catch (e) {
+    console.log('FAIL: puppeteer-core is not installed: run npm ci in tests/web');
+    return 1;
+  }
+  const executable = chromiumPath();
+  if (!executable) {
+    console.log('SKIP: no chromium on this machine (apt-get install chromium)');
+    return kSkip;
+  }
+  let browser;
+  try {
+    browser = await puppeteer.launch({ executablePath: executable, headless: true,
+                                       args: ['--no-sandbox', '--mute-audio'] });
+  } catch (e) {
+    console.log('SKIP: chromium cannot start here: ' + e.message.split('\n')[0]);
+    return kSkip;
+  }
+  const server = await serve(siteDir);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  try {
+    await runChecks(browser, url);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  if (consoleErrors.length > 0) fail('the browser reported errors:\n  ' + consoleErrors.join('\n  '));
+  else console.log('ok: nothing reported as an error on the browser console');
+  return failures === 0 ? 0 : 1;
+}
+
+async function runChecks(browser, url) {
+  // Each script in a fresh profile (empty storage), as a first visit.
+  const scripts = [
+    '',
+    'e5<Enter>',
+    'oc2.2<Enter>',
+    'e5<Enter>oc2.2<Enter><Tab>',
+    '<Right><Right><Up><Right><Left><Down><Left>',
+    'cnx<Enter>3<Enter>',
+    'l12<Bksp>5<Home><Del>3<End>.25<Enter>',
+    'f9<Left><Left><Ins>7<Esc>430<Enter>',
+    '<F1>',
+    '<F1><Esc>',
+    '<F2>',
+    '<F2>x',
+    '<C-u>',
+    '<C-u>a',
+    '<Tab><Right><Up><Left><Tab>',
+    'ol7<Enter>1<Enter>',
+  ];
+  const firstScreens = [];
+  for (const script of scripts) {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, url);
+    firstScreens.push(await page.evaluate(() => window.stravFirstScreen));
+    await typeKeys(page, script);
+    comparePixels(`keys "${script}"`, await canvasPixels(page), nativePage(script));
+    await context.close();
+  }
+
+  // Ctrl+C at a prompt ends the run without saving; the page says so and offers a new start.
+  {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, url);
+    // After the break the program waits for one more key before it ends.
+    await typeKeys(page, 'e5<Enter>e<C-c>x');
+    comparePixels('keys "e5<Enter>e<C-c>x"', await canvasPixels(page), nativePage('e5<Enter>e<C-c>x'));
+    const said = await statusText(page);
+    if (!/without saving/.test(said)) fail('after Ctrl+C the page says: ' + said);
+    if (await page.$eval('#start', button => button.hidden)) fail('no "Start again" after Ctrl+C');
+    await context.close();
+  }
+
+  // F7 saves; the file has the native program's bytes; a new start and a reload show the inputs.
+  {
+    const keys = 'e5<Enter>oc2.2<Enter>cl17.5<Enter><Tab><F7>';
+    const folder = freshFolder();
+    nativePage(keys, folder);
+    const nativeFile = fs.readFileSync(path.join(folder, 'strav1.dat'));
+    const restarted = nativePage('', folder);
+
+    const context = await browser.createBrowserContext();
+    let page = await openPage(context, url);
+    await typeKeys(page, keys);
+    const said = await statusText(page);
+    if (!/inputs are saved/.test(said)) fail('after F7 the page says: ' + said);
+    const webFile = Buffer.from(await page.evaluate(() => {
+      return Array.from(Module.FS.readFile('/strav/strav1.dat'));
+    }));
+    if (!webFile.equals(nativeFile)) {
+      fail(`strav1.dat after F7: ${webFile.length} bytes in the browser, ${nativeFile.length} natively, not the same`);
+    } else {
+      console.log('ok: strav1.dat from the browser has the native bytes');
+    }
+    await page.click('#start');
+    await settled(page);
+    comparePixels('a new start after F7', await canvasPixels(page), restarted);
+
+    // Downloaded, the file is the same.
+    const downloads = freshFolder();
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior',
+                       { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
+    await page.click('#download');
+    const downloaded = path.join(downloads, 'strav1.dat');
+    for (let i = 0; i < 100 && !fs.existsSync(downloaded); ++i) await new Promise(r => setTimeout(r, 50));
+    if (!fs.existsSync(downloaded) || !fs.readFileSync(downloaded).equals(nativeFile))
+      fail('the downloaded settings file is not the saved one');
+    else console.log('ok: the downloaded settings file is the saved one');
+
+    await page.close();
+    page = await openPage(context, url);
+    comparePixels('a reload after F7', await canvasPixels(page), restarted);
+
+    // A settings file loaded from disk: a damaged one takes the defaults, as the program does.
+    const damaged = path.join(freshFolder(), 'damaged.dat');
+    fs.writeFileSync(damaged, '4.5,1.6,x\r\n');
+    const damagedFolder = freshFolder();
+    fs.copyFileSync(damaged, path.join(damagedFolder, 'strav1.dat'));
+    const defaults = nativePage('', damagedFolder);
+    if (defaults.equals(restarted)) fail('the damaged file gives the saved inputs natively: no check');
+    const input = await page.$('#file');
+    await input.uploadFile(damaged);
+    await page.waitForFunction(() => window.stravIdle === true, { timeout: 10000 });
+    await settled(page);
+    comparePixels('a damaged settings file loaded', await canvasPixels(page), defaults);
+    await context.close();
+  }
+
+  firstScreens.sort((a, b) => a - b);
+  const median = firstScreens[Math.floor(firstScreens.length / 2)];
+  console.log(`first screen after ${median.toFixed(0)} ms (median of ${firstScreens.length} loads; ` +
+              `fastest ${firstScreens[0].toFixed(0)}, slowest ${firstScreens[firstScreens.length - 1].toFixed(0)})`);
+  if (!(median < kFirstScreenLimitMs)) fail(`the first screen takes ${median} ms`);
+
+  let total = 0;
+  for (const name of fs.readdirSync(siteDir).sort()) {
+    const size = fs.statSync(path.join(siteDir, name)).size;
+    total += size;
+    console.log(`site: ${name} ${size} bytes`);
+  }
+  console.log(`site: ${total} bytes in all (${(total / 1048576).toFixed(2)} MiB)`);
+  if (total >= kSiteLimitBytes) fail('the site is 2 MiB or more');
+}
+
+main().then(status => process.exit(status), error => {
+  console.log('FAIL: ' + (error.stack || error));
+  process.exit(1);
+});
