@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "screen/frontend.h"
+#include "console/frontend.h"
 
 namespace strav {
 

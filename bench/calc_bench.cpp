@@ -16,18 +16,17 @@ StubState openEndStub(std::int16_t n) {
   StubState s;
   setDefaultInputs(s);
   s.n = n;
-  s.terminationKind = TerminationKind(1, 'c');
+  s.terminationKind = TerminationKind::kC;
   s.enteredC = 0;
-  s.fringingOn = 1;
+  s.fringingOn = true;
   return s;
 }
 
 void BM_MicrostripModel(benchmark::State& state) {
-  float Er = 4.5f, h = 1.6f, t = 30.0f, w = 3.0f, Zo = 0, eeff = 0, vf = 0;
+  float Er = 4.5f, h = 1.6f, t = 30.0f, w = 3.0f;
   for (auto _ : state) {
     benchmark::DoNotOptimize(w);
-    microstripModel(Er, h, t, w, Zo, eeff, vf);
-    benchmark::DoNotOptimize(Zo);
+    benchmark::DoNotOptimize(microstripModel(Er, h, t, w));
   }
 }
 BENCHMARK(BM_MicrostripModel);
@@ -48,7 +47,7 @@ void BM_LineWalkReplayed(benchmark::State& state) {
   convertTermination(s);
   StripModels models;
   computeOpenEnd(s, models);
-  walkSections(s, models);
+  benchmark::DoNotOptimize(walkSections(s, models));
   for (auto _ : state) {
     benchmark::DoNotOptimize(walkSections(s, models));
   }
@@ -62,7 +61,7 @@ void resonanceSearch(benchmark::State& state, bool reuseStripModels) {
   for (auto _ : state) {
     StubState s = start;
     runEvaluationPass(s, EvaluationStart::atTermination, quiet);
-    s.mode = kResonanceMode;
+    s.mode = OperatingMode::kResonance;
     enterResonanceMode(s, quiet, {.reuseStripModels = reuseStripModels});
     benchmark::DoNotOptimize(s.f);
   }

@@ -3,12 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_frontend.h"
+#include "bench_frontend.h"
 #include "calc/stub_state.h"
 #include "control/command_loop.h"
 #include "control/evaluation.h"
 #include "control/run_services.h"
-#include "screen/console.h"
+#include "console/console.h"
 
 namespace strav {
 namespace {
@@ -17,8 +17,8 @@ struct ProgramOnConsole {
   explicit ProgramOnConsole(std::int16_t n) : console(frontend) {
     setDefaultInputs(s);
     s.n = n;
-    s.terminationKind = TerminationKind(1, 'c');
-    s.fringingOn = 1;
+    s.terminationKind = TerminationKind::kC;
+    s.fringingOn = true;
     console.setScreenMode();
     redrawMainScreen(console, s);
   }

@@ -11,7 +11,7 @@ float walkLine(StubState& s, PassObserver& observer, StripModels* models) {
   } else {
     computeOpenEnd(s);
   }
-  observer.fringingComputed(s);
+  observer.openEndComputed(s);
   const float xRun = models != nullptr ? walkSections(s, *models) : walkSections(s);
   observer.lineWalked(s, xRun);
   return xRun;
@@ -22,16 +22,16 @@ float walkLine(StubState& s, PassObserver& observer, StripModels* models) {
 void runResonanceSearch(StubState& s, float xRun, PassObserver& observer,
                         const SearchOptions& options, StripModels* models) {
   for (int walks = 1;; ++walks) {
-    observer.searchStepBegun(s);
+    observer.trialWalked(s);
     const SearchOutcome outcome =
-        judgeTrial(s, xRun, {.first = walks == 1, .last = walks >= options.walkBound});
+        judgeTrial(s, s.f, xRun, {.first = walks == 1, .last = walks >= options.walkBound});
     if (outcome == SearchOutcome::kConverged || outcome == SearchOutcome::kAbandoned) {
-      const float shown = shownTrialFrequency(s, outcome);
+      const float shown = shownTrialFrequency(s.f, outcome);
       endSearch(s);
-      observer.searchStep(s, outcome, shown);
+      observer.trialJudged(s, outcome, shown);
       return;
     }
-    observer.searchStep(s, outcome, shownTrialFrequency(s, outcome));
+    observer.trialJudged(s, outcome, shownTrialFrequency(s.f, outcome));
     advanceTrial(s);
     xRun = walkLine(s, observer, models);
   }
@@ -42,14 +42,14 @@ void runResonanceSearch(StubState& s, float xRun, PassObserver& observer,
 void runEvaluationPass(StubState& s, EvaluationStart start, PassObserver& observer,
                        const SearchOptions& options) {
   if (start == EvaluationStart::atTermination) {
-    observer.terminationMarked(s);
+    observer.terminationConverting(s);
     convertTermination(s);
     observer.terminationConverted(s);
   }
-  if (start != EvaluationStart::atLineWalk) observer.pictureStage(s);
-  if (s.mode != kResonanceMode) {
+  if (start != EvaluationStart::atLineWalk) observer.stripSettled(s);
+  if (s.mode != OperatingMode::kResonance) {
     computeReactanceResults(s, walkLine(s, observer, nullptr));
-    observer.reactanceResults(s);
+    observer.reactanceComputed(s);
     return;
   }
   StripModels recorded;
@@ -59,7 +59,7 @@ void runEvaluationPass(StubState& s, EvaluationStart start, PassObserver& observ
 }
 
 void enterResonanceMode(StubState& s, PassObserver& observer, const SearchOptions& options) {
-  observer.resonanceEntered(s);
+  observer.searchStarting(s);
   prepareResonanceSearch(s);
   runEvaluationPass(s, EvaluationStart::atLineWalk, observer, options);
 }

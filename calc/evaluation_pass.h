@@ -12,29 +12,30 @@ namespace strav {
 /// Where a pass begins: all stages, from the strip picture on, or from the line walk on.
 enum class EvaluationStart { atTermination, atPicture, atLineWalk };
 
-/// The prints of a pass hang on these hooks; each has an empty default.
+/// What happened in a pass, stage by stage; the screen's prints and the batch command's records
+/// hang on these hooks. Each has an empty default.
 class PassObserver {
  public:
   virtual ~PassObserver() = default;
-  /// Before the termination conversion: the marker of the kind entered.
-  virtual void terminationMarked(const StubState&) {}
-  /// After it: the prompt line cleared, colour 7, C2 L2 X2 shown.
+  /// The termination is about to be converted (its kind is settled).
+  virtual void terminationConverting(const StubState&) {}
+  /// C2, L2 and X2 are converted at f.
   virtual void terminationConverted(const StubState&) {}
-  /// The picture stage: the row below it cleared, the strip drawn.
-  virtual void pictureStage(const StubState&) {}
-  /// Cf is known (shown on every walk).
-  virtual void fringingComputed(const StubState&) {}
+  /// The strip's inputs are settled for this pass: its walks are about to begin.
+  virtual void stripSettled(const StubState&) {}
+  /// The open end at w2 is computed (dl, Cf), before every walk.
+  virtual void openEndComputed(const StubState&) {}
   /// After every walk; f is the frequency walked, xRun the reactance end 1 sees.
   virtual void lineWalked(const StubState&, float /*xRun*/) {}
-  /// Reactance mode: X1, C1, L1 (and for n = 1, Zo and l/lambda) are ready.
-  virtual void reactanceResults(const StubState&) {}
-  /// Entry into resonance mode, before the first trial.
-  virtual void resonanceEntered(const StubState&) {}
-  /// Each step of the search, before its trial is judged (the secant can fault): the heading.
-  virtual void searchStepBegun(const StubState&) {}
-  /// After each judged trial. kBelow/kAbove: f is still the trial just walked;
-  /// kConverged/kAbandoned: f is already fSaved again. shownFrequency is the trial as shown.
-  virtual void searchStep(const StubState&, SearchOutcome, float /*shownFrequency*/) {}
+  /// Reactance mode: X1, C1, L1 (and for n = 1, Zo and l/lambda) are computed.
+  virtual void reactanceComputed(const StubState&) {}
+  /// A search begins, before its first trial.
+  virtual void searchStarting(const StubState&) {}
+  /// A trial has been walked and is about to be judged (the secant can fault).
+  virtual void trialWalked(const StubState&) {}
+  /// A trial is judged. kBelow/kAbove: f is still the trial just walked; kConverged/kAbandoned:
+  /// f is already fSaved again. shownFrequency is the trial as the search shows it.
+  virtual void trialJudged(const StubState&, SearchOutcome, float /*shownFrequency*/) {}
 };
 
 /// How a resonance search runs.
@@ -46,12 +47,12 @@ struct SearchOptions {
   bool reuseStripModels = true;
 };
 
-/// Runs the stages from `start` on. In resonance mode (mode == 1) it returns only when the
+/// Runs the stages from `start` on. In resonance mode it returns only when the
 /// search has converged or was abandoned. A fault leaves at once, mid-pass.
 void runEvaluationPass(StubState& s, EvaluationStart start, PassObserver& observer,
                        const SearchOptions& options = {});
 
-/// Entry into resonance mode (the caller has set mode = 1): prepares the search and runs it,
+/// Entry into resonance mode (the caller has set the mode): prepares the search and runs it,
 /// starting from the line walk at 2 MHz.
 void enterResonanceMode(StubState& s, PassObserver& observer, const SearchOptions& options = {});
 

@@ -10,7 +10,6 @@ namespace {
 
 constexpr float kFrequencyGuard = 1.0e-4f;  // a zero f met by the section loop
 constexpr float kFourPi = 12.5664f;
-constexpr double kLightSpeed = 300000.0;  // mm MHz
 
 // Hammerstad's open-end extension.
 constexpr float kExtensionFactor = 0.412f;
@@ -23,34 +22,79 @@ constexpr float kFringingFactor = 0.0126f;
 }  // namespace
 
 void convertTermination(StubState& s) {
-  const TerminationKind& kind = s.terminationKind;
-  if (kind == "c") {
-    s.C2 = s.enteredC;
-    reactanceFromC(s.f, s.L2, s.C2, s.X2);
-    s.L2 = -s.L2;
-    s.X2 = -s.X2;
-  } else if (kind == "l") {
-    s.L2 = s.enteredL;
-    reactanceFromL(s.f, s.L2, s.C2, s.X2);
-    s.C2 = -s.C2;
-  } else if (kind == "x") {
-    s.X2 = s.enteredX;
-    equivalentsFromX(s.f, s.L2, s.C2, s.X2);
-    s.C2 = -s.C2;
+  // The conversion's zero guards stay in the record: a zero f, or a zero entered value, is
+  // replaced there by the value the conversion took.
+  switch (s.terminationKind) {
+    case TerminationKind::kC: {
+      s.C2 = s.enteredC;
+      guardZero(s.f, kConversionZeroGuard);
+      guardZero(s.C2, kConversionZeroGuard);
+      const ReactiveEquivalents end2 = reactanceFromC(s.f, s.C2);
+      s.L2 = -end2.L;
+      s.X2 = -end2.X;
+      break;
+    }
+    case TerminationKind::kL: {
+      s.L2 = s.enteredL;
+      guardZero(s.f, kConversionZeroGuard);
+      guardZero(s.L2, kConversionZeroGuard);
+      const ReactiveEquivalents end2 = reactanceFromL(s.f, s.L2);
+      s.C2 = -end2.C;
+      s.X2 = end2.X;
+      break;
+    }
+    case TerminationKind::kX: {
+      s.X2 = s.enteredX;
+      guardZero(s.f, kConversionZeroGuard);
+      guardZero(s.X2, kConversionZeroGuard);
+      const ReactiveEquivalents end2 = equivalentsFromX(s.f, s.X2);
+      s.C2 = -end2.C;
+      s.L2 = end2.L;
+      break;
+    }
+    case TerminationKind::kNone:  // C2, L2 and X2 stay as they are
+      break;
   }
 }
 
-void computeOpenEnd(StubState& s) {
-  float wSection = s.w2;  // the guard of the model may change this copy, never the field w2
-  microstripModel(s.Er, s.h, s.t, wSection, s.Zo, s.eeff, s.vf);
+OpenEnd openEndOf(float Er, float h, float t, float w2) {
+  OpenEnd end;
+  end.model = microstripModel(Er, h, t, w2);
+  guardZero(h, kModelZeroGuard);
   // dl = 0.412 h (eeff + 0.3)(w2/h + 0.264) / ((eeff - 0.258)(w2/h + 0.8))
-  const double u = quotient(s.w2, s.h);
-  const double eeff = s.eeff;
-  s.dl = store(quotient(double{kExtensionFactor} * s.h * (eeff + double{kExtensionEeffOffset}) *
-                            (u + double{kExtensionRatioOffset}),
-                        (eeff - double{kExtensionEeffBelow}) * (u + double{kExtensionRatioBelow})));
+  const double u = quotient(w2, h);
+  const double eeff = end.model.eeff;
+  end.dl = store(quotient(double{kExtensionFactor} * h * (eeff + double{kExtensionEeffOffset}) *
+                              (u + double{kExtensionRatioOffset}),
+                          (eeff - double{kExtensionEeffBelow}) * (u + double{kExtensionRatioBelow})));
   // Cf = 0.0126 eeff w2 dl / h
-  s.Cf = store(quotient(double{kFringingFactor} * eeff * s.w2 * s.dl, s.h));
+  end.Cf = store(quotient(double{kFringingFactor} * eeff * w2 * end.dl, h));
+  return end;
+}
+
+namespace {
+
+/// The model's zero guards of t and h stay in the record (the width's guard never does: w1 and
+/// w2 are the user's, the walk works on a copy).
+void guardModelInputs(StubInputs& s) {
+  guardZero(s.t, kModelZeroGuard);
+  guardZero(s.h, kModelZeroGuard);
+}
+
+void storeModel(PassResults& results, const MicrostripResult& model) {
+  results.Zo = model.Zo;
+  results.eeff = model.eeff;
+  results.vf = model.vf;
+}
+
+}  // namespace
+
+void computeOpenEnd(StubState& s) {
+  guardModelInputs(s);
+  const OpenEnd end = openEndOf(s.Er, s.h, s.t, s.w2);
+  storeModel(s, end.model);
+  s.dl = end.dl;
+  s.Cf = end.Cf;
 }
 
 void computeOpenEnd(StubState& s, StripModels& models) {
@@ -78,8 +122,9 @@ class SectionModelSource {
  public:
   explicit SectionModelSource(StripModels* models) : models_(models) {}
 
-  /// Zo, eeff and vf of the section with 0-based `index` at width `wSection` (whose zero guard
-  /// may change it), written into the state as the model does.
+  /// Zo, eeff and vf of the section with 0-based `index` at the walk's running width
+  /// `wSection`, written into the state as the model gives them. A zero width stays replaced in
+  /// the running width, so the next section's width steps from the guarded value.
   void modelOf(StubState& s, int index, float& wSection) {
     if (models_ != nullptr && models_->recorded) {
       const auto i = static_cast<std::size_t>(index);
@@ -88,7 +133,9 @@ class SectionModelSource {
       s.vf = models_->sectionVf[i];
       return;
     }
-    microstripModel(s.Er, s.h, s.t, wSection, s.Zo, s.eeff, s.vf);
+    guardModelInputs(s);
+    guardZero(wSection, kModelZeroGuard);
+    storeModel(s, microstripModel(s.Er, s.h, s.t, wSection));
     if (models_ != nullptr) {
       models_->sectionZo.push_back(s.Zo);
       models_->sectionEeff.push_back(s.eeff);
@@ -109,12 +156,9 @@ float walkSections(StubState& s, StripModels* models) {
   const std::int16_t n = s.n;
   const float lSection = store(quotient(s.l, n));
   const float wStep = n == 1 ? 0.0f : store(quotient(double{s.w2} - s.w1, minus16(n, 1)));
-  float lCurrent = s.fringingOn == 1 ? store(double{lSection} + s.dl) : lSection;
+  float lCurrent = s.fringingOn ? store(double{lSection} + s.dl) : lSection;
   float wSection = s.w2;
-  float rRun = 0;  // the termination enters as a pure reactance
-  float xRun = s.X2;
-  float mag = 0;
-  float theta = 0;
+  Impedance run{.R = 0, .X = s.X2};  // the termination enters as a pure reactance
   SectionModelSource source(models);
   if (models != nullptr && !models->recorded && n > 0) {
     models->sectionZo.reserve(static_cast<std::size_t>(n));
@@ -123,17 +167,18 @@ float walkSections(StubState& s, StripModels* models) {
   }
   for (int section = 1; section <= n; ++section) {
     source.modelOf(s, section - 1, wSection);
-    impedanceToReflection(s.Zo, rRun, xRun, mag, theta);
-    if (s.f == 0) s.f = kFrequencyGuard;
+    Reflection gamma = impedanceToReflection(s.Zo, run);
+    // A zero f met by the section loop stays replaced in the record.
+    guardZero(s.f, kFrequencyGuard);
     // Twice the electrical length: 4 pi lCurrent / wavelength, the wavelength being vf c / f.
-    theta = store(theta -
-                  quotient(double{lCurrent} * s.f * double{kFourPi}, double{s.vf} * kLightSpeed));
-    reflectionToImpedance(s.Zo, rRun, xRun, mag, theta);
+    gamma.theta = store(gamma.theta - quotient(double{lCurrent} * s.f * double{kFourPi},
+                                               double{s.vf} * kLightSpeed));
+    run = reflectionToImpedance(s.Zo, gamma);
     wSection = store(double{wSection} - wStep);
     lCurrent = lSection;
   }
   source.walkDone();
-  return xRun;
+  return run.X;
 }
 
 }  // namespace
@@ -147,9 +192,13 @@ float walkSections(StubState& s, StripModels& models) {
 }
 
 void computeReactanceResults(StubState& s, float xRun) {
+  // The conversion's zero guards stay in the record: a zero f, or a zero X1, as it took them.
   s.X1 = xRun;
-  equivalentsFromX(s.f, s.L1, s.C1, s.X1);
-  s.C1 = -s.C1;
+  guardZero(s.f, kConversionZeroGuard);
+  guardZero(s.X1, kConversionZeroGuard);
+  const ReactiveEquivalents end1 = equivalentsFromX(s.f, s.X1);
+  s.L1 = end1.L;
+  s.C1 = -end1.C;
   if (s.n == 1) {
     // The physical length only: dl is not part of l/lambda.
     s.lOverLambda = store(quotient(double{s.l} * s.f, double{s.vf} * kLightSpeed));

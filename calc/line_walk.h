@@ -5,13 +5,27 @@
 
 #include <vector>
 
+#include "calc/microstrip.h"
 #include "calc/stub_state.h"
 
 namespace strav {
 
-/// C2, L2 and X2 from the value entered for the termination kind ("c", "l" or "x"), with the
-/// signed convention applied (X < 0 capacitive). Any other kind leaves all three as they are.
+/// The speed of light as the walk takes it, in mm MHz: a free-space wavelength in mm is this
+/// over f.
+inline constexpr double kLightSpeed = 300000.0;
+
+/// C2, L2 and X2 from the value entered for the termination kind, with the signed convention
+/// applied (X < 0 capacitive). No kind leaves all three as they are.
 void convertTermination(StubState& s);
+
+/// The open end at width w2: the line model there, the extension dl (mm) and the fringing
+/// capacitance Cf (pF).
+struct OpenEnd {
+  MicrostripResult model;
+  float dl = 0;
+  float Cf = 0;
+};
+[[nodiscard]] OpenEnd openEndOf(float Er, float h, float t, float w2);
 
 /// What the line model gives along one strip: nothing of it depends on f, so the walks of one
 /// resonance search, which change only f, can take it from the first walk instead of evaluating
@@ -26,8 +40,7 @@ struct StripModels {
   std::vector<float> sectionZo, sectionEeff, sectionVf;
 };
 
-/// Zo, eeff and vf at width w2, then the open-end extension dl (mm) and the fringing
-/// capacitance Cf (pF) of end 2.
+/// The open end of the strip into the record: Zo, eeff and vf at width w2, dl and Cf.
 void computeOpenEnd(StubState& s);
 /// The same from `models` once they are recorded.
 void computeOpenEnd(StubState& s, StripModels& models);
@@ -35,10 +48,10 @@ void computeOpenEnd(StubState& s, StripModels& models);
 /// Walks the n sections from end 2 (width w2) to end 1 (width w1), starting from the pure
 /// reactance X2, and returns xRun, the reactance end 1 sees. Zo, eeff and vf are left as those of
 /// the last section walked. n = 0 is a division by zero; a negative n walks nothing.
-float walkSections(StubState& s);
+[[nodiscard]] float walkSections(StubState& s);
 /// The same, recording each section's model into `models` on the first walk and taking it from
 /// there on every later one. Er, h, t, w1, w2 and n must not change between the walks.
-float walkSections(StubState& s, StripModels& models);
+[[nodiscard]] float walkSections(StubState& s, StripModels& models);
 
 /// X1 = xRun with its equivalents C1 (positive when capacitive) and L1, and for a one-section
 /// strip its electrical length l/lambda.

@@ -5,7 +5,6 @@
 namespace strav {
 namespace {
 
-constexpr float kZeroGuard = 1.0e-4f;
 constexpr float kPi = 3.1416f;                   // the model's own, shortened pi
 constexpr float kNarrowCorrectionLimit = 0.16f;  // w/h up to this uses the narrow-strip correction
 constexpr float kTwoThirds = 2.0f / 3.0f;
@@ -51,22 +50,24 @@ float narrowZo(double eeff, double h, double weff) {
 
 }  // namespace
 
-void microstripModel(float& Er, float& h, float& t, float& w, float& Zo, float& eeff, float& vf) {
-  guardZero(t, kZeroGuard);
-  guardZero(h, kZeroGuard);
-  guardZero(w, kZeroGuard);
+MicrostripResult microstripModel(float Er, float h, float t, float w) {
+  guardZero(t, kModelZeroGuard);
+  guardZero(h, kModelZeroGuard);
+  guardZero(w, kModelZeroGuard);
 
   // Both regime tests look at the input width, never at weff.
   const double ratio = quotient(w, h);
   const float weff = effectiveWidth(ratio, h, t, w);
+  MicrostripResult result;
   if (ratio > 1.0) {
-    eeff = wideEeff(Er, h, weff);
-    Zo = wideZo(eeff, h, weff);
+    result.eeff = wideEeff(Er, h, weff);
+    result.Zo = wideZo(result.eeff, h, weff);
   } else {
-    eeff = narrowEeff(Er, h, weff);
-    Zo = narrowZo(eeff, h, weff);
+    result.eeff = narrowEeff(Er, h, weff);
+    result.Zo = narrowZo(result.eeff, h, weff);
   }
-  vf = store(quotient(1.0, root(eeff)));
+  result.vf = store(quotient(1.0, root(result.eeff)));
+  return result;
 }
 
 }  // namespace strav

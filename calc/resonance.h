@@ -20,6 +20,9 @@ struct TrialWalk {
   bool last = false;   ///< the walk bound is reached: a step would be one walk too many
 };
 
+/// The search ends where |X1| <= this, in ohm, both ends included.
+inline constexpr float kSearchWindow = 0.01f;
+
 /// Walks one search may take before it gives up; the secant can oscillate or run away for a
 /// termination that is neither open nor capacitive, and nothing else would stop it.
 constexpr int kSearchWalkBound = 1000;
@@ -34,10 +37,10 @@ void prepareResonanceSearch(StubState& s);
 /// leaves f as is. The last walk turns a step into kAbandoned, and so does a secant without slope
 /// (xPrev == xRun), which would divide by zero. The first walk of a search that stands on its
 /// previous point itself (f == fPrev as well) starts the secant again from the entry's point.
-SearchOutcome judgeTrial(StubState& s, float xRun, TrialWalk walk);
+[[nodiscard]] SearchOutcome judgeTrial(SearchMemory& search, float f, float xRun, TrialWalk walk);
 
 /// The trial frequency as the search shows it: with its sign below the window, else without.
-float shownTrialFrequency(const StubState& s, SearchOutcome outcome);
+[[nodiscard]] float shownTrialFrequency(float f, SearchOutcome outcome);
 
 /// f = fNext: the next trial.
 inline void advanceTrial(StubState& s) {

@@ -1,45 +1,67 @@
 #pragma once
-// The one record of a run. Every layer reads and writes its fields directly; it lives with the
-// numerical core because the evaluation pass writes some inputs in place (the zero guards of h, t
-// and f), and the core must not depend on anything above it.
+// The one record of a run, made of four groups with one owner each:
+//   StubInputs   the inputs and the termination the settings file keeps; the field edits and the
+//                settings reader write them, and the pass's zero guards (h, t, f) and conversion
+//                of the termination (C2, L2, X2)
+//   SessionState what the run keeps beside them: the entered termination values, the mode, the
+//                fringing flag, the tuning step, the last key, the n being typed; the commands
+//   PassResults  the results of the last evaluation pass; only the pass writes them
+//   SearchMemory the resonance search's points; only the search writes them
+// The groups are bases, so every field keeps its plain name (s.Er, s.X1, s.fPrev) while a function
+// can ask for just the group it works on. It lives with the numerical core because the pass writes
+// some inputs in place, and the core depends on nothing above it.
 
 #include <cstdint>
 #include <string>
 
 namespace strav {
 
-/// Which quantity the user entered for end 2: "c", "l" or "x"; any other text means none.
-using TerminationKind = std::string;
+/// Which quantity the user entered for end 2.
+enum class TerminationKind : std::uint8_t { kNone, kC, kL, kX };
 
-/// 0 = reactance mode, 1 = resonance mode.
-enum OperatingMode : std::int16_t { kReactanceMode = 0, kResonanceMode = 1 };
+/// The settings file's text of a kind: "c", "l", "x"; "" for none.
+const char* terminationKindLetter(TerminationKind kind);
+/// The kind a text names: "c", "l" or "x"; any other text, the empty one included, is none.
+TerminationKind terminationKindFromText(const std::string& text);
 
-struct StubState {
-  // Inputs kept in the settings file (item order there: Er h t w1 w2 n l f C2 X2 L2 kind).
-  float Er = 0;      ///< relative permittivity of the substrate
-  float h = 0;       ///< substrate height, mm
-  float t = 0;       ///< metal thickness, um
-  float w1 = 0;      ///< strip width at end 1, mm
-  float w2 = 0;      ///< strip width at end 2, mm
+enum class OperatingMode : std::int16_t { kReactance = 0, kResonance = 1 };
+
+struct StubInputs {
+  // Item order in the settings file: Er h t w1 w2 n l f C2 X2 L2 kind.
+  float Er = 0;        ///< relative permittivity of the substrate
+  float h = 0;         ///< substrate height, mm
+  float t = 0;         ///< metal thickness, um
+  float w1 = 0;        ///< strip width at end 1, mm
+  float w2 = 0;        ///< strip width at end 2, mm
   std::int16_t n = 0;  ///< number of uniform sections
-  float l = 0;       ///< physical length of the strip, mm
-  float f = 0;       ///< frequency, MHz (the trial frequency while a search runs)
-  float C2 = 0;      ///< termination at end 2 as a capacitance, pF
-  float X2 = 0;      ///< termination at end 2 as a reactance, ohm
-  float L2 = 0;      ///< termination at end 2 as an inductance, nH
-  TerminationKind terminationKind;
+  float l = 0;         ///< physical length of the strip, mm
+  float f = 0;         ///< frequency, MHz (the trial frequency while a search runs)
+  float C2 = 0;        ///< termination at end 2 as a capacitance, pF
+  float X2 = 0;        ///< termination at end 2 as a reactance, ohm
+  float L2 = 0;        ///< termination at end 2 as an inductance, nH
+  TerminationKind terminationKind = TerminationKind::kNone;
+  /// The kind's text as the settings file held it, written back as it was while no kind is
+  /// chosen (a file may hold any text there).
+  std::string terminationKindRead;
+};
 
-  // Kept for the run only.
+/// The kind's text as the settings file and the state's JSON show it.
+std::string terminationKindText(const StubInputs& inputs);
+/// The kind a text names, the text itself kept for the settings file while it names none.
+void setTerminationKindText(StubInputs& inputs, const std::string& text);
+
+struct SessionState {
   float enteredC = 0;  ///< pF typed at the termination prompt
   float enteredL = 0;  ///< nH
   float enteredX = 0;  ///< ohm
-  std::int16_t mode = kReactanceMode;
-  std::int16_t fringingOn = 0;  ///< 1: the open-end extension dl is added to the strip
-  float tuningStep = 1.0f;      ///< mm, the step of the arrow keys
-  std::string lastKey;          ///< the command loop's key text from its last poll
-  std::int16_t enteredN = 0;    ///< the count typed at the n prompt
+  OperatingMode mode = OperatingMode::kReactance;
+  bool fringingOn = false;  ///< the open-end extension dl is added to the strip
+  float tuningStep = 1.0f;  ///< mm, the step of the arrow keys
+  std::string lastKey;      ///< the command loop's key text from its last poll
+  std::int16_t enteredN = 0;  ///< the count typed at the n prompt
+};
 
-  // Results of the last evaluation pass.
+struct PassResults {
   float C1 = 0;  ///< pF
   float L1 = 0;  ///< nH
   float X1 = 0;  ///< ohm
@@ -49,16 +71,19 @@ struct StubState {
   float dl = 0;  ///< open-end extension at w2, mm
   float Cf = 0;  ///< open-end fringing capacitance at w2, pF
   float lOverLambda = 0;
-
-  // The resonance search.
-  float fSaved = 0;
-  float fPrev = 0;
-  float xPrev = 0;
-  float fNext = 0;
 };
 
+struct SearchMemory {
+  float fSaved = 0;  ///< the user's f while trial frequencies stand in it
+  float fPrev = 0;   ///< the secant's previous point
+  float xPrev = 0;
+  float fNext = 0;  ///< the next trial
+};
+
+struct StubState : StubInputs, SessionState, PassResults, SearchMemory {};
+
 /// The eight inputs a first run and the recovery path start from.
-inline void setDefaultInputs(StubState& s) {
+inline void setDefaultInputs(StubInputs& s) {
   s.Er = 4.5f;
   s.h = 1.6f;
   s.t = 30.0f;

@@ -5,7 +5,6 @@
 namespace strav {
 namespace {
 
-constexpr float kZeroGuard = 1.0e-5f;
 constexpr float kPi = 3.14159f;  // the conversions' own, shortened pi
 
 /// The angular frequency 2 pi f, in units that make the powers of ten below come out right.
@@ -15,28 +14,25 @@ double omega(float f) {
 
 }  // namespace
 
-void reactanceFromC(float& f, float& L, float& C, float& X) {
-  guardZero(f, kZeroGuard);
-  guardZero(C, kZeroGuard);
+ReactiveEquivalents reactanceFromC(float f, float C) {
+  guardZero(f, kConversionZeroGuard);
+  guardZero(C, kConversionZeroGuard);
   const double w = omega(f);
-  L = store(quotient(1.0e9, (w * w) * C));
-  X = store(quotient(1.0e6, w * C));
+  return {.L = store(quotient(1.0e9, (w * w) * C)), .C = C, .X = store(quotient(1.0e6, w * C))};
 }
 
-void reactanceFromL(float& f, float& L, float& C, float& X) {
-  guardZero(f, kZeroGuard);
-  guardZero(L, kZeroGuard);
+ReactiveEquivalents reactanceFromL(float f, float L) {
+  guardZero(f, kConversionZeroGuard);
+  guardZero(L, kConversionZeroGuard);
   const double w = omega(f);
-  C = store(quotient(1.0e9, (w * w) * L));
-  X = store(quotient(w * L, 1000.0));
+  return {.L = L, .C = store(quotient(1.0e9, (w * w) * L)), .X = store(quotient(w * L, 1000.0))};
 }
 
-void equivalentsFromX(float& f, float& L, float& C, float& X) {
-  guardZero(f, kZeroGuard);
-  guardZero(X, kZeroGuard);
+ReactiveEquivalents equivalentsFromX(float f, float X) {
+  guardZero(f, kConversionZeroGuard);
+  guardZero(X, kConversionZeroGuard);
   const double w = omega(f);
-  C = store(quotient(1.0e6, w * X));
-  L = store(quotient(1000.0 * X, w));
+  return {.L = store(quotient(1000.0 * X, w)), .C = store(quotient(1.0e6, w * X)), .X = X};
 }
 
 }  // namespace strav

@@ -12,9 +12,9 @@
 #include "base/fault.h"
 #include "base/number_text.h"
 #include "cli/output_file.h"
-#include "cli/real_text.h"
-#include "cli/svg_plot.h"
-#include "cli/touchstone.h"
+#include "analysis/real_text.h"
+#include "analysis/svg_plot.h"
+#include "analysis/touchstone.h"
 
 namespace strav {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "calc/stub_state.h"
-#include "cli/solve_length.h"
-#include "cli/sweep.h"
-#include "cli/touchstone.h"
+#include "analysis/solve_length.h"
+#include "analysis/sweep.h"
+#include "analysis/touchstone.h"
 
 namespace strav {
 

@@ -16,8 +16,8 @@
 #include "calc/stub_state.h"
 #include "cli/batch_command.h"
 #include "cli/commands.h"
-#include "cli/real_text.h"
-#include "cli/state_json.h"
+#include "analysis/real_text.h"
+#include "analysis/state_json.h"
 
 namespace strav {
 namespace {
@@ -89,11 +89,11 @@ float* inputField(StubState& s, const std::string& option) {
 }
 
 /// The termination option's kind and the entered value it sets, or nothing.
-std::optional<std::pair<const char*, float StubState::*>> terminationOption(
+std::optional<std::pair<TerminationKind, float StubState::*>> terminationOption(
     const std::string& option) {
-  if (option == "--C") return std::pair{"c", &StubState::enteredC};
-  if (option == "--L") return std::pair{"l", &StubState::enteredL};
-  if (option == "--X") return std::pair{"x", &StubState::enteredX};
+  if (option == "--C") return std::pair{TerminationKind::kC, &StubState::enteredC};
+  if (option == "--L") return std::pair{TerminationKind::kL, &StubState::enteredL};
+  if (option == "--X") return std::pair{TerminationKind::kX, &StubState::enteredX};
   return std::nullopt;
 }
 
@@ -114,7 +114,7 @@ CalcRequest parseRequest(const std::vector<std::string>& args) {
     if (option == "--fringing" || option == "--resonance") {
       if (value) throw BadOption{option + " takes no value"};
       if (option == "--fringing")
-        s.fringingOn = 1;
+        s.fringingOn = true;
       else
         request.resonance = true;
       continue;
@@ -130,7 +130,7 @@ CalcRequest parseRequest(const std::vector<std::string>& args) {
       *field = parseReal(option, *value);
       if (option == "--w2") w2Given = true;
     } else if (termination) {
-      if (!s.terminationKind.empty() && s.terminationKind != termination->first) {
+      if (s.terminationKind != TerminationKind::kNone && s.terminationKind != termination->first) {
         throw BadOption{"only one of --C, --L and --X may be given"};
       }
       s.terminationKind = termination->first;
@@ -147,14 +147,14 @@ CalcRequest parseRequest(const std::vector<std::string>& args) {
 /// Records what the resonance search did, walk by walk.
 class SearchRecorder : public PassObserver {
  public:
-  void resonanceEntered(const StubState&) override {
+  void searchStarting(const StubState&) override {
     searching_ = true;
     trials_.reserve(kSearchWalkBound);
   }
   void lineWalked(const StubState& s, float xRun) override {
     if (searching_) trials_.emplace_back(s.f, xRun);
   }
-  void searchStep(const StubState&, SearchOutcome outcome, float shownFrequency) override {
+  void trialJudged(const StubState&, SearchOutcome outcome, float shownFrequency) override {
     if (outcome == SearchOutcome::kConverged) fres_ = shownFrequency;
   }
 
@@ -207,7 +207,7 @@ int calcCommand(const std::vector<std::string>& args) {
   try {
     runEvaluationPass(s, EvaluationStart::atTermination, recorder);
     if (request.resonance) {
-      s.mode = kResonanceMode;
+      s.mode = OperatingMode::kResonance;
       enterResonanceMode(s, recorder);
     }
   } catch (const Fault& fault) {

@@ -16,16 +16,16 @@
 
 #include "cli/commands.h"
 #include "cli/output_file.h"
-#include "cli/state_json.h"
+#include "analysis/state_json.h"
 #include "control/app.h"
 #include "control/run_services.h"
 #include "frontends/headless/headless_frontend.h"
 #include "frontends/headless/key_script.h"
 #include "frontends/sdl/window_frontend.h"
 #include "frontends/terminal/terminal_frontend.h"
-#include "screen/console.h"
-#include "screen/page_png.h"
-#include "screen/text_dump.h"
+#include "console/console.h"
+#include "console/page_png.h"
+#include "console/text_dump.h"
 
 namespace strav {
 namespace {

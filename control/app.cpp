@@ -4,10 +4,10 @@
 
 #include "base/fault.h"
 #include "calc/stub_state.h"
-#include "control/cell_prints.h"
+#include "screen/cell_prints.h"
 #include "control/command_loop.h"
 #include "control/run_services.h"
-#include "screen/console.h"
+#include "console/console.h"
 
 namespace strav {
 namespace {
@@ -23,12 +23,18 @@ enum class Stage {
 /// The stored kind gets its entered value back, so the first conversion reproduces the
 /// termination that was saved.
 void giveBackEnteredValue(StubState& s) {
-  if (s.terminationKind == "c") {
-    s.enteredC = s.C2;
-  } else if (s.terminationKind == "l") {
-    s.enteredL = s.L2;
-  } else if (s.terminationKind == "x") {
-    s.enteredX = s.X2;
+  switch (s.terminationKind) {
+    case TerminationKind::kC:
+      s.enteredC = s.C2;
+      break;
+    case TerminationKind::kL:
+      s.enteredL = s.L2;
+      break;
+    case TerminationKind::kX:
+      s.enteredX = s.X2;
+      break;
+    case TerminationKind::kNone:
+      break;
   }
 }
 
@@ -76,7 +82,7 @@ bool saveForExit(Console& console, const StubState& s, RunServices& services) {
           // In resonance mode the redraw's search ends by putting fSaved back into f: the
           // default frequency must be the one it puts back, or f would silently return to the
           // value before the fault while the screen shows the default.
-          if (s.mode == kResonanceMode) s.fSaved = s.f;
+          if (s.mode == OperatingMode::kResonance) s.fSaved = s.f;
           [[fallthrough]];
         case Stage::kDrawScreen:
           console.setScreenMode();

@@ -1,9 +1,9 @@
 #include "control/command_loop.h"
 
-#include "control/cell_prints.h"
+#include "screen/cell_prints.h"
 #include "control/commands.h"
 #include "control/run_services.h"
-#include "screen/console.h"
+#include "console/console.h"
 
 namespace strav {
 
@@ -41,7 +41,7 @@ void commandLoop(Console& console, StubState& s, RunServices& services) {
     continueWith(then, console, s, services);
     // A frequency typed in resonance mode only starts the search, which puts the user's f back
     // when it ends: the field shows that f again, as it will be used and saved.
-    if (row->command == Command::kEditF && s.mode == kResonanceMode) {
+    if (row->command == Command::kEditF && s.mode == OperatingMode::kResonance) {
       printField(console, screen_map::kFField, s.f);
     }
   }

@@ -3,12 +3,12 @@
 #include <string_view>
 
 #include "calc/single.h"
-#include "control/cell_prints.h"
+#include "screen/cell_prints.h"
 #include "control/field_edits.h"
 #include "control/run_services.h"
-#include "screen/console.h"
-#include "screen/frontend.h"
-#include "screen/line_input.h"
+#include "console/console.h"
+#include "console/frontend.h"
+#include "console/line_input.h"
 
 namespace strav {
 namespace {
@@ -24,24 +24,24 @@ void stepLength(Console& console, StubState& s, double direction) {
 }
 
 Then toggleMode(Console& console, StubState& s) {
-  if (s.mode == kReactanceMode) {
-    s.mode = kResonanceMode;
+  if (s.mode == OperatingMode::kReactance) {
+    s.mode = OperatingMode::kResonance;
     for (const map::Blanks& blanks : map::kReactanceResultClears) clearCells(console, blanks);
     return Then::kSearchStart;
   }
-  s.mode = kReactanceMode;
+  s.mode = OperatingMode::kReactance;
   clearCells(console, map::kSearchLineClear);
   return Then::kConvert;
 }
 
 void toggleFringing(Console& console, StubState& s) {
-  if (s.fringingOn == 0) {
-    s.fringingOn = 1;
+  if (!s.fringingOn) {
+    s.fringingOn = true;
     console.setColour(map::kHighlightColour);
     printAt(console, map::kFringingFlag, map::kFringingOnText);
     console.setColour(map::kTextColour);
   } else {
-    s.fringingOn = 0;
+    s.fringingOn = false;
     printAt(console, map::kFringingFlag, map::kFringingOffText);
   }
 }
@@ -77,8 +77,8 @@ Continuation chooseTermination(Console& console, StubState& s) {
     console.setColour(map::kTextColour);
     return Then::kWait;
   }
-  const TerminationKind previousKind = s.terminationKind;
-  s.terminationKind = s.lastKey;
+  const StubInputs previous = s;
+  s.terminationKind = terminationKindFromText(s.lastKey);
   const TerminationEntry entry = terminationEntry(s.lastKey);
   console.positionCursor(map::kPromptLine.row, map::kPromptLine.column);
   try {
@@ -86,7 +86,8 @@ Continuation chooseTermination(Console& console, StubState& s) {
   } catch (const ExitRequested&) {
     // The run is saved on its way out: a kind whose value was never typed would be stored with
     // the end-2 values of the old kind and give a different termination at the next start.
-    s.terminationKind = previousKind;
+    s.terminationKind = previous.terminationKind;
+    s.terminationKindRead = previous.terminationKindRead;
     throw;
   }
   // The conversion that follows prints rows 13 to 15 and then sets the text colour again.

@@ -12,7 +12,7 @@
 #include <span>
 #include <string_view>
 
-#include "screen/key_text.h"
+#include "console/key_text.h"
 
 namespace strav {
 

@@ -1,6 +1,6 @@
 #include "control/evaluation.h"
 
-#include "control/pass_prints.h"
+#include "screen/pass_prints.h"
 #include "screen/main_screen.h"
 
 namespace strav {

@@ -3,7 +3,7 @@
 
 #include "calc/evaluation_pass.h"
 #include "calc/stub_state.h"
-#include "screen/console.h"
+#include "console/console.h"
 
 namespace strav {
 

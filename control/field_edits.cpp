@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "control/cell_prints.h"
-#include "screen/console.h"
-#include "screen/line_input.h"
+#include "screen/cell_prints.h"
+#include "console/console.h"
+#include "console/line_input.h"
 
 namespace strav {
 namespace {

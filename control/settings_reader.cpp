@@ -112,7 +112,7 @@ void readSettingsText(std::string_view bytes, StubState& s) {
   s.C2 = reader.readReal();
   s.X2 = reader.readReal();
   s.L2 = reader.readReal();
-  s.terminationKind = reader.readText();
+  setTerminationKindText(s, reader.readText());
   // Whatever follows the twelfth item is ignored.
 }
 

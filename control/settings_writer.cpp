@@ -98,7 +98,7 @@ std::string settingsLine(const StubState& s) {
   for (const float real : {s.Er, s.h, s.t, s.w1, s.w2}) line += freeFormNumber(real) + ",";
   line += std::to_string(s.n) + ",";
   for (const float real : {s.l, s.f, s.C2, s.X2, s.L2}) line += freeFormNumber(real) + ",";
-  line += quotedText(s.terminationKind) + "\r\n";
+  line += quotedText(terminationKindText(s)) + "\r\n";
   return line;
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "screen/key_text.h"
+#include "console/key_text.h"
 
 namespace strav::fuzz {
 

@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/fuzz_keys.h"
-#include "screen/console.h"
-#include "screen/frontend.h"
-#include "screen/line_editor.h"
-#include "screen/line_input.h"
+#include "fuzz_keys.h"
+#include "console/console.h"
+#include "console/frontend.h"
+#include "console/line_editor.h"
+#include "console/line_input.h"
 
 namespace strav {
 namespace {

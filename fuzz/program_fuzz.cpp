@@ -24,8 +24,8 @@
 #include "control/run_services.h"
 #include "control/settings_file.h"
 #include "frontends/headless/headless_frontend.h"
-#include "fuzz/fuzz_keys.h"
-#include "screen/console.h"
+#include "fuzz_keys.h"
+#include "console/console.h"
 
 namespace strav {
 namespace {
@@ -60,9 +60,9 @@ void requireReadsBack(const StubState& s) {
     if (!sameToSevenDigits(written[i], back[i])) __builtin_trap();
   }
   // A quote inside the kind is written as an apostrophe, the one change the file makes to it.
-  std::string kind = s.terminationKind;
+  std::string kind = terminationKindText(s);
   std::replace(kind.begin(), kind.end(), '"', '\'');
-  if (read.n != s.n || read.terminationKind != kind) __builtin_trap();
+  if (read.n != s.n || terminationKindText(read) != kind) __builtin_trap();
 }
 
 /// The system's services, watched: fault texts checked, saved files read back, work bounded.
@@ -116,7 +116,7 @@ class WatchedServices final : public RunServices {
 
   /// Counts the sections a pass may walk; ends the run once the budget is spent.
   void spend(const StubState& s, bool search = false) {
-    const double walks = search || s.mode == kResonanceMode ? kSearchWalkBound : 1;
+    const double walks = search || s.mode == OperatingMode::kResonance ? kSearchWalkBound : 1;
     spent_ += walks * std::max<double>(s.n, 1);
     if (spent_ > kSectionBudget) throw InputEnded{};
   }

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   // A quote inside the kind cannot be written back between quotes.
-  if (first.terminationKind.find('"') != std::string::npos) return 0;
+  if (terminationKindText(first).find('"') != std::string::npos) return 0;
 
   // Seven digits do not hold every single: a value read with more of them comes back as the
   // single nearest its rounding, within half a unit of the seventh digit (plus that single's own
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double b = after[i];
     if (!(std::fabs(a - b) <= 5.7e-7 * std::fabs(a) + 1e-45)) __builtin_trap();
   }
-  if (second.n != first.n || second.terminationKind != first.terminationKind) __builtin_trap();
+  if (second.n != first.n || terminationKindText(second) != terminationKindText(first)) __builtin_trap();
 
   // Such a single is its own seven-digit rounding's nearest: written again, it stays.
   const std::string again = strav::settingsLine(second);

@@ -2,7 +2,7 @@
 // Three screen functions of the command loop: the help pages (F1), the key legend (F2) and the
 // blanked screen (Ctrl+U). None of them touches the stub state.
 
-#include "screen/console.h"
+#include "console/console.h"
 
 namespace strav {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "screen/number_format.h"
+#include "console/number_format.h"
 #include "screen/screen_map.h"
 
 namespace strav {
@@ -29,7 +29,7 @@ void fillRow(Console& console, int row, unsigned char character) {
 }
 
 void printFringingFlag(Console& console, const StubState& state) {
-  if (state.fringingOn == 1) {
+  if (state.fringingOn) {
     console.setColour(map::kHighlightColour);
     printAt(console, map::kFringingFlag.row, map::kFringingFlag.column, map::kFringingOnText);
     console.setColour(map::kTextColour);

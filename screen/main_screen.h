@@ -3,7 +3,7 @@
 // evaluation pass that follows every redraw (control/evaluation.h).
 
 #include "calc/stub_state.h"
-#include "screen/console.h"
+#include "console/console.h"
 
 namespace strav {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "screen/console.h"
+#include "console/console.h"
 
 namespace strav {
 

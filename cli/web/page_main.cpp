@@ -13,7 +13,7 @@
 #include "calc/stub_state.h"
 #include "control/run_services.h"
 #include "frontends/web/web_frontend.h"
-#include "screen/console.h"
+#include "console/console.h"
 
 namespace strav {
 namespace {

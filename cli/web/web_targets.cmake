@@ -1,19 +1,19 @@
 # The WebAssembly build: the web page (site/) and `strav calc` for node (strav.js).
 
 # `strav calc` under node, with the real file system for its output files.
-list(REMOVE_ITEM cli_sources ${CMAKE_CURRENT_SOURCE_DIR}/program_command.cpp)
-add_executable(strav ${cli_sources} web/calc_only_program.cpp)
+strav_executable(strav
+  SOURCES main.cpp calc_command.cpp batch_command.cpp output_file.cpp web/calc_only_program.cpp
+  LIBS analysis)
 set_target_properties(strav PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
-target_link_libraries(strav PRIVATE base calc screen)
+strav_export_folder(strav ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_options(strav PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
   -sEXIT_RUNTIME=1)
 
 # The page: the program on the canvas, its settings in IndexedDB. Asyncify lets the front-end's
 # wait yield to the browser, so the command loop runs as it does natively.
 set(site ${PROJECT_BINARY_DIR}/site)
-add_executable(strav_page web/page_main.cpp)
+strav_executable(strav_page SOURCES web/page_main.cpp LIBS control frontend_web)
 set_target_properties(strav_page PROPERTIES OUTPUT_NAME strav RUNTIME_OUTPUT_DIRECTORY ${site})
-target_link_libraries(strav_page PRIVATE base calc screen control frontend_web)
 target_link_options(strav_page PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sALLOW_MEMORY_GROWTH=1
   -lidbfs.js "-sEXPORTED_FUNCTIONS=['_main','_strav_web_key','_strav_web_key_name','_strav_web_restart']"
   "-sEXPORTED_RUNTIME_METHODS=['stringToUTF8','FS']")

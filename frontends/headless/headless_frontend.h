@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "screen/frontend.h"
+#include "console/frontend.h"
 
 namespace strav {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <optional>
 
-#include "screen/cp437.h"
+#include "console/cp437.h"
 
 namespace strav {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frontends/sdl/window_beep.h"
-#include "screen/frontend.h"
+#include "console/frontend.h"
 
 namespace strav::window {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "screen/page_png.h"
+#include "console/page_png.h"
 
 namespace strav::window {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "screen/page.h"
+#include "console/page.h"
 
 namespace strav::window {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "screen/frontend.h"
+#include "console/frontend.h"
 
 namespace strav {
 

@@ -1,6 +1,6 @@
 #include "frontends/sdl/window_keys.h"
 
-#include "screen/pc_keyboard.h"
+#include "console/pc_keyboard.h"
 
 namespace strav::window {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "screen/cp437.h"
+#include "console/cp437.h"
 
 namespace strav::terminal {
 

@@ -13,7 +13,7 @@
 
 #include "frontends/terminal/terminal_colours.h"
 #include "frontends/terminal/terminal_keys.h"
-#include "screen/frontend.h"
+#include "console/frontend.h"
 
 namespace strav::terminal {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <limits>
 
-#include "screen/page_png.h"
+#include "console/page_png.h"
 
 namespace strav::terminal {
 

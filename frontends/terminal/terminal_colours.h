@@ -2,7 +2,7 @@
 // The palette's colours as terminal colour numbers: the colour itself where the terminal has
 // 24-bit colour, else the nearest colour the terminal offers.
 
-#include "screen/page.h"
+#include "console/page.h"
 
 namespace strav::terminal {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "screen/cp437.h"
+#include "console/cp437.h"
 
 namespace strav::terminal {
 

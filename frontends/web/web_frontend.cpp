@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "frontends/web/web_keys.h"
-#include "screen/page_png.h"
+#include "console/page_png.h"
 
 namespace strav::web {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "screen/frontend.h"
+#include "console/frontend.h"
 
 namespace strav::web {
 

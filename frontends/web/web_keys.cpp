@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "screen/pc_keyboard.h"
+#include "console/pc_keyboard.h"
 
 namespace strav::web {
 

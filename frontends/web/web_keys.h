@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/key_text.h"
+#include "console/key_text.h"
 
 namespace strav::web {
 

@@ -20,22 +20,22 @@ namespace {
 /// Records every hook as one line, with the values the screen would print at that moment.
 class HookLog : public PassObserver {
  public:
-  void terminationMarked(const StubState&) override { lines.push_back("marked"); }
+  void terminationConverting(const StubState&) override { lines.push_back("marked"); }
   void terminationConverted(const StubState&) override { lines.push_back("converted"); }
-  void pictureStage(const StubState&) override { lines.push_back("picture"); }
-  void fringingComputed(const StubState&) override { lines.push_back("Cf"); }
+  void stripSettled(const StubState&) override { lines.push_back("picture"); }
+  void openEndComputed(const StubState&) override { lines.push_back("Cf"); }
   void lineWalked(const StubState& s, float xRun) override {
     lines.push_back("walked");
     trials.push_back({s.f, xRun});
   }
-  void reactanceResults(const StubState&) override { lines.push_back("results"); }
-  void resonanceEntered(const StubState& s) override {
+  void reactanceComputed(const StubState&) override { lines.push_back("results"); }
+  void searchStarting(const StubState& s) override {
     lines.push_back("entered");
     fAtEntry = s.f;
     trials.clear();
   }
-  void searchStepBegun(const StubState&) override { lines.push_back("step"); }
-  void searchStep(const StubState& s, SearchOutcome outcome, float shown) override {
+  void trialWalked(const StubState&) override { lines.push_back("step"); }
+  void trialJudged(const StubState& s, SearchOutcome outcome, float shown) override {
     static const char* const kNames[] = {"below", "above", "converged", "abandoned"};
     lines.push_back(kNames[static_cast<int>(outcome)]);
     outcomes.push_back(kNames[static_cast<int>(outcome)]);
@@ -60,9 +60,9 @@ class HookLog : public PassObserver {
 StubState stub(const char* kind = "c", float value = 0.0f, bool fringing = false) {
   StubState s;
   setDefaultInputs(s);
-  s.terminationKind = kind;
+  setTerminationKindText(s, kind);
   s.enteredC = s.enteredL = s.enteredX = value;
-  s.fringingOn = fringing ? 1 : 0;
+  s.fringingOn = fringing;
   return s;
 }
 
@@ -77,7 +77,7 @@ std::string faultOf(StubState s, bool resonance = false) {
   try {
     runEvaluationPass(s, EvaluationStart::atTermination, log);
     if (resonance) {
-      s.mode = kResonanceMode;
+      s.mode = OperatingMode::kResonance;
       enterResonanceMode(s, log);
     }
   } catch (const Fault& fault) {
@@ -145,7 +145,7 @@ TEST(EvaluationPass, FringingLengthensOnlyTheFirstSection) {
   StubState oneOn = stub("c", 0, true);
   oneOn.n = 1;
   StubState oneOff = oneOn;
-  oneOff.fringingOn = 0;
+  oneOff.fringingOn = false;
   oneOff.l = static_cast<float>(double{oneOn.l} + double{on.dl});
   EXPECT_EQ(evaluated(oneOn).X1, evaluated(oneOff).X1);
 }
@@ -234,7 +234,7 @@ struct SearchResult {
 SearchResult searched(StubState in, int bound = kSearchWalkBound) {
   SearchResult r{in, {}};
   runEvaluationPass(r.s, EvaluationStart::atTermination, r.log);
-  r.s.mode = kResonanceMode;
+  r.s.mode = OperatingMode::kResonance;
   enterResonanceMode(r.s, r.log, {.walkBound = bound});
   return r;
 }
@@ -315,7 +315,7 @@ TEST(ResonanceSearch, ANewSearchStartsFromTheLastPoint) {
   StubState before = stub("c", 0, true);
   before.l = 11.0f;
   before = evaluated(before);
-  r.s.mode = kReactanceMode;
+  r.s.mode = OperatingMode::kReactance;
   runEvaluationPass(r.s, EvaluationStart::atTermination, next);
   EXPECT_EQ(r.s.X1, before.X1);
   EXPECT_EQ(r.s.C1, before.C1);
@@ -325,10 +325,10 @@ TEST(ResonanceSearch, ASecantWithoutSlopeEndsWithoutAResonance) {
   // A short or inductive end: the second walk gives the same X as the first, and the step would
   // divide by zero. The search ends quietly instead, f back and the inputs as they were.
   for (const StubState& end : {stub("l", 10), stub("")}) {
-    EXPECT_EQ(faultOf(end, true), "") << end.terminationKind;
+    EXPECT_EQ(faultOf(end, true), "") << terminationKindText(end);
     const SearchResult r = searched(end);
     EXPECT_EQ(r.log.outcomes, (std::vector<std::string>{"above", "abandoned"}))
-        << end.terminationKind;
+        << terminationKindText(end);
     EXPECT_EQ(r.s.f, 144.0f);
     EXPECT_EQ(r.s.l, 10.0f);
   }
@@ -376,7 +376,7 @@ TEST(ResonanceSearch, WindowEndsAreInsideAndTheBoundAbandons) {
     s.f = 2.0f;
     s.fPrev = 1.0f;
     s.xPrev = -100000.0f;
-    EXPECT_EQ(judgeTrial(s, c.x, {}), c.outcome) << c.x;
+    EXPECT_EQ(judgeTrial(s, s.f, c.x, {}), c.outcome) << c.x;
   }
 
   // fNext = ((f - fPrev)/(xPrev - X)) X + f, and the previous point moves to (f, X).
@@ -384,12 +384,12 @@ TEST(ResonanceSearch, WindowEndsAreInsideAndTheBoundAbandons) {
   s.f = -3.0f;
   s.fPrev = 1.0f;
   s.xPrev = 4.0f;
-  EXPECT_EQ(judgeTrial(s, 2.0f, {}), SearchOutcome::kAbove);
+  EXPECT_EQ(judgeTrial(s, s.f, 2.0f, {}), SearchOutcome::kAbove);
   EXPECT_EQ(s.fNext, -7.0f);
   EXPECT_EQ(s.fPrev, -3.0f);
   EXPECT_EQ(s.xPrev, 2.0f);
-  EXPECT_EQ(shownTrialFrequency(s, SearchOutcome::kAbove), 3.0f);
-  EXPECT_EQ(shownTrialFrequency(s, SearchOutcome::kBelow), -3.0f);
+  EXPECT_EQ(shownTrialFrequency(s.f, SearchOutcome::kAbove), 3.0f);
+  EXPECT_EQ(shownTrialFrequency(s.f, SearchOutcome::kBelow), -3.0f);
 
   // At the bound the search gives up quietly: f back, no fault, the previous point kept.
   const SearchResult r = searched(stub("c", 0, true), 5);
@@ -424,7 +424,7 @@ std::vector<std::uint32_t> realBits(const StubState& s) {
 std::string searchFrom(bool reuse, StubState& s, HookLog& log) {
   try {
     runEvaluationPass(s, EvaluationStart::atTermination, log);
-    s.mode = kResonanceMode;
+    s.mode = OperatingMode::kResonance;
     enterResonanceMode(s, log, {.reuseStripModels = reuse});
     return "";
   } catch (const Fault& fault) {
@@ -497,11 +497,11 @@ TEST(ResonanceSearch, ReusingSearchMatchesThePlainOneOverRandomStrips) {
     start.n = static_cast<std::int16_t>(std::uniform_int_distribution<int>(1, 40)(rng));
     start.l = uniform(0.1, 200);
     start.f = uniform(1, 20000);
-    start.terminationKind = kinds[rng() % 4];
+    setTerminationKindText(start, kinds[rng() % 4]);
     start.enteredC = rng() % 3 == 0 ? 0.0f : uniform(0, 20);
     start.enteredL = uniform(0, 100);
     start.enteredX = uniform(-500, 500);
-    start.fringingOn = static_cast<std::int16_t>(rng() % 2);
+    start.fringingOn = rng() % 2 == 1;
     StubState plain = start, reused = start;
     HookLog plainLog, reusedLog;
     const std::string plainFault = searchFrom(false, plain, plainLog);

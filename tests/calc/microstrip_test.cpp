@@ -6,6 +6,8 @@
 #include <string>
 
 #include "base/fault.h"
+#include "calc/line_walk.h"
+#include "calc/stub_state.h"
 
 namespace strav {
 namespace {
@@ -13,7 +15,12 @@ namespace {
 struct Line {
   float Er = 4.5f, h = 1.6f, t = 30.0f, w = 3.0f;
   float Zo = 0, eeff = 0, vf = 0;
-  void model() { microstripModel(Er, h, t, w, Zo, eeff, vf); }
+  void model() {
+    const MicrostripResult result = microstripModel(Er, h, t, w);
+    Zo = result.Zo;
+    eeff = result.eeff;
+    vf = result.vf;
+  }
 };
 
 Line modelled(Line line) {
@@ -46,30 +53,45 @@ TEST(MicrostripModel, MatchesTheWorkedExamplesOfEachRegime) {
   EXPECT_EQ(wide.vf, 0.542461633682251f);
 }
 
-TEST(MicrostripModel, ZeroGuardsWriteIntoTheCallersVariables) {
+TEST(MicrostripModel, ZeroGuardsTakeTheGuardValue) {
   Line h0;
   h0.h = 0;
   h0.model();
-  EXPECT_EQ(h0.h, 1.0e-4f);
   EXPECT_EQ(h0.Zo, 0.0059991516172885895f);
 
   Line t0;
   t0.t = 0;
   t0.model();
-  EXPECT_EQ(t0.t, 1.0e-4f);
   EXPECT_EQ(t0.Zo, 50.31209182739258f);
 
   Line w0;
   w0.w = 0;
   w0.t = 1.0f;  // thin enough metal for a 1e-4 mm strip to keep a positive weff
   w0.model();
-  EXPECT_EQ(w0.w, 1.0e-4f);
   EXPECT_EQ(w0.Zo, 362.7478942871094f);
 
   // Er is not guarded: Er = 0 is used as it is, giving an eeff below that of air.
   const Line er0 = modelled({.Er = 0});
   EXPECT_EQ(er0.Er, 0.0f);
   EXPECT_LT(er0.eeff, 1.0f);
+}
+
+TEST(MicrostripModel, ThePassKeepsTheGuardsOfHAndTInTheRecord) {
+  StubState s;
+  setDefaultInputs(s);
+  s.h = 0;
+  s.t = 0;
+  computeOpenEnd(s);
+  EXPECT_EQ(s.h, 1.0e-4f);
+  EXPECT_EQ(s.t, 1.0e-4f);
+  // The width's guard stays with the walk's own copy: w2 is the user's.
+  StubState w0;
+  setDefaultInputs(w0);
+  w0.t = 1.0f;
+  w0.w2 = 0;
+  computeOpenEnd(w0);
+  EXPECT_EQ(w0.w2, 0.0f);
+  EXPECT_EQ(w0.Zo, microstripModel(4.5f, 1.6f, 1.0f, 1.0e-4f).Zo);
 }
 
 /// The model's results jump where the regime changes and move smoothly elsewhere, so a jump

@@ -11,13 +11,20 @@ struct Point {
   float Zo = 50.0f, R = 0, X = 0, mag = 0, theta = 0;
 };
 
+// R and X as the transform took them (its zero guards), and Gamma.
 Point toReflection(Point p) {
-  impedanceToReflection(p.Zo, p.R, p.X, p.mag, p.theta);
+  const Reflection gamma = impedanceToReflection(p.Zo, {.R = p.R, .X = p.X});
+  if (p.R == 0) p.R = kReflectionZeroGuard;
+  if (p.X == 0) p.X = kReflectionZeroGuard;
+  p.mag = gamma.mag;
+  p.theta = gamma.theta;
   return p;
 }
 
 Point toImpedance(Point p) {
-  reflectionToImpedance(p.Zo, p.R, p.X, p.mag, p.theta);
+  const Impedance z = reflectionToImpedance(p.Zo, {.mag = p.mag, .theta = p.theta});
+  p.R = z.R;
+  p.X = z.X;
   return p;
 }
 

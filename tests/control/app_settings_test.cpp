@@ -9,7 +9,7 @@
 #include "control/app.h"
 #include "control/settings_file.h"
 #include "recording_services.h"
-#include "screen/console.h"
+#include "console/console.h"
 #include "script_frontend.h"
 #include "temp_folder.h"
 
@@ -61,7 +61,7 @@ TEST_F(AppSettingsTest, NoFileGivesTheDefaultsAndTheExitWritesThem) {
 TEST_F(AppSettingsTest, AStoredTerminationComesBackAsTyped) {
   writeFile("4.5,1.6,30,1,3,8,10,144,5,-221.0,0,\"c\"\r\n");
   EXPECT_EQ(run({kF7}), 0);
-  EXPECT_EQ(services.saved.terminationKind, "c");
+  EXPECT_EQ(terminationKindText(services.saved), "c");
   EXPECT_EQ(services.saved.enteredC, 5.0f);
   EXPECT_EQ(services.calls, (std::vector<std::string>{"load", "redraw", "save"}));
 }
@@ -87,7 +87,7 @@ TEST_F(AppSettingsTest, AShortFileKeepsWhatWasReadBeyondTheEightInputs) {
     EXPECT_EQ(s.C2, c.C2);
     EXPECT_EQ(s.X2, c.X2);
     EXPECT_EQ(s.L2, c.L2);
-    EXPECT_EQ(s.terminationKind, "");
+    EXPECT_EQ(terminationKindText(s), "");
   }
 }
 

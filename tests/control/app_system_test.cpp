@@ -7,7 +7,7 @@
 
 #include "control/app.h"
 #include "recording_services.h"
-#include "screen/console.h"
+#include "console/console.h"
 #include "script_frontend.h"
 #include "temp_folder.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "recording_services.h"
-#include "screen/console.h"
+#include "console/console.h"
 #include "script_frontend.h"
 
 namespace strav {
@@ -71,7 +71,7 @@ TEST_F(AppTest, TheStoredKindGetsItsEnteredValueBack) {
     RecordingServices fresh;
     services = fresh;
     services.stored.C2 = 5, services.stored.L2 = 6, services.stored.X2 = 7;
-    services.stored.terminationKind = c.kind;
+    setTerminationKindText(services.stored, c.kind);
     EXPECT_EQ(run({f7()}), 0);
     EXPECT_EQ(services.saved.enteredC, c.enteredC);
     EXPECT_EQ(services.saved.enteredL, c.enteredL);
@@ -82,13 +82,13 @@ TEST_F(AppTest, TheStoredKindGetsItsEnteredValueBack) {
 TEST_F(AppTest, AnUnreadableFileGivesTheDefaultsAndKeepsWhatWasRead) {
   services.stored.h = 2.5f;
   services.stored.C2 = 5;
-  services.stored.terminationKind = "c";
+  setTerminationKindText(services.stored, "c");
   services.faults.insert({"load", {1, "Input past end of file"}});
   EXPECT_EQ(run({f7()}), 0);
   EXPECT_EQ(services.calls, (Calls{"load", "redraw", "save"}));
   expectDefaultInputs(services.saved);
   EXPECT_EQ(services.saved.C2, 5.0f);
-  EXPECT_EQ(services.saved.terminationKind, "c");
+  EXPECT_EQ(terminationKindText(services.saved), "c");
   EXPECT_EQ(services.saved.enteredC, 0.0f);  // a failed read gives nothing back
   EXPECT_EQ(cellText(console, 3, 26, 22), std::string(22, ' '));  // nothing shown
 }
@@ -106,9 +106,9 @@ TEST_F(AppTest, AFaultResetsOnlyTheEightInputs) {
   const StubState& s = services.saved;
   expectDefaultInputs(s);
   EXPECT_EQ(s.tuningStep, 10.0f);
-  EXPECT_EQ(s.fringingOn, 1);
-  EXPECT_EQ(s.mode, kResonanceMode);
-  EXPECT_EQ(s.terminationKind, "x");
+  EXPECT_TRUE(s.fringingOn);
+  EXPECT_EQ(s.mode, OperatingMode::kResonance);
+  EXPECT_EQ(terminationKindText(s), "x");
   EXPECT_EQ(s.enteredX, 7.0f);
   EXPECT_EQ(cellText(console, 3, 26, 8), "        ");  // the recovery shows nothing
 }
@@ -208,14 +208,14 @@ TEST_F(AppTest, EndsOfTheRunFromOutsideTheKeys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     services = RecordingServices();
-    services.stored.terminationKind = "c";
+    setTerminationKindText(services.stored, "c");
     if (c.saveFails) services.faults.insert({"save", {1, "Permission denied"}});
     frontend.endsWithExitRequest = c.exitRequest;
     EXPECT_EQ(run(c.keys), c.status);
     EXPECT_EQ(services.calls, c.calls);
     if (c.exitRequest && !c.saveFails) {
       EXPECT_EQ(services.saved.tuningStep, c.savedStep);
-      EXPECT_EQ(services.saved.terminationKind, "c");
+      EXPECT_EQ(terminationKindText(services.saved), "c");
     }
   }
 }

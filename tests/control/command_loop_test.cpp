@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "recording_services.h"
-#include "screen/console.h"
-#include "tests/screen/fake_frontend.h"
+#include "console/console.h"
+#include "tests/console/fake_frontend.h"
 
 namespace strav {
 namespace {
@@ -69,7 +69,7 @@ TEST_F(CommandLoopTest, EveryKeyOfTheTableAndTheKeysThatDoNothing) {
     Calls calls;
     float l = 10.0f;
     float tuningStep = 1.0f;
-    std::int16_t mode = kReactanceMode;
+    OperatingMode mode = OperatingMode::kReactance;
   };
   const Case cases[] = {
       {"F7", extendedKey(scan::kF7), true, {}},
@@ -78,7 +78,7 @@ TEST_F(CommandLoopTest, EveryKeyOfTheTableAndTheKeysThatDoNothing) {
       {";", ";", false, {"help", "redraw"}},
       {"F2", extendedKey(scan::kF2), false, {"legend"}},
       {"<", "<", false, {"legend"}},
-      {"Tab", characterKey(code::kTab), false, {"search"}, 10.0f, 1.0f, kResonanceMode},
+      {"Tab", characterKey(code::kTab), false, {"search"}, 10.0f, 1.0f, OperatingMode::kResonance},
       {"Enter / Ctrl+M", characterKey(code::kEnter), false, {"recompute"}},
       {"Right", extendedKey(scan::kRight), false, {"recompute"}, 11.0f},
       {"M", "M", false, {"recompute"}, 11.0f},
@@ -106,7 +106,7 @@ TEST_F(CommandLoopTest, EveryKeyOfTheTableAndTheKeysThatDoNothing) {
     SCOPED_TRACE(c.name);
     setDefaultInputs(s);
     s.tuningStep = 1.0f;
-    s.mode = kReactanceMode;
+    s.mode = OperatingMode::kReactance;
     services.calls.clear();
     EXPECT_EQ(run({c.key}), c.exits);
     EXPECT_EQ(services.calls, c.calls);
@@ -241,7 +241,7 @@ TEST_F(CommandLoopTest, SectionCountTakesOnlyACountAboveZero) {
 }
 
 TEST_F(CommandLoopTest, TerminationWaitTakesOnlyTheThreeKindsOrTheSpace) {
-  s.terminationKind = "c";
+  setTerminationKindText(s, "c");
   s.enteredC = 5.0f;
   const std::vector<KeyText> passedOver = {"C",
                                            "L",
@@ -260,7 +260,7 @@ TEST_F(CommandLoopTest, TerminationWaitTakesOnlyTheThreeKindsOrTheSpace) {
   EXPECT_FALSE(run(std::vector<KeyText>{"o"} + passedOver + std::vector<KeyText>{" ", "H"}));
   EXPECT_EQ(promptLine(11), std::string(11, ' '));
   EXPECT_EQ(console.colour(), 7);
-  EXPECT_EQ(s.terminationKind, "c");
+  EXPECT_EQ(terminationKindText(s), "c");
   EXPECT_EQ(s.enteredC, 5.0f);
   EXPECT_TRUE(services.calls.empty());
   EXPECT_EQ(s.tuningStep, 10.0f);  // the loop took the key after the space
@@ -274,12 +274,12 @@ TEST_F(CommandLoopTest, TerminationChoiceReadsTheValueOfItsKind) {
   const Case cases[] = {{"c", "C /pF  "}, {"l", "L /nH  "}, {"x", "X /ohm "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    s.terminationKind = "";
+    setTerminationKindText(s, "");
     s.enteredC = 1.0f, s.enteredL = 2.0f, s.enteredX = 3.0f;
     services.calls.clear();
     fill(3, 26, 22, ' ');
     EXPECT_FALSE(run(std::vector<KeyText>{"o", c.kind} + line("47")));
-    EXPECT_EQ(s.terminationKind, c.kind);
+    EXPECT_EQ(terminationKindText(s), c.kind);
     EXPECT_EQ(s.enteredC, c.kind == "c" ? 47.0f : 1.0f);
     EXPECT_EQ(s.enteredL, c.kind == "l" ? 47.0f : 2.0f);
     EXPECT_EQ(s.enteredX, c.kind == "x" ? 47.0f : 3.0f);
@@ -315,7 +315,7 @@ TEST_F(CommandLoopTest, LengthStepsPastZeroShowNegativeLengths) {
 TEST_F(CommandLoopTest, TabEntersAndLeavesResonanceMode) {
   for (int row = 22; row <= 24; ++row) fill(row, 4, 22);
   EXPECT_FALSE(run({characterKey(code::kTab)}));
-  EXPECT_EQ(s.mode, kResonanceMode);
+  EXPECT_EQ(s.mode, OperatingMode::kResonance);
   for (int row = 22; row <= 24; ++row) {
     EXPECT_EQ(cellText(console, row, 4, 22), std::string(21, ' ') + "X") << "row " << row;
   }
@@ -323,7 +323,7 @@ TEST_F(CommandLoopTest, TabEntersAndLeavesResonanceMode) {
 
   for (int row = 22; row <= 24; ++row) fill(row, 4, 22);
   EXPECT_FALSE(run({characterKey(code::kTab)}));
-  EXPECT_EQ(s.mode, kReactanceMode);
+  EXPECT_EQ(s.mode, OperatingMode::kReactance);
   EXPECT_EQ(cellText(console, 22, 4, 22), std::string(21, ' ') + "X");
   EXPECT_EQ(cellText(console, 23, 4, 22), std::string(22, 'X'));
   EXPECT_EQ(services.calls, (Calls{"search", "convert"}));
@@ -331,12 +331,12 @@ TEST_F(CommandLoopTest, TabEntersAndLeavesResonanceMode) {
 
 TEST_F(CommandLoopTest, FringingToggleShowsTheFlagAndRecomputesBothWays) {
   EXPECT_FALSE(run({"c"}));
-  EXPECT_EQ(s.fringingOn, 1);
+  EXPECT_TRUE(s.fringingOn);
   EXPECT_EQ(cellText(console, 13, 52, 3), "on ");
   EXPECT_EQ(cellColour(console, 13, 52), 14);
   EXPECT_EQ(console.colour(), 7);
   EXPECT_FALSE(run({"c"}));
-  EXPECT_EQ(s.fringingOn, 0);
+  EXPECT_FALSE(s.fringingOn);
   EXPECT_EQ(cellText(console, 13, 52, 3), "off");
   EXPECT_EQ(cellColour(console, 13, 52), 7);
   EXPECT_EQ(services.calls, (Calls{"recompute", "recompute"}));

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "base/fault.h"
-#include "control/pass_prints.h"
+#include "screen/pass_prints.h"
 #include "screen/main_screen.h"
-#include "screen/number_format.h"
+#include "console/number_format.h"
 #include "screen/screen_map.h"
-#include "tests/screen/fake_frontend.h"
-#include "tests/screen/page_text.h"
+#include "tests/console/fake_frontend.h"
+#include "tests/console/page_text.h"
 
 namespace strav {
 namespace {
@@ -74,9 +74,9 @@ TEST_F(PassPrintsTest, MarkerStandsOnTheEnteredQuantityInTheColourInForce) {
   };
   const Case cases[] = {{"c", "*  "}, {"l", " * "}, {"x", "  *"}};
   for (const Case& c : cases) {
-    state.terminationKind = c.kind;
+    setTerminationKindText(state, c.kind);
     console.setColour(14);  // a termination choice leaves the prompt's colour in force
-    prints.terminationMarked(state);
+    prints.terminationConverting(state);
     const std::string shown = text(13, 4, 1) + text(14, 4, 1) + text(15, 4, 1);
     EXPECT_EQ(shown, c.column4) << "kind " << c.kind;
     EXPECT_TRUE(cellsInAttribute(console.page(), 13, 4, 1, 14));
@@ -89,8 +89,8 @@ TEST_F(PassPrintsTest, NoKindLeavesTheMarkersAlone) {
     console.printText("#");
   }
   for (const char* kind : {"", "C", "q"}) {
-    state.terminationKind = kind;
-    prints.terminationMarked(state);
+    setTerminationKindText(state, kind);
+    prints.terminationConverting(state);
     EXPECT_EQ(text(13, 4, 1) + text(14, 4, 1) + text(15, 4, 1), "###") << "kind " << kind;
   }
 }
@@ -114,7 +114,7 @@ TEST_F(PassPrintsTest, ConversionClearsThePromptAndShowsTheTerminationInColour7)
 
 TEST_F(PassPrintsTest, PictureStageClearsRow27AndDrawsTheStrip) {
   litter(27);
-  prints.pictureStage(state);
+  prints.stripSettled(state);
   EXPECT_EQ(text(27, 1, 25), "xxx" + std::string(21, ' ') + "x");
   // The field of the picture is drawn in light grey with its white frame.
   EXPECT_EQ(console.page().pixel(348, 281), 15);
@@ -122,7 +122,7 @@ TEST_F(PassPrintsTest, PictureStageClearsRow27AndDrawsTheStrip) {
 
 TEST_F(PassPrintsTest, CfIsShownWithItsTemplate) {
   state.Cf = 0.0497f;
-  prints.fringingComputed(state);
+  prints.openEndComputed(state);
   EXPECT_EQ(text(13, 30, 20), "   Cf :     0.050 pF");
 }
 
@@ -144,7 +144,7 @@ TEST_F(PassPrintsTest, ReactanceResultsShowZoAndLengthOnlyForOneSection) {
     litter(26);
     litter(27);
     state.n = c.n;
-    prints.reactanceResults(state);
+    prints.reactanceComputed(state);
     EXPECT_EQ(text(20, 4, 39), "The left end (1) sees at    144.0 MHz :") << "n " << c.n;
     EXPECT_EQ(text(22, 4, 20), "   C1 :      1.31 pF") << "n " << c.n;
     EXPECT_EQ(text(23, 4, 20), "   L1 :   -933.20 nH") << "n " << c.n;
@@ -157,7 +157,7 @@ TEST_F(PassPrintsTest, ReactanceResultsShowZoAndLengthOnlyForOneSection) {
 TEST_F(PassPrintsTest, EnteringResonanceClearsTheZoAndLengthLines) {
   litter(26);
   litter(27);
-  prints.resonanceEntered(state);
+  prints.searchStarting(state);
   EXPECT_EQ(text(26, 1, 31), "xxxxxx" + std::string(23, ' ') + "xx");
   EXPECT_EQ(text(27, 1, 31), "xxxxxx" + std::string(23, ' ') + "xx");
 }
@@ -178,8 +178,8 @@ TEST_F(PassPrintsTest, SearchStepsShowTheHeadingAndTheFrequencyTried) {
     console.positionCursor(20, 4);
     console.printText("The left end (1) sees at    144.0 MHz :");
     litter(22);
-    prints.searchStepBegun(state);
-    prints.searchStep(state, c.outcome, c.shown);
+    prints.trialWalked(state);
+    prints.trialJudged(state, c.outcome, c.shown);
     EXPECT_EQ(text(20, 4, 41), "The left end (1) sees j 0 ohm at:" + std::string(8, ' ')) << c.line;
     EXPECT_EQ(text(22, 1, 25), "xxx" + c.line + "x") << c.line;
     EXPECT_TRUE(cellsInAttribute(console.page(), 22, 4, 21, 7)) << c.line;
@@ -188,10 +188,10 @@ TEST_F(PassPrintsTest, SearchStepsShowTheHeadingAndTheFrequencyTried) {
 
 TEST_F(PassPrintsTest, ConvergenceClearsColumn50OfRows3To7AndNothingElse) {
   for (int row = 3; row <= 8; ++row) litter(row);
-  prints.searchStep(state, SearchOutcome::kBelow, 2.0f);
+  prints.trialJudged(state, SearchOutcome::kBelow, 2.0f);
   EXPECT_EQ(text(3, 50, 24), std::string(24, 'x'));
 
-  prints.searchStep(state, SearchOutcome::kConverged, 3428.25f);
+  prints.trialJudged(state, SearchOutcome::kConverged, 3428.25f);
   for (int row = 3; row <= 7; ++row) {
     EXPECT_EQ(text(row, 49, 25), "x" + std::string(24, ' ')) << "row " << row;
   }
@@ -211,7 +211,7 @@ class EvaluationTest : public PassPrintsTest {
   }
   /// An open end: kind "c" with 0 pF.
   void openEnd() {
-    state.terminationKind = "c";
+    setTerminationKindText(state, "c");
     state.enteredC = 0.0f;
   }
 };
@@ -244,7 +244,7 @@ TEST_F(EvaluationTest, FirstRunShowsTheDefaultScreenFromAShortCircuit) {
 
 TEST_F(EvaluationTest, OneUniformSectionShowsZoAndElectricalLength) {
   openEnd();
-  state.fringingOn = 1;
+  state.fringingOn = true;
   state.n = 1;
   state.w1 = 3.0f;
   redrawMainScreen(console, state);
@@ -266,10 +266,10 @@ TEST_F(EvaluationTest, OneUniformSectionShowsZoAndElectricalLength) {
 
 TEST_F(EvaluationTest, ResonanceSearchConvergesAndPutsTheUsersFrequencyBack) {
   openEnd();
-  state.fringingOn = 1;
+  state.fringingOn = true;
   redrawMainScreen(console, state);
 
-  state.mode = kResonanceMode;
+  state.mode = OperatingMode::kResonance;
   enterResonance(console, state);
 
   EXPECT_EQ(state.f, 144.0f);
@@ -287,7 +287,7 @@ TEST_F(EvaluationTest, EachSearchStepShowsItsHeadingBeforeTheSecantCanFault) {
   redrawMainScreen(console, state);
   // A search whose previous point lies far off with almost the reactance the first walk gives:
   // its first step overflows, with the heading of resonance mode already shown.
-  state.mode = kResonanceMode;
+  state.mode = OperatingMode::kResonance;
   state.fPrev = -3.0e38f;
   state.xPrev = std::nextafter(state.X1, 0.0f);
   EXPECT_THROW(evaluateStub(console, state, EvaluationStart::atPicture), Fault);
@@ -296,10 +296,10 @@ TEST_F(EvaluationTest, EachSearchStepShowsItsHeadingBeforeTheSecantCanFault) {
 
 TEST_F(EvaluationTest, SearchThatReachesItsBoundSaysSoAndPutsTheFrequencyBack) {
   openEnd();
-  state.fringingOn = 1;
+  state.fringingOn = true;
   redrawMainScreen(console, state);
 
-  state.mode = kResonanceMode;
+  state.mode = OperatingMode::kResonance;
   enterResonanceMode(state, prints, {.walkBound = 3});  // the open end needs 19 walks
 
   EXPECT_EQ(state.f, 144.0f);

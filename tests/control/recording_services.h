@@ -9,7 +9,7 @@
 #include "base/fault.h"
 #include "calc/stub_state.h"
 #include "control/run_services.h"
-#include "screen/console.h"
+#include "console/console.h"
 
 namespace strav {
 
@@ -26,7 +26,7 @@ class RecordingServices : public RunServices {
     s.Er = stored.Er, s.h = stored.h, s.t = stored.t, s.w1 = stored.w1, s.w2 = stored.w2;
     s.n = stored.n, s.l = stored.l, s.f = stored.f;
     s.C2 = stored.C2, s.X2 = stored.X2, s.L2 = stored.L2;
-    s.terminationKind = stored.terminationKind;
+    setTerminationKindText(s, terminationKindText(stored));
     record("load");
   }
   void saveSettings(const StubState& s) override {

@@ -2,8 +2,8 @@
 // The fake front-end, ending its script as a real key source does: no key will ever come again
 // (InputEnded), or the user asked from outside to end the run (ExitRequested).
 
-#include "screen/frontend.h"
-#include "tests/screen/fake_frontend.h"
+#include "console/frontend.h"
+#include "tests/console/fake_frontend.h"
 
 namespace strav {
 

@@ -85,7 +85,7 @@ TEST(SettingsLine, WritesTheTwelveItemsWithCrLf) {
   s.C2 = 5.0f;
   s.X2 = -221.0485f;
   s.L2 = -0.25f;
-  s.terminationKind = "c";
+  setTerminationKindText(s, "c");
   EXPECT_EQ(settingsLine(s), "4.5,1.6,30,1,3,-3,10,144,5,-221.0485,-.25,\"c\"\r\n");
 }
 
@@ -104,7 +104,7 @@ std::string storedItems(const StubState& s) {
   for (const float real : {s.Er, s.h, s.t, s.w1, s.w2}) items += shortest(real) + " ";
   items += std::to_string(s.n) + " ";
   for (const float real : {s.l, s.f, s.C2, s.X2, s.L2}) items += shortest(real) + " ";
-  return items + "[" + s.terminationKind + "]";
+  return items + "[" + terminationKindText(s) + "]";
 }
 
 TEST(ReadSettingsText, AcceptsTheLenientForms) {
@@ -160,7 +160,7 @@ TEST(ReadSettingsText, ItemsHoldAtMost255Characters) {
   const std::string kind(300, 'k');
   StubState s;
   readSettingsText("4.5,1.6,30,1,3,8,10,144,0,0,0,\"" + kind + "\"", s);
-  EXPECT_EQ(s.terminationKind, std::string(255, 'k'));
+  EXPECT_EQ(terminationKindText(s), std::string(255, 'k'));
 
   // A longer number item ends after 255 characters; the rest begins the next item.
   StubState t;
@@ -168,7 +168,7 @@ TEST(ReadSettingsText, ItemsHoldAtMost255Characters) {
   EXPECT_EQ(t.Er, 0.0f);
   EXPECT_EQ(t.h, 2.0f);
   EXPECT_EQ(t.L2, 0.0f);
-  EXPECT_EQ(t.terminationKind, "0");
+  EXPECT_EQ(terminationKindText(t), "0");
 }
 
 TEST(ReadSettingsText, AFaultKeepsTheItemsReadBeforeIt) {
@@ -195,7 +195,7 @@ TEST(ReadSettingsText, AFaultKeepsTheItemsReadBeforeIt) {
     StubState s;
     s.Er = s.h = s.t = s.w1 = s.w2 = s.l = s.f = s.C2 = s.X2 = s.L2 = 7.0f;
     s.n = 7;
-    s.terminationKind = "q";
+    setTerminationKindText(s, "q");
     try {
       readSettingsText(c.bytes, s);
       ADD_FAILURE() << c.name << ": no fault";
@@ -224,7 +224,7 @@ TEST(SettingsRoundTrip, AWrittenStateReadsBackTheSame) {
   written.C2 = 1.0e-8f;
   written.X2 = 3.0e38f;
   written.L2 = 123.4567f;
-  written.terminationKind = "l";
+  setTerminationKindText(written, "l");
   StubState read;
   readSettingsText(settingsLine(written), read);
   EXPECT_EQ(storedItems(read), storedItems(written));
@@ -324,7 +324,7 @@ TEST_F(SettingsFolder, SaveReplacesTheFileAndLoadReadsItBack) {
   ::chmod(kSettingsFileName, 0640);
   StubState written = defaultState();
   written.C2 = 5.0f;
-  written.terminationKind = "c";
+  setTerminationKindText(written, "c");
   saveSettings(written);
 
   EXPECT_EQ(fileBytes(kSettingsFileName), settingsLine(written));

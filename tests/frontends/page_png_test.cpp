@@ -1,4 +1,4 @@
-#include "screen/page_png.h"
+#include "console/page_png.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

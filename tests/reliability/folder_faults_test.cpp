@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "settled_run.h"
-#include "strav_run.h"
+#include "tests/e2e/strav_run.h"
 
 namespace strav::reliability {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "settled_run.h"
-#include "strav_run.h"
+#include "tests/e2e/strav_run.h"
 
 namespace strav::reliability {
 namespace {

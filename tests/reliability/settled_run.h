@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "strav_run.h"
+#include "tests/e2e/strav_run.h"
 
 namespace strav::reliability {
 

@@ -262,7 +262,7 @@ std::string checkSaved(const std::string& stateJson, const std::string& settings
   if (!fields.count("enteredN") || fields.at("enteredN") != kEndMark)
     return "the run did not reach the end of its keys";
   state.n = static_cast<std::int16_t>(std::atoi(fields.at("n").c_str()));
-  state.terminationKind = fields.at("terminationKind");
+  setTerminationKindText(state, fields.at("terminationKind"));
 
   if (settings != settingsLine(state))
     return "saved \"" + settings + "\", the state's line is \"" + settingsLine(state) + "\"";
@@ -276,9 +276,9 @@ std::string checkSaved(const std::string& stateJson, const std::string& settings
     if (!sameToSevenDigits(state.*r.field, read.*r.field))
       return std::string(r.name) + " reads back as " + std::to_string(read.*r.field);
   }
-  std::string kind = state.terminationKind;
+  std::string kind = terminationKindText(state);
   std::replace(kind.begin(), kind.end(), '"', '\'');
-  if (read.n != state.n || read.terminationKind != kind) return "n or the kind reads back changed";
+  if (read.n != state.n || terminationKindText(read) != kind) return "n or the kind reads back changed";
   return "";
 }
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "strav_run.h"
+#include "tests/e2e/strav_run.h"
 
 namespace strav::soak {
 namespace {

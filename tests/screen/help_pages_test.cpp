@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_frontend.h"
+#include "tests/console/fake_frontend.h"
 #include "screen/help_texts.h"
 #include "screen/strip_picture.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "screen/screen_map.h"
-#include "tests/screen/fake_frontend.h"
-#include "tests/screen/page_text.h"
+#include "tests/console/fake_frontend.h"
+#include "tests/console/page_text.h"
 
 namespace strav {
 namespace {
@@ -53,7 +53,7 @@ TEST_F(MainScreenTest, FrameHoldsTitleRuleAndLegendInPlace) {
 }
 
 TEST_F(MainScreenTest, RedrawPrintsEveryInputFieldWithItsTemplate) {
-  state.fringingOn = 0;
+  state.fringingOn = false;
   drawMainScreen(console, state);
 
   struct Expected {
@@ -90,7 +90,7 @@ TEST_F(MainScreenTest, RedrawPrintsEveryInputFieldWithItsTemplate) {
 }
 
 TEST_F(MainScreenTest, FringingFlagOnIsHighlighted) {
-  state.fringingOn = 1;
+  state.fringingOn = true;
   drawMainScreen(console, state);
   EXPECT_EQ(cellText(page(), 13, 52, 3), "on ");
   EXPECT_TRUE(cellsInAttribute(page(), 13, 52, 3, 14));

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/fault.h"
-#include "fake_frontend.h"
+#include "tests/console/fake_frontend.h"
 
 namespace strav {
 namespace {

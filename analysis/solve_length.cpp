@@ -1,0 +1,226 @@
+#include "analysis/solve_length.h"
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "base/fault.h"
+#include "calc/evaluation_pass.h"
+#include "calc/line_walk.h"
+#include "calc/resonance.h"
+#include "calc/termination.h"
+#include "analysis/real_text.h"
+
+namespace strav {
+namespace {
+
+// Grid steps per shortest line wavelength: a half wavelength (pole to pole) spans 32 steps, so no
+// step holds both a zero of X1 - target and a pole.
+constexpr double kStepsPerWavelength = 64.0;
+// Lengths searched: this many free-space wavelengths, more than the longest line wavelength by a
+// factor, so every value of X1 is met at least once.
+constexpr double kWavelengthsSearched = 2.0;
+
+/// The quantity compared with the target at one length: its value, or nothing when the pass
+/// faulted there.
+using Probe = std::function<std::optional<double>(float l)>;
+
+struct Bracket {
+  float below = 0;  ///< a length with value - target <= 0
+  float above = 0;  ///< a length with value - target >= 0
+  double belowValue = 0;
+  double aboveValue = 0;
+};
+
+std::string lengthText(double mm) {
+  return realText(mm) + " mm";
+}
+
+/// The first grid interval in [0, lMax] in which probe - target rises through zero.
+std::optional<Bracket> firstRise(const Probe& probe, double target, double lMax, double step,
+                                 int& steps) {
+  std::optional<double> previous;
+  float previousL = 0;
+  const int count = static_cast<int>(std::ceil(lMax / step));
+  for (int k = 0; k <= count; ++k) {
+    const float l = static_cast<float>(k * step);
+    const std::optional<double> value = probe(l);
+    ++steps;
+    if (value && *value - target == 0) return Bracket{l, l, *value, *value};
+    if (value && previous && *previous - target < 0 && *value - target > 0)
+      return Bracket{previousL, l, *previous, *value};
+    previous = value;
+    previousL = l;
+  }
+  return std::nullopt;
+}
+
+/// Halves the bracket until its ends are neighbouring single-precision lengths; returns the end
+/// nearer the target.
+float refine(const Probe& probe, double target, Bracket bracket, int& steps) {
+  while (bracket.below != bracket.above) {
+    const float middle = static_cast<float>((double{bracket.below} + bracket.above) / 2);
+    if (middle == bracket.below || middle == bracket.above) break;
+    const std::optional<double> value = probe(middle);
+    ++steps;
+    if (!value) break;  // a fault inside the bracket: keep what is known
+    if (*value - target <= 0) {
+      bracket.below = middle;
+      bracket.belowValue = *value;
+    } else {
+      bracket.above = middle;
+      bracket.aboveValue = *value;
+    }
+  }
+  return std::abs(bracket.belowValue - target) <= std::abs(bracket.aboveValue - target)
+             ? bracket.below
+             : bracket.above;
+}
+
+/// The reactance X1 that a capacitance (pF) or inductance (nH) at end 1 has at f, by the same
+/// conversions (and signs) as the termination at end 2.
+double reactanceOfTarget(const LengthTarget& target, float f) {
+  switch (target.goal) {
+    case LengthGoal::kCapacitance:
+      return -double{reactanceFromC(f, target.value).X};
+    case LengthGoal::kInductance:
+      return reactanceFromL(f, target.value).X;
+    default:
+      return target.value;
+  }
+}
+
+/// The pass of reactance mode at length l (f and the termination as `inputs` hold them).
+std::optional<StubState> reactancePass(const StubState& inputs, float l) {
+  StubState s = inputs;
+  s.l = l;
+  s.mode = OperatingMode::kReactance;
+  PassObserver quiet;
+  try {
+    runEvaluationPass(s, EvaluationStart::atTermination, quiet);
+  } catch (const Fault&) {
+    return std::nullopt;
+  }
+  return s;
+}
+
+double step(double wavelength, float Er) {
+  // The line wavelength is at least the free-space one over sqrt(Er), since eeff <= Er.
+  return wavelength / (std::sqrt(std::max(double{Er}, 1.0)) * kStepsPerWavelength);
+}
+
+LengthSolution solveForReactance(const StubState& inputs, const LengthTarget& target) {
+  if (!(inputs.f > 0))
+    throw NoLengthFound("solving for a reactance, capacitance or inductance needs f above 0 MHz");
+  if (target.goal != LengthGoal::kReactance && target.value == 0)
+    throw NoLengthFound("a capacitance or inductance target must not be 0");
+  const double wanted = reactanceOfTarget(target, inputs.f);
+  const double wavelength = kLightSpeed / inputs.f;
+  const double lMax = kWavelengthsSearched * wavelength;
+  const Probe probe = [&inputs](float l) -> std::optional<double> {
+    const auto s = reactancePass(inputs, l);
+    if (!s) return std::nullopt;
+    return s->X1;
+  };
+  LengthSolution solution;
+  const auto bracket = firstRise(probe, wanted, lMax, step(wavelength, inputs.Er), solution.steps);
+  if (!bracket)
+    throw NoLengthFound("no length from 0 to " + lengthText(lMax) + " makes end 1 see X1 = " +
+                        realText(wanted) + " ohm at " + realText(inputs.f) + " MHz");
+  solution.l = refine(probe, wanted, *bracket, solution.steps);
+  const StubState s = *reactancePass(inputs, solution.l);
+  solution.reached = target.goal == LengthGoal::kCapacitance  ? s.C1
+                     : target.goal == LengthGoal::kInductance ? s.L1
+                                                              : s.X1;
+  return solution;
+}
+
+/// Catches the converged (or abandoned) step of a resonance search.
+class SearchEnd : public PassObserver {
+ public:
+  void trialJudged(const StubState&, SearchOutcome outcome, float shownFrequency) override {
+    if (outcome == SearchOutcome::kConverged || outcome == SearchOutcome::kAbandoned) {
+      outcome_ = outcome;
+      frequency_ = shownFrequency;
+    }
+  }
+  std::optional<SearchOutcome> outcome_;
+  float frequency_ = 0;
+};
+
+LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& target) {
+  const float fTarget = target.value;
+  if (!(fTarget > 0)) throw NoLengthFound("a resonance target must be above 0 MHz");
+  // The termination as resonance mode keeps it: converted once, at f.
+  StubState converted = inputs;
+  converted.mode = OperatingMode::kReactance;
+  try {
+    PassObserver quiet;
+    runEvaluationPass(converted, EvaluationStart::atTermination, quiet);
+  } catch (const Fault& fault) {
+    throw NoLengthFound(std::string("the pass at f faults (") + fault.what() + ")");
+  }
+  const Probe probe = [&converted, fTarget](float l) -> std::optional<double> {
+    StubState s = converted;
+    s.l = l;
+    s.f = fTarget;
+    PassObserver quiet;
+    try {
+      runEvaluationPass(s, EvaluationStart::atLineWalk, quiet);
+    } catch (const Fault&) {
+      return std::nullopt;
+    }
+    return s.X1;
+  };
+  const double wavelength = kLightSpeed / fTarget;
+  const double lMax = kWavelengthsSearched * wavelength;
+  LengthSolution solution;
+  const auto bracket = firstRise(probe, 0.0, lMax, step(wavelength, inputs.Er), solution.steps);
+  const std::string wantedText = "a series resonance at " + realText(fTarget) + " MHz";
+  if (!bracket)
+    throw NoLengthFound("no length from 0 to " + lengthText(lMax) + " gives " + wantedText);
+  solution.l = refine(probe, 0.0, *bracket, solution.steps);
+  const double atTarget = *probe(solution.l);
+  if (!(std::abs(atTarget) <= kSearchWindow))
+    throw NoLengthFound("no single-precision length gives " + wantedText +
+                        ": at l = " + lengthText(solution.l) + " end 1 still sees " +
+                        realText(atTarget) + " ohm there");
+
+  // The search of resonance mode at that length, as `strav calc --resonance` runs it: a pass of
+  // reactance mode, then the entry by Tab.
+  StubState s = inputs;
+  s.l = solution.l;
+  s.mode = OperatingMode::kReactance;
+  SearchEnd end;
+  try {
+    runEvaluationPass(s, EvaluationStart::atTermination, end);
+    s.mode = OperatingMode::kResonance;
+    enterResonanceMode(s, end);
+  } catch (const Fault& fault) {
+    throw NoLengthFound("at l = " + lengthText(solution.l) + " the walk at " + realText(fTarget) +
+                        " MHz lies in the search window, but the resonance search there fails (" +
+                        fault.what() +
+                        "); the search finds a series resonance for an open or capacitive end");
+  }
+  if (end.outcome_ != SearchOutcome::kConverged)
+    throw NoLengthFound("at l = " + lengthText(solution.l) + " the walk at " + realText(fTarget) +
+                        " MHz lies in the search window, but the resonance search there ends "
+                        "without a resonance");
+  solution.reached = end.frequency_;
+  // The search starts low and climbs to the lowest resonance; if that is another one, the target
+  // is not the resonance the search reports.
+  if (std::abs(double{solution.reached} - fTarget) > 0.01 * fTarget)
+    throw NoLengthFound("at l = " + lengthText(solution.l) + " the resonance search converges at " +
+                        realText(solution.reached) + " MHz, another resonance than " + wantedText);
+  return solution;
+}
+
+}  // namespace
+
+LengthSolution solveLength(const StubState& inputs, const LengthTarget& target) {
+  return target.goal == LengthGoal::kResonance ? solveForResonance(inputs, target)
+                                               : solveForReactance(inputs, target);
+}
+
+}  // namespace strav
