@@ -7,7 +7,7 @@ strav_executable(strav
 set_target_properties(strav PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 strav_export_folder(strav ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_options(strav PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
-  -sEXIT_RUNTIME=1)
+  -sEXIT_RUNTIME=1 "-sEXPORTED_FUNCTIONS=['_main','_fflush']" "-sEXPORTED_RUNTIME_METHODS=['callMain']")
 
 # The page: the program on the canvas, its settings in IndexedDB. Asyncify lets the front-end's
 # wait yield to the browser, so the command loop runs as it does natively.

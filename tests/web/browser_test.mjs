@@ -7,13 +7,13 @@
 //
 //   node browser_test.mjs SITE_DIR NATIVE_STRAV
 
-import { spawnSync, execFileSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 
 import { decodePng } from './png.mjs';
+import { serve, typeKeys, settled, chromiumPath } from './page_driver.mjs';
 
 const [siteDir, nativeStrav] = process.argv.slice(2).map(p => p && path.resolve(p));
 const kSkip = 77;
@@ -35,25 +35,6 @@ if (!fs.existsSync(path.join(siteDir, 'strav.wasm'))) {
   process.exit(1);
 }
 
-// --- The site, served as static files (what any web server does)
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-                 '.wasm': 'application/wasm', '.svg': 'image/svg+xml' };
-function serve(dir) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file)) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-                              'Cache-Control': 'no-store' });
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 // --- The native program
 function freshFolder() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'strav-web-'));
@@ -63,49 +44,6 @@ function nativePage(keys, folder = freshFolder()) {
                         { cwd: folder, maxBuffer: 1 << 24 });
   if (run.status !== 0) throw new Error(`native run of ${keys}: status ${run.status}`);
   return decodePng(run.stdout).rgba;
-}
-
-// --- Keys as a person types them
-const kKeyNames = { enter: 'Enter', tab: 'Tab', esc: 'Escape', bksp: 'Backspace', up: 'ArrowUp',
-                    down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight', home: 'Home',
-                    end: 'End', pgup: 'PageUp', pgdn: 'PageDown', ins: 'Insert', del: 'Delete' };
-for (let i = 1; i <= 12; ++i) kKeyNames['f' + i] = 'F' + i;
-
-function keyActions(script) {
-  const actions = [];
-  for (let at = 0; at < script.length;) {
-    if (script[at] !== '<') {
-      actions.push({ text: script[at] });
-      at += 1;
-      continue;
-    }
-    const close = script.indexOf('>', at);
-    const name = script.slice(at + 1, close).toLowerCase();
-    at = close + 1;
-    if (name === 'lt') actions.push({ text: '<' });
-    else if (name.startsWith('c-') && name.length === 3) actions.push({ ctrl: name[2] });
-    else if (kKeyNames[name]) actions.push({ key: kKeyNames[name] });
-    else throw new Error('no such key in the test: ' + name);
-  }
-  return actions;
-}
-
-async function settled(page) {
-  await page.waitForFunction(() => window.stravIdle === true, { timeout: 10000 });
-}
-
-async function typeKeys(page, script) {
-  for (const action of keyActions(script)) {
-    await page.evaluate(() => { window.stravIdle = false; });
-    if (action.text) await page.keyboard.type(action.text);
-    else if (action.key) await page.keyboard.press(action.key);
-    else {
-      await page.keyboard.down('Control');
-      await page.keyboard.press(action.ctrl);
-      await page.keyboard.up('Control');
-    }
-    await settled(page);
-  }
 }
 
 async function canvasPixels(page) {
@@ -161,15 +99,6 @@ async function openPage(context, url) {
 
 async function statusText(page) {
   return page.$eval('#status', element => element.textContent);
-}
-
-function chromiumPath() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch (e) { /* next */ }
-  }
-  return null;
 }
 
 async function main() {
@@ -233,6 +162,20 @@ async function runChecks(browser, url) {
     firstScreens.push(await page.evaluate(() => window.stravFirstScreen));
     await typeKeys(page, script);
     comparePixels(`keys "${script}"`, await canvasPixels(page), nativePage(script));
+    await context.close();
+  }
+
+  // A key the line refuses (the line is full) beeps, as in the window.
+  {
+    const keys = 'e' + '1'.repeat(40);
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, url);
+    await typeKeys(page, keys);
+    const beeps = await page.evaluate(() => window.stravBeeps || 0);
+    if (beeps === 0) fail('a full line took more digits without a beep');
+    else console.log(`ok: a full line beeps (${beeps} beeps)`);
+    await typeKeys(page, '<Esc>5<Enter>');
+    comparePixels(`keys "${keys}<Esc>5<Enter>"`, await canvasPixels(page), nativePage(keys + '<Esc>5<Enter>'));
     await context.close();
   }
 

@@ -124,6 +124,7 @@ var Module = (function () {
         window.stravPresents = (window.stravPresents || 0) + 1;
       },
       beep: function () {
+        window.stravBeeps = (window.stravBeeps || 0) + 1;
         try {
           audio = audio || new AudioContext();
           const tone = audio.createOscillator();
