@@ -165,15 +165,15 @@ async function runChecks(browser, url) {
     await context.close();
   }
 
-  // A key the line refuses (the line is full) beeps, as in the window.
+  // A key the line refuses (PgUp while a number is typed) beeps, as in the window.
   {
-    const keys = 'e' + '1'.repeat(40);
+    const keys = 'e1<PgUp>';
     const context = await browser.createBrowserContext();
     const page = await openPage(context, url);
     await typeKeys(page, keys);
     const beeps = await page.evaluate(() => window.stravBeeps || 0);
-    if (beeps === 0) fail('a full line took more digits without a beep');
-    else console.log(`ok: a full line beeps (${beeps} beeps)`);
+    if (beeps !== 1) fail(`a refused key at a prompt gave ${beeps} beeps`);
+    else console.log('ok: a refused key at a prompt beeps');
     await typeKeys(page, '<Esc>5<Enter>');
     comparePixels(`keys "${keys}<Esc>5<Enter>"`, await canvasPixels(page), nativePage(keys + '<Esc>5<Enter>'));
     await context.close();
