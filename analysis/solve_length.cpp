@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/lossy_sweep.h"
 #include "base/fault.h"
 #include "calc/evaluation_pass.h"
 #include "calc/line_walk.h"
@@ -152,14 +153,18 @@ class SearchEnd : public PassObserver {
 LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& target) {
   const float fTarget = target.value;
   if (!(fTarget > 0)) throw NoLengthFound("a resonance target must be above 0 MHz");
-  // The termination as resonance mode keeps it: converted once, at f.
+  // The termination as it is at the target frequency, so that the stub resonates there with
+  // the load it really has (resonance mode holds it at its reactance at the frequency it was
+  // converted at).
   StubState converted = inputs;
   converted.mode = OperatingMode::kReactance;
+  converted.f = fTarget;
   try {
     PassObserver quiet;
     runEvaluationPass(converted, EvaluationStart::atTermination, quiet);
   } catch (const Fault& fault) {
-    throw NoLengthFound(std::string("the pass at f faults (") + fault.what() + ")");
+    throw NoLengthFound(std::string("the pass at the target frequency faults (") + fault.what() +
+                        ")");
   }
   const Probe probe = [&converted, fTarget](float l) -> std::optional<double> {
     StubState s = converted;
@@ -187,10 +192,11 @@ LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& ta
                         ": at l = " + lengthText(solution.l) + " end 1 still sees " +
                         realText(atTarget) + " ohm there");
 
-  // The search of resonance mode at that length, as `strav calc --resonance` runs it: a pass of
-  // reactance mode, then the entry by Tab.
+  // The search of resonance mode at that length, as `strav calc --resonance --f TARGET` runs it:
+  // a pass of reactance mode (the termination converted at the target), then the entry by Tab.
   StubState s = inputs;
   s.l = solution.l;
+  s.f = fTarget;
   s.mode = OperatingMode::kReactance;
   SearchEnd end;
   try {
@@ -216,7 +222,75 @@ LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& ta
   return solution;
 }
 
+double lossyReactance(const LossyStub& stub, float l, double f) {
+  LossyStub at = stub;
+  at.l_mm = l;
+  const LossyWalk walk = walkLossyStub(at, f);
+  return !walk.finite || walk.Z1.open ? std::nan("") : walk.Z1.Z.imag();
+}
+
+Probe lossyProbe(const LossyStub& stub, double f) {
+  return [stub, f](float l) -> std::optional<double> {
+    const double x = lossyReactance(stub, l, f);
+    if (!std::isfinite(x)) return std::nullopt;
+    return x;
+  };
+}
+
 }  // namespace
+
+LengthSolution solveLossyLength(const LossyStub& stub, double f_MHz, const LengthTarget& target) {
+  const auto Er = static_cast<float>(stub.substrate.Er);
+  LengthSolution solution;
+  if (target.goal != LengthGoal::kResonance) {
+    if (target.goal != LengthGoal::kReactance && target.value == 0)
+      throw NoLengthFound("a capacitance or inductance target must not be 0");
+    const double omega = 2 * 3.141592653589793 * f_MHz;
+    const double wanted = target.goal == LengthGoal::kCapacitance ? -1e6 / (omega * target.value)
+                          : target.goal == LengthGoal::kInductance ? omega * target.value / 1000
+                                                                  : double{target.value};
+    const double wavelength = kLightSpeed / f_MHz;
+    const double lMax = kWavelengthsSearched * wavelength;
+    const Probe probe = lossyProbe(stub, f_MHz);
+    const auto bracket = firstRise(probe, wanted, lMax, step(wavelength, Er), solution.steps);
+    if (!bracket)
+      throw NoLengthFound("no length from 0 to " + lengthText(lMax) + " makes end 1 see X1 = " +
+                          realText(wanted) + " ohm at " + realText(f_MHz) + " MHz");
+    solution.l = refine(probe, wanted, *bracket, solution.steps);
+    const double x = lossyReactance(stub, solution.l, f_MHz);
+    const ReactanceEquivalents eq = equivalentsOfReactance(x, f_MHz);
+    solution.reached = static_cast<float>(target.goal == LengthGoal::kCapacitance  ? eq.C_pF
+                                          : target.goal == LengthGoal::kInductance ? eq.L_nH
+                                                                                   : x);
+    return solution;
+  }
+  const float fTarget = target.value;
+  if (!(fTarget > 0)) throw NoLengthFound("a resonance target must be above 0 MHz");
+  const double wavelength = kLightSpeed / fTarget;
+  const double lMax = kWavelengthsSearched * wavelength;
+  const Probe probe = lossyProbe(stub, fTarget);
+  const auto bracket = firstRise(probe, 0.0, lMax, step(wavelength, Er), solution.steps);
+  const std::string wantedText = "a series resonance at " + realText(fTarget) + " MHz";
+  if (!bracket)
+    throw NoLengthFound("no length from 0 to " + lengthText(lMax) + " gives " + wantedText);
+  solution.l = refine(probe, 0.0, *bracket, solution.steps);
+  const double atTarget = lossyReactance(stub, solution.l, fTarget);
+  if (!(std::abs(atTarget) <= kSearchWindow))
+    throw NoLengthFound("no single-precision length gives " + wantedText + ": at l = " +
+                        lengthText(solution.l) + " end 1 still sees " + realText(atTarget) +
+                        " ohm there");
+  LossyStub at = stub;
+  at.l_mm = solution.l;
+  const SeriesResonance found = lossyStubResonance(at);
+  if (!found.found)
+    throw NoLengthFound("at l = " + lengthText(solution.l) + " the walk at " + realText(fTarget) +
+                        " MHz lies in the search window, but no series resonance is found there");
+  solution.reached = static_cast<float>(found.fres_MHz);
+  if (std::abs(found.fres_MHz - fTarget) > 0.01 * fTarget)
+    throw NoLengthFound("at l = " + lengthText(solution.l) + " the lowest series resonance lies at " +
+                        realText(found.fres_MHz) + " MHz, another resonance than " + wantedText);
+  return solution;
+}
 
 LengthSolution solveLength(const StubState& inputs, const LengthTarget& target) {
   return target.goal == LengthGoal::kResonance ? solveForResonance(inputs, target)

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "analysis/lossy_walk.h"
 #include "calc/stub_state.h"
 
 namespace strav {
@@ -40,10 +41,16 @@ class NoLengthFound : public std::runtime_error {
 ///
 /// For X, C and L the value is that of a pass at l with f and the termination converted at f,
 /// exactly as the reactance mode shows it. For fres the length found makes the walk at exactly the
-/// target frequency (with the termination converted at f, as resonance mode keeps it) land in the
-/// search window |X1| <= 0.01 ohm; the search of resonance mode is then run at that length, and its
-/// converged frequency is `reached`. As X1 rises with frequency through the resonance, both lie
-/// in the one frequency interval whose walks are inside the window.
+/// target frequency, with the termination converted there (the load as it is at that frequency),
+/// land in the search window |X1| <= 0.01 ohm; the search of resonance mode is then run at that
+/// length from f = the target, and its converged frequency is `reached`. As X1 rises with
+/// frequency through the resonance, both lie in the one frequency interval whose walks are inside
+/// the window.
 LengthSolution solveLength(const StubState& inputs, const LengthTarget& target);
+
+/// The same on the lossy walk at f (MHz): X1 (or its C or L equivalent) of the walk at f; for fres
+/// the walk at the target frequency within the window, and `reached` the series resonance with
+/// the load following f (findSeriesResonance) at the length found.
+LengthSolution solveLossyLength(const LossyStub& stub, double f_MHz, const LengthTarget& target);
 
 }  // namespace strav

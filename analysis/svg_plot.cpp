@@ -112,7 +112,8 @@ class Axes {
       svg.line(kLeft - 5, y, kLeft, y, "stroke=\"black\"");
       svg.text(kLeft - 8, y + 4, shortText(reactance), "end");
     }
-    svg.line(kLeft, row(0), kRight, row(0), "stroke=\"black\" stroke-dasharray=\"4 3\"");
+    if (xLo_ <= 0 && 0 <= xHi_)
+      svg.line(kLeft, row(0), kRight, row(0), "stroke=\"black\" stroke-dasharray=\"4 3\"");
     svg.text((kLeft + kRight) / 2, kBottom + 45, "f / MHz", "middle", 14);
     svg.text(25, (kTop + kBottom) / 2, "X1 / ohm", "middle", 14, -90);
   }
@@ -137,7 +138,23 @@ std::vector<double> seriesResonances(const std::vector<SweepPoint>& rows) {
 }
 
 std::string reactancePlotSvg(const std::vector<SweepPoint>& rows, bool logarithmicFrequency) {
-  SvgWriter svg(kWidth, kHeight);
+  ReactancePlotOptions options;
+  options.logarithmicFrequency = logarithmicFrequency;
+  return reactancePlotSvg(rows, options);
+}
+
+std::string reactancePlotSvg(const std::vector<SweepPoint>& rows,
+                             const ReactancePlotOptions& options) {
+  const bool logarithmicFrequency = options.logarithmicFrequency;
+  // The caption runs below the frequency axis's title, one line each.
+  constexpr double kCaptionLine = 15;
+  const double height =
+      options.caption.empty() ? kHeight
+                              : kHeight + kCaptionLine * static_cast<double>(options.caption.size());
+  SvgWriter svg(kWidth, height);
+  for (std::size_t i = 0; i < options.caption.size(); ++i)
+    svg.text(kLeft - 60, kHeight + kCaptionLine * static_cast<double>(i), options.caption[i],
+             "start", 11);
   svg.text(kWidth / 2, 28, "Reactance X1 seen at end 1 against frequency", "middle", 16);
   const std::vector<SweepPoint> good = goodRowsByFrequency(rows);
   if (good.empty()) {
@@ -154,7 +171,8 @@ std::string reactancePlotSvg(const std::vector<SweepPoint>& rows, bool logarithm
     fLo = logarithmicFrequency ? fLo / 1.01 : fLo - half;
     fHi = logarithmicFrequency ? fHi * 1.01 : fHi + half;
   }
-  const auto [xLo, xHi] = reactanceRange(good);
+  const auto [xLo, xHi] =
+      options.reactanceLimits ? *options.reactanceLimits : reactanceRange(good);
   const Axes axes(fLo, fHi, xLo, xHi, logarithmicFrequency);
   axes.draw(svg);
 
@@ -181,11 +199,13 @@ std::string reactancePlotSvg(const std::vector<SweepPoint>& rows, bool logarithm
   const std::vector<double> zeros = seriesResonances(rows);
   // Each label runs along its line in the larger part of the plot beside the zero line, clear of
   // the marker: down from the top when the zero line lies low, up from the bottom otherwise.
-  const bool zeroLiesLow = axes.row(0) > (kTop + kBottom) / 2.0;
+  // Limits that leave zero out put its markers on the nearer edge.
+  const double zeroRow = std::clamp(axes.row(0), kTop, kBottom);
+  const bool zeroLiesLow = zeroRow > (kTop + kBottom) / 2.0;
   for (const double f : zeros) {
     const double x = axes.column(f);
     svg.line(x, kTop, x, kBottom, "stroke=\"#c0392b\" stroke-dasharray=\"2 3\"");
-    svg.circle(x, axes.row(0), 4, "fill=\"none\" stroke=\"#c0392b\" stroke-width=\"2\"");
+    svg.circle(x, zeroRow, 4, "fill=\"none\" stroke=\"#c0392b\" stroke-width=\"2\"");
     const std::string label = "fres \u2248 " + shortText(f) + " MHz";
     if (zeroLiesLow) {
       svg.text(x - 4, kTop + 6, label, "end", 11, -90);

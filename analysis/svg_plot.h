@@ -2,7 +2,9 @@
 // The sweep as an SVG plot: X1 against f, with axes, units and the series resonances (the
 // frequencies where X1 rises through zero) marked and labelled.
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/sweep.h"
@@ -15,7 +17,17 @@ namespace strav {
 /// a zero, and is not counted.
 std::vector<double> seriesResonances(const std::vector<SweepPoint>& rows);
 
+struct ReactancePlotOptions {
+  bool logarithmicFrequency = false;  ///< a logarithmic frequency axis (all f > 0)
+  /// The reactance axis from first to second (ohm, first < second); else chosen from the rows.
+  std::optional<std::pair<double, double>> reactanceLimits;
+  /// Lines below the plot that name what it shows.
+  std::vector<std::string> caption;
+};
+
 /// The plot; `logarithmicFrequency` gives the frequency axis a logarithmic scale (all f > 0).
 std::string reactancePlotSvg(const std::vector<SweepPoint>& rows, bool logarithmicFrequency);
+std::string reactancePlotSvg(const std::vector<SweepPoint>& rows,
+                             const ReactancePlotOptions& options);
 
 }  // namespace strav

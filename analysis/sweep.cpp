@@ -138,17 +138,34 @@ std::string csvField(const std::string& text) {
   return out + "\"";
 }
 
+bool anyLossy(const std::vector<SweepPoint>& rows) {
+  for (const SweepPoint& row : rows)
+    if (row.Z1) return true;
+  return false;
+}
+
+std::string warningsJson(const std::vector<std::string>& warnings) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < warnings.size(); ++i)
+    out += (i == 0 ? "" : ", ") + jsonString(warnings[i]);
+  return out + "]";
+}
+
 }  // namespace
 
 std::string sweepCsv(const std::vector<SweepPoint>& rows) {
   const bool faultColumn = anyFault(rows);
-  std::string out = faultColumn ? "f_MHz,X1_ohm,C1_pF,L1_nH,fault\n" : "f_MHz,X1_ohm,C1_pF,L1_nH\n";
+  const bool lossy = anyLossy(rows);
+  std::string out = "f_MHz,X1_ohm,C1_pF,L1_nH";
+  if (lossy) out += ",R1_ohm";
+  out += faultColumn ? ",fault\n" : "\n";
   for (const SweepPoint& row : rows) {
     out += realText(row.f);
     if (row.ok())
       out += "," + realText(row.X1) + "," + realText(row.C1) + "," + realText(row.L1);
     else
       out += ",,,";
+    if (lossy) out += "," + (row.ok() && row.Z1 ? realText(row.Z1->real()) : std::string());
     if (faultColumn) out += "," + csvField(row.fault);
     out += "\n";
   }
@@ -156,6 +173,7 @@ std::string sweepCsv(const std::vector<SweepPoint>& rows) {
 }
 
 std::string sweepJson(const std::vector<SweepPoint>& rows) {
+  const bool lossy = anyLossy(rows);
   std::string out = "[";
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const SweepPoint& row = rows[i];
@@ -163,11 +181,15 @@ std::string sweepJson(const std::vector<SweepPoint>& rows) {
     out += "{\"f_MHz\": " + realText(row.f);
     if (row.ok()) {
       out += ", \"X1_ohm\": " + realText(row.X1) + ", \"C1_pF\": " + realText(row.C1) +
-             ", \"L1_nH\": " + realText(row.L1) + "}";
+             ", \"L1_nH\": " + realText(row.L1);
+      if (lossy) out += ", \"R1_ohm\": " + (row.Z1 ? realText(row.Z1->real()) : "null");
     } else {
-      out += ", \"X1_ohm\": null, \"C1_pF\": null, \"L1_nH\": null, \"fault\": " +
-             jsonString(row.fault) + "}";
+      out += ", \"X1_ohm\": null, \"C1_pF\": null, \"L1_nH\": null";
+      if (lossy) out += ", \"R1_ohm\": null";
+      out += ", \"fault\": " + jsonString(row.fault);
     }
+    if (lossy) out += ", \"warnings\": " + warningsJson(row.warnings);
+    out += "}";
   }
   out += rows.empty() ? "]\n" : "\n]\n";
   return out;

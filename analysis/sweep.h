@@ -2,6 +2,8 @@
 // The frequency sweep: the evaluation pass of reactance mode at each frequency of a grid, the
 // termination converted at each one as an edit of f does, and the rows it gives as CSV or JSON.
 
+#include <complex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,11 @@ struct SweepPoint {
   float C1 = 0;
   float L1 = 0;
   std::string fault;  ///< empty when the pass went through
+  /// The impedance R1 + jX1 of a lossy walk (X1, C1, L1 above are its reactance and equivalents,
+  /// rounded); absent for the screen's lossless pass, whose end 1 sees jX1 alone.
+  std::optional<std::complex<double>> Z1;
+  /// Inputs outside the range the line model holds for at this frequency.
+  std::vector<std::string> warnings;
   bool ok() const { return fault.empty(); }
 };
 
@@ -43,11 +50,12 @@ struct SweepPoint {
 /// conversion on. A fault marks its row and the sweep goes on.
 std::vector<SweepPoint> runSweep(const StubState& inputs, const std::vector<float>& frequencies);
 
-/// Header "f_MHz,X1_ohm,C1_pF,L1_nH", one line per row; when some row faulted, every line has a
-/// fifth column "fault" (empty for the rows that went through).
+/// Header "f_MHz,X1_ohm,C1_pF,L1_nH", one line per row; rows of a lossy walk add "R1_ohm"; when
+/// some row faulted, every line ends in a column "fault" (empty for the rows that went through).
 std::string sweepCsv(const std::vector<SweepPoint>& rows);
 
-/// A JSON list of objects with the CSV's keys; a faulted row has null results and "fault".
+/// A JSON list of objects with the CSV's keys; a faulted row has null results and "fault"; rows
+/// of a lossy walk also carry their "warnings" list.
 std::string sweepJson(const std::vector<SweepPoint>& rows);
 
 }  // namespace strav

@@ -22,39 +22,37 @@ constexpr float kFringingFactor = 0.0126f;
 }  // namespace
 
 void convertTermination(StubState& s) {
+  const TerminationKind kind = s.terminationKind;
+  float* own = nullptr;  // the quantity the kind was entered as
+  switch (kind) {
+    case TerminationKind::kC:
+      s.C2 = s.enteredC;
+      own = &s.C2;
+      break;
+    case TerminationKind::kL:
+      s.L2 = s.enteredL;
+      own = &s.L2;
+      break;
+    case TerminationKind::kX:
+      s.X2 = s.enteredX;
+      own = &s.X2;
+      break;
+    case TerminationKind::kNone:  // C2, L2 and X2 stay as they are
+      return;
+  }
   // The conversion's zero guards stay in the record: a zero f, or a zero entered value, is
   // replaced there by the value the conversion took.
-  switch (s.terminationKind) {
-    case TerminationKind::kC: {
-      s.C2 = s.enteredC;
-      guardZero(s.f, kConversionZeroGuard);
-      guardZero(s.C2, kConversionZeroGuard);
-      const ReactiveEquivalents end2 = reactanceFromC(s.f, s.C2);
-      s.L2 = -end2.L;
-      s.X2 = -end2.X;
-      break;
-    }
-    case TerminationKind::kL: {
-      s.L2 = s.enteredL;
-      guardZero(s.f, kConversionZeroGuard);
-      guardZero(s.L2, kConversionZeroGuard);
-      const ReactiveEquivalents end2 = reactanceFromL(s.f, s.L2);
-      s.C2 = -end2.C;
-      s.X2 = end2.X;
-      break;
-    }
-    case TerminationKind::kX: {
-      s.X2 = s.enteredX;
-      guardZero(s.f, kConversionZeroGuard);
-      guardZero(s.X2, kConversionZeroGuard);
-      const ReactiveEquivalents end2 = equivalentsFromX(s.f, s.X2);
-      s.C2 = -end2.C;
-      s.L2 = end2.L;
-      break;
-    }
-    case TerminationKind::kNone:  // C2, L2 and X2 stay as they are
-      break;
-  }
+  guardZero(s.f, kConversionZeroGuard);
+  guardZero(*own, kConversionZeroGuard);
+  const ReactiveEquivalents end2 = kind == TerminationKind::kC   ? reactanceFromC(s.f, s.C2)
+                                   : kind == TerminationKind::kL ? reactanceFromL(s.f, s.L2)
+                                                                 : equivalentsFromX(s.f, s.X2);
+  // The signed convention (X < 0 capacitive): a capacitor's L and X are negated, the C of the
+  // other two kinds.
+  const bool capacitor = kind == TerminationKind::kC;
+  if (!capacitor) s.C2 = -end2.C;
+  if (kind != TerminationKind::kL) s.L2 = capacitor ? -end2.L : end2.L;
+  if (kind != TerminationKind::kX) s.X2 = capacitor ? -end2.X : end2.X;
 }
 
 OpenEnd openEndOf(float Er, float h, float t, float w2) {

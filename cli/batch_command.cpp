@@ -11,6 +11,10 @@
 
 #include "base/fault.h"
 #include "base/number_text.h"
+#include "analysis/lossy_sweep.h"
+#include "analysis/smith_chart.h"
+#include "analysis/stub_description.h"
+#include "cli/lossy_calc.h"
 #include "cli/output_file.h"
 #include "analysis/real_text.h"
 #include "analysis/svg_plot.h"
@@ -23,27 +27,33 @@ const char* const kBatchHelp =
     "  --sweep F1:F2:N      the reactance-mode pass at N frequencies from F1 to F2 MHz (both\n"
     "                       included), the termination converted at each one as an edit of f "
     "does;\n"
-    "                       CSV on standard output: f_MHz,X1_ohm,C1_pF,L1_nH (a fifth column\n"
+    "                       CSV on standard output: f_MHz,X1_ohm,C1_pF,L1_nH (hjkj adds R1_ohm\n"
+    "                       and says its warnings on standard error; a last column\n"
     "                       \"fault\" names the fault of a row whose pass faulted; the sweep goes "
     "on)\n"
     "  --log                logarithmic steps (equal ratios; F1 and F2 above 0)\n"
     "  --json               with --sweep: the rows as a JSON list of objects, the same keys\n"
     "  --touchstone FILE    also write the one-port seen at end 1, S11 of the lossless reactance\n"
-    "                       jX1 against Z0, as a Touchstone 1.1 file (# MHZ S RI R 50)\n"
-    "  --z0 OHM             the reference impedance of the Touchstone file (default 50)\n"
+    "                       jX1 (with hjkj of R1 + jX1) against Z0, as a Touchstone 1.1 file\n"
+    "                       (# MHZ S RI R 50)\n"
+    "  --z0 OHM             the reference impedance of the Touchstone file and the Smith chart\n"
+    "                       (default 50)\n"
     "  --plot FILE          also write an SVG plot of X1 against f, the series resonances (X1\n"
     "                       rising through 0, interpolated between rows) marked and labelled\n"
+    "  --ylim LOW:HIGH      with --plot: the reactance axis from LOW to HIGH ohm\n"
+    "  --smith FILE         also write S11 of the sweep (against Z0) on a Smith chart, SVG, the\n"
+    "                       ends and the series resonances marked in MHz\n"
+    "                       (the Touchstone file and the plots name the stub and the version)\n"
     "  --solve-l            the shortest length l in 0 to 2 free-space wavelengths that reaches\n"
     "                       one target, refined to single precision; prints\n"
     "                       {\"l\": mm, \"reached\": value at l, \"steps\": lengths tried}\n"
     "    --target-X OHM     end 1 sees X1 = OHM at f\n"
     "    --target-C PF      end 1 sees C1 = PF at f\n"
     "    --target-L NH      end 1 sees L1 = NH at f\n"
-    "    --target-fres MHZ  the series resonance at MHZ: the walk at exactly MHZ (termination\n"
-    "                       converted at f, as resonance mode keeps it) lies in the search window\n"
-    "                       |X1| <= 0.01 ohm; \"reached\" is the fres that --resonance reports at "
-    "l,\n"
-    "                       which lies in the same window\n"
+    "    --target-fres MHZ  the series resonance at MHZ: the walk at exactly MHZ, the termination\n"
+    "                       converted at MHZ (the load follows f), lies in the search window\n"
+    "                       |X1| <= 0.01 ohm; \"reached\" is the fres that --resonance --f MHZ\n"
+    "                       reports at l (h75), or the resonance with the load following f (hjkj)\n"
     "                       when no length reaches the target: a message, exit status 1\n"
     "examples:\n"
     "  strav calc --C 0 --fringing --sweep 100:6000:60 --touchstone stub.s1p --plot stub.svg\n"
@@ -77,6 +87,19 @@ double referenceOption(const std::string& name, const std::string& typed) {
   if (!(z0 > 0 && z0 < HUGE_VAL))
     throw BatchUsageError(name + " must be a finite number above 0 ohm");
   return z0;
+}
+
+/// "LOW:HIGH" in ohm, LOW below HIGH.
+std::pair<double, double> limitsOption(const std::string& name, const std::string& typed) {
+  const auto colon = typed.find(':');
+  if (colon == std::string::npos || typed.find(':', colon + 1) != std::string::npos)
+    throw BatchUsageError(name + " " + typed + ": expected LOW:HIGH (ohm)");
+  const double low = std::strtod(numberText(name, typed.substr(0, colon)).normalized.c_str(), nullptr);
+  const double high =
+      std::strtod(numberText(name, typed.substr(colon + 1)).normalized.c_str(), nullptr);
+  if (!std::isfinite(low) || !std::isfinite(high) || !(low < high))
+    throw BatchUsageError(name + " " + typed + ": LOW must be below HIGH, both finite");
+  return {low, high};
 }
 
 }  // namespace
@@ -115,6 +138,10 @@ BatchOptions takeBatchOptions(std::vector<std::string>& args) {
       z0Seen = true;
     } else if (arg == "--plot") {
       options.plotPath = value();
+    } else if (arg == "--ylim") {
+      options.plotLimits = limitsOption(arg, value());
+    } else if (arg == "--smith") {
+      options.smithPath = value();
     } else if (arg == "--solve-l") {
       options.solveLength = true;
     } else if (arg == "--target-X") {
@@ -133,10 +160,12 @@ BatchOptions takeBatchOptions(std::vector<std::string>& args) {
   }
   if (options.sweep && options.solveLength)
     throw BatchUsageError("--sweep and --solve-l cannot be combined");
-  if (!options.sweep &&
-      (options.logarithmic || options.json || options.touchstonePath || options.plotPath))
-    throw BatchUsageError("--log, --json, --touchstone and --plot need --sweep");
-  if (z0Seen && !options.touchstonePath) throw BatchUsageError("--z0 needs --touchstone");
+  if (!options.sweep && (options.logarithmic || options.json || options.touchstonePath ||
+                         options.plotPath || options.smithPath))
+    throw BatchUsageError("--log, --json, --touchstone, --plot and --smith need --sweep");
+  if (options.plotLimits && !options.plotPath) throw BatchUsageError("--ylim needs --plot");
+  if (z0Seen && !options.touchstonePath && !options.smithPath)
+    throw BatchUsageError("--z0 needs --touchstone or --smith");
   if (!options.solveLength && options.target)
     throw BatchUsageError("--target-X, --target-C, --target-L and --target-fres need --solve-l");
   if (options.target && options.target->goal == LengthGoal::kResonance &&
@@ -151,7 +180,8 @@ BatchOptions takeBatchOptions(std::vector<std::string>& args) {
 
 namespace {
 
-int runSweepCommand(const BatchOptions& options, const StubState& inputs) {
+int runSweepCommand(const BatchOptions& options, const StubState& inputs,
+                    const ModelOptions& model) {
   std::vector<float> frequencies;
   try {
     frequencies = sweepFrequencies(parseSweepRange(*options.sweep, options.logarithmic));
@@ -159,30 +189,61 @@ int runSweepCommand(const BatchOptions& options, const StubState& inputs) {
     std::fprintf(stderr, "strav calc: %s\n", e.what());
     return 2;
   }
-  const std::vector<SweepPoint> rows = runSweep(inputs, frequencies);
+  const bool lossy = model.model == LineModelKind::hjkj;
+  if (lossy && std::any_of(frequencies.begin(), frequencies.end(), [](float f) { return !(f > 0); })) {
+    std::fprintf(stderr, "strav calc: --sweep %s: with --model hjkj every frequency must be above "
+                         "0 MHz\n", options.sweep->c_str());
+    return 2;
+  }
+  const std::vector<SweepPoint> rows =
+      lossy ? runLossySweep(lossyStubFromState(inputs, model.model, model.losses), frequencies)
+            : runSweep(inputs, frequencies);
+  if (lossy && !options.json) {
+    // The JSON rows carry their warnings; the CSV's go to standard error, each once.
+    std::vector<std::string> said;
+    for (const SweepPoint& row : rows)
+      for (const std::string& warning : row.warnings)
+        if (std::find(said.begin(), said.end(), warning) == said.end()) {
+          said.push_back(warning);
+          std::fprintf(stderr, "strav calc: warning: %s\n", warning.c_str());
+        }
+  }
   const std::string table = options.json ? sweepJson(rows) : sweepCsv(rows);
   std::fwrite(table.data(), 1, table.size(), stdout);
+  const std::vector<std::string> description = describeStub(inputs, model.model, model.losses);
   int status = 0;
   if (options.touchstonePath) {
     if (std::none_of(rows.begin(), rows.end(), [](const SweepPoint& row) { return row.ok(); })) {
       std::fprintf(stderr, "strav calc: %s not written: no frequency of the sweep gave a result\n",
                    options.touchstonePath->c_str());
       status = 1;
-    } else if (!writeOutputFile(*options.touchstonePath, touchstoneText(rows, options.z0),
-                                "strav calc")) {
+    } else if (!writeOutputFile(*options.touchstonePath,
+                                touchstoneText(rows, options.z0, description), "strav calc")) {
       status = 1;
     }
   }
-  if (options.plotPath &&
-      !writeOutputFile(*options.plotPath, reactancePlotSvg(rows, options.logarithmic),
+  if (options.plotPath) {
+    ReactancePlotOptions plot;
+    plot.logarithmicFrequency = options.logarithmic;
+    plot.reactanceLimits = options.plotLimits;
+    plot.caption = description;
+    if (!writeOutputFile(*options.plotPath, reactancePlotSvg(rows, plot), "strav calc")) status = 1;
+  }
+  if (options.smithPath &&
+      !writeOutputFile(*options.smithPath, smithChartSvg(rows, options.z0, description),
                        "strav calc"))
     status = 1;
   return status;
 }
 
-int runSolveCommand(const BatchOptions& options, const StubState& inputs) {
+int runSolveCommand(const BatchOptions& options, const StubState& inputs,
+                    const ModelOptions& model) {
   try {
-    const LengthSolution solution = solveLength(inputs, *options.target);
+    const LengthSolution solution =
+        model.model == LineModelKind::hjkj
+            ? solveLossyLength(lossyStubFromState(inputs, model.model, model.losses), inputs.f,
+                               *options.target)
+            : solveLength(inputs, *options.target);
     std::printf("{\"l\": %s, \"reached\": %s, \"steps\": %d}\n", realText(solution.l).c_str(),
                 realText(solution.reached).c_str(), solution.steps);
     return 0;
@@ -197,13 +258,15 @@ int runSolveCommand(const BatchOptions& options, const StubState& inputs) {
 
 }  // namespace
 
-int runBatch(const BatchOptions& options, const StubState& inputs, bool resonance) {
+int runBatch(const BatchOptions& options, const StubState& inputs, bool resonance,
+             const ModelOptions& model) {
   if (resonance) {
     std::fprintf(stderr, "strav calc: --resonance cannot be combined with %s\n",
                  options.sweep ? "--sweep" : "--solve-l (use --target-fres)");
     return 2;
   }
-  return options.sweep ? runSweepCommand(options, inputs) : runSolveCommand(options, inputs);
+  return options.sweep ? runSweepCommand(options, inputs, model)
+                       : runSolveCommand(options, inputs, model);
 }
 
 }  // namespace strav

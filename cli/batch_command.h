@@ -5,12 +5,14 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/stub_state.h"
 #include "analysis/solve_length.h"
 #include "analysis/sweep.h"
 #include "analysis/touchstone.h"
+#include "cli/model_options.h"
 
 namespace strav {
 
@@ -21,6 +23,8 @@ struct BatchOptions {
   std::optional<std::string> touchstonePath;
   double z0 = kDefaultReferenceOhm;  ///< ohm
   std::optional<std::string> plotPath;
+  std::optional<std::pair<double, double>> plotLimits;  ///< --ylim LOW:HIGH, ohm
+  std::optional<std::string> smithPath;
   bool solveLength = false;
   std::optional<LengthTarget> target;
 
@@ -39,9 +43,11 @@ class BatchUsageError : public std::runtime_error {
 BatchOptions takeBatchOptions(std::vector<std::string>& args);
 
 /// Runs the sweep or the solve on `inputs` (the state the other options built, before any pass)
-/// and writes its results; `resonance` says whether --resonance was given. Returns the exit status:
-/// 0 done, 1 no result (no length found, a file not written), 2 a usage mistake.
-int runBatch(const BatchOptions& options, const StubState& inputs, bool resonance);
+/// and writes its results on the line model `model`; `resonance` says whether --resonance was
+/// given. Returns the exit status: 0 done, 1 no result (no length found, a file not written), 2 a
+/// usage mistake.
+int runBatch(const BatchOptions& options, const StubState& inputs, bool resonance,
+             const ModelOptions& model = {});
 
 /// The help text of these options, for `strav calc --help`.
 extern const char* const kBatchHelp;

@@ -18,6 +18,8 @@
 #include "cli/commands.h"
 #include "analysis/real_text.h"
 #include "analysis/state_json.h"
+#include "cli/lossy_calc.h"
+#include "cli/model_options.h"
 
 namespace strav {
 namespace {
@@ -183,16 +185,22 @@ int calcCommand(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
+      std::fputs(kModelHelp, stdout);
       std::fputs(kBatchHelp, stdout);
       return 0;
     }
   }
   CalcRequest request;
   BatchOptions batch;
+  ModelOptions model;
   try {
     std::vector<std::string> inputArgs = args;
     batch = takeBatchOptions(inputArgs);
+    model = takeModelOptions(inputArgs);
     request = parseRequest(inputArgs);
+  } catch (const ModelUsageError& bad) {
+    std::fprintf(stderr, "strav calc: %s\n%s", bad.what(), kUsage);
+    return 2;
   } catch (const BadOption& bad) {
     std::fprintf(stderr, "strav calc: %s\n%s", bad.reason.c_str(), kUsage);
     return 2;
@@ -200,7 +208,19 @@ int calcCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "strav calc: %s\n%s", bad.what(), kUsage);
     return 2;
   }
-  if (batch.any()) return runBatch(batch, request.state, request.resonance);
+  if (model.model == LineModelKind::hjkj) {
+    // The lossy model takes physical inputs only; a sweep checks its own frequencies.
+    const LossyStub stub = lossyStubFromState(request.state, model.model, model.losses);
+    const std::vector<std::string> errors =
+        lossyInputErrors(stub, request.state.f, !batch.sweep.has_value());
+    if (!errors.empty()) {
+      for (const std::string& error : errors) std::fprintf(stderr, "strav calc: %s\n", error.c_str());
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+    if (!batch.any()) return runLossyCalc(request.state, model, request.resonance);
+  }
+  if (batch.any()) return runBatch(batch, request.state, request.resonance, model);
 
   StubState& s = request.state;
   SearchRecorder recorder;

@@ -9,6 +9,12 @@ namespace strav {
 /// `strav calc ...`: the batch calculation (JSON on standard output).
 int runCalcCommand(const std::vector<std::string>& args);
 
+/// `strav line ...`: the properties of one uniform line (JSON on standard output).
+int runLineCommand(const std::vector<std::string>& args);
+
+/// `strav synth ...`: the width of a wanted Zo (JSON on standard output).
+int runSynthCommand(const std::vector<std::string>& args);
+
 /// `strav [--window | --terminal | --headless ...]`: the interactive program.
 int runProgram(const std::vector<std::string>& args);
 

@@ -9,5 +9,10 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     return strav::runCalcCommand(args);
   }
+  if (!args.empty() && (args.front() == "line" || args.front() == "synth")) {
+    const bool line = args.front() == "line";
+    args.erase(args.begin());
+    return line ? strav::runLineCommand(args) : strav::runSynthCommand(args);
+  }
   return strav::runProgram(args);
 }

@@ -48,9 +48,8 @@ endfunction()
 
 # strav_add_test(NAME SOURCES... LIBS ...): one GoogleTest binary registered with CTest.
 function(strav_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   strav_executable(${name} SOURCES ${ARG_SOURCES}
     LIBS ${ARG_LIBS} strav_test_support GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30
-    ${ARG_PROPERTIES})
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30)
 endfunction()

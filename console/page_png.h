@@ -12,7 +12,7 @@ namespace strav {
 
 /// An 8-bit colour level from a 6-bit one.
 constexpr std::uint8_t levelTo8Bits(std::uint8_t level6) {
-  return level6 >= 63 ? 255 : static_cast<std::uint8_t>((level6 * 255 + 31) / 63);
+  return static_cast<std::uint8_t>(level6 >= 63 ? 255 : (level6 * 255 + 31) / 63);
 }
 
 /// The PNG file's bytes. Throws std::runtime_error when the encoder fails.

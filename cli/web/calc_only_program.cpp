@@ -1,5 +1,5 @@
-// The web build's `strav` for node: the batch calculation only; the interactive program is the
-// web page.
+// The web build's `strav` for node: the batch commands only; the interactive program is the web
+// page.
 
 #include <cstdio>
 
@@ -8,7 +8,8 @@
 namespace strav {
 
 int runProgram(const std::vector<std::string>&) {
-  std::fputs("strav: this build runs `strav calc` only; the program itself runs in the web page\n",
+  std::fputs("strav: this build runs the batch commands only (strav calc, strav line, strav synth);\n"
+      "the program itself runs in the web page\n",
              stderr);
   return 2;
 }

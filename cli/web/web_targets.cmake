@@ -1,9 +1,9 @@
 # The WebAssembly build: the web page (site/) and `strav calc` for node (strav.js).
 
-# `strav calc` under node, with the real file system for its output files.
+# The batch commands (`strav calc`, `strav line`, `strav synth`) under node, with the real file
+# system for their output files.
 strav_executable(strav
-  SOURCES main.cpp calc_command.cpp batch_command.cpp output_file.cpp web/calc_only_program.cpp
-  LIBS analysis)
+  SOURCES ${cli_batch_sources} web/calc_only_program.cpp LIBS ${cli_batch_libraries})
 set_target_properties(strav PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 strav_export_folder(strav ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_options(strav PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1

@@ -1,11 +1,13 @@
 #include "frontends/sdl/sdl_window.h"
 
+#include <algorithm>
 #include <csignal>
 #include <stdexcept>
 #include <string>
 
 #include "frontends/sdl/window_frame.h"
 #include "frontends/sdl/window_keys.h"
+#include "frontends/sdl/window_manager.h"
 
 namespace strav::window {
 
@@ -61,6 +63,8 @@ SdlWindow::SdlWindow() {
     throw std::runtime_error("SDL renderer: " + reason);
   }
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  // Below the page's size the page would have to shrink and its digits would blur.
+  SDL_SetWindowMinimumSize(window_, kPageWidth, kPageHeight);
   SDL_StartTextInput();
   catchExitSignals();
 }
@@ -110,7 +114,28 @@ void SdlWindow::beep() {
 }
 
 void SdlWindow::toggleFullScreen() {
+  if (covering_) {
+    SDL_SetWindowSize(window_, covering_->w, covering_->h);
+    SDL_SetWindowPosition(window_, covering_->x, covering_->y);
+    covering_.reset();
+    draw();
+    return;
+  }
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_Rect display{};
+  if (!full && lacksWindowManager(window_) &&
+      SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
+    // No window manager answers a request for full screen (SDL would then draw as though it had
+    // been granted and crop the page): the window covers the display itself.
+    SDL_Rect before{};
+    SDL_GetWindowPosition(window_, &before.x, &before.y);
+    SDL_GetWindowSize(window_, &before.w, &before.h);
+    covering_ = before;
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    draw();
+    return;
+  }
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   draw();
 }
@@ -121,6 +146,12 @@ bool SdlWindow::handle(const SDL_Event& event, KeyQueue& queue) {
       throw ExitRequested{};
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ExitRequested{};
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+          (event.window.data1 < kPageWidth || event.window.data2 < kPageHeight)) {
+        // Made smaller than its minimum where no window manager holds it there: back to it.
+        SDL_SetWindowSize(window_, std::max(event.window.data1, kPageWidth),
+                          std::max(event.window.data2, kPageHeight));
+      }
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         draw();

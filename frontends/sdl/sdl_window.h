@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "frontends/sdl/window_beep.h"
@@ -45,6 +46,8 @@ class SdlWindow final : public Frontend {
   std::uint16_t lastKeyModifiers_ = 0;
   ToneBeeper beeper_;
   bool restored_ = false;
+  /// While the window covers the display in full screen's stead, where it was before.
+  std::optional<SDL_Rect> covering_;
 };
 
 }  // namespace strav::window

@@ -7,21 +7,15 @@
 namespace strav::window {
 
 Area pageArea(int drawableWidth, int drawableHeight) {
-  const int scale = std::min(drawableWidth / kPageWidth, drawableHeight / kPageHeight);
+  // Never below 1: a shrunk page blurs its digits (1.60 read as 1.68). A drawable smaller than
+  // the page, for the moment until the window is back at its minimum size, shows it from the
+  // top left.
+  const int scale = std::max(1, std::min(drawableWidth / kPageWidth, drawableHeight / kPageHeight));
   Area area;
-  if (scale >= 1) {
-    area.width = kPageWidth * scale;
-    area.height = kPageHeight * scale;
-  } else if (drawableWidth * kPageHeight <= drawableHeight * kPageWidth) {
-    // Narrower than 4:3: the width limits.
-    area.width = std::max(drawableWidth, 0);
-    area.height = area.width * kPageHeight / kPageWidth;
-  } else {
-    area.height = std::max(drawableHeight, 0);
-    area.width = area.height * kPageWidth / kPageHeight;
-  }
-  area.x = (drawableWidth - area.width) / 2;
-  area.y = (drawableHeight - area.height) / 2;
+  area.width = kPageWidth * scale;
+  area.height = kPageHeight * scale;
+  area.x = std::max(0, (drawableWidth - area.width) / 2);
+  area.y = std::max(0, (drawableHeight - area.height) / 2);
   return area;
 }
 

@@ -19,8 +19,8 @@ struct Area {
 };
 
 /// Where the 640x480 page is drawn in a drawable of the given size: scaled by the largest whole
-/// number that fits, centred, black bars around it. A drawable smaller than the page gets the page
-/// shrunk to fit with its aspect kept, so nothing is ever cut off.
+/// number that fits, centred, black bars around it. The scale is never below 1: a drawable smaller
+/// than the page shows it unscaled from its top left corner.
 Area pageArea(int drawableWidth, int drawableHeight);
 
 /// The whole-number scale of a new window on a desktop of this usable size (at least 1), leaving

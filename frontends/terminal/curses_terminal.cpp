@@ -23,10 +23,23 @@ constexpr auto kIdleWait =
 constexpr int kEscapeDelayMilliseconds =
     25;  // how long curses waits for the rest of a key's sequence
 
-/// Wide characters need a UTF-8 character type. Only LC_CTYPE: numbers keep the C locale's point.
-void useUtf8Characters() {
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+/// The characters the terminal is drawn with follow the locale's character type: UTF-8 gives the
+/// whole of code page 437 and Braille, anything else plain ASCII. A locale named for UTF-8 that
+/// this system lacks still means a UTF-8 terminal: C.UTF-8 stands in. Only LC_CTYPE: numbers keep
+/// the C locale's point.
+bool useLocaleCharacters() {
+  if (std::setlocale(LC_CTYPE, "") != nullptr)
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  const char* name = nullptr;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    name = std::getenv(variable);
+    if (name != nullptr && *name != '\0') break;
+  }
+  const std::string wanted = name != nullptr ? name : "";
+  const bool utf8 =
+      wanted.find("UTF-8") != std::string::npos || wanted.find("utf8") != std::string::npos ||
+      wanted.find("utf-8") != std::string::npos || wanted.find("UTF8") != std::string::npos;
+  return utf8 && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
 }
 
 std::string capability(const char* name) {
@@ -43,12 +56,13 @@ int milliseconds(Clock::duration duration) {
 }  // namespace
 
 CursesTerminal::CursesTerminal() {
-  useUtf8Characters();
+  const bool utf8 = useLocaleCharacters();
+  const char* term = std::getenv("TERM");
+  glyphs_ = cellGlyphsFor(utf8, term != nullptr ? term : "");
   catchSignals(STDIN_FILENO);
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
     forgetTerminal();
-    const char* term = std::getenv("TERM");
     throw std::runtime_error(std::string("cannot use the terminal (TERM=") +
                              (term != nullptr ? term : "") + ")");
   }
@@ -58,7 +72,6 @@ CursesTerminal::CursesTerminal() {
     endwin();
     delscreen(screen_);
     forgetTerminal();
-    const char* term = std::getenv("TERM");
     throw std::runtime_error(std::string("the terminal cannot place the cursor (TERM=") +
                              (term != nullptr ? term : "") + ")");
   }
@@ -145,9 +158,11 @@ void CursesTerminal::draw() {
     pairsPalette_ = shown_->palette;
   }
   const bool colours = depth_ != ColourDepth::kNone;
+  const std::vector<CellPicture> pictures = pagePicture(*shown_, glyphs_);
   for (int row = 1; row <= kTextRows; ++row) {
     for (int column = 1; column <= kTextColumns; ++column) {
-      const CellPicture picture = cellPicture(*shown_, row, column);
+      const CellPicture& picture =
+          pictures[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)];
       const wchar_t text[2] = {static_cast<wchar_t>(picture.glyph), L'\0'};
       int pair = colours ? pairOf(picture.foreground, picture.background) : 0;
       cchar_t cell;

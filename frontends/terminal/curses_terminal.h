@@ -11,6 +11,7 @@
 // After the standard headers: curses is C and defines names of its own.
 #include <curses.h>
 
+#include "frontends/terminal/cell_picture.h"
 #include "frontends/terminal/terminal_colours.h"
 #include "frontends/terminal/terminal_keys.h"
 #include "console/frontend.h"
@@ -42,6 +43,7 @@ class CursesTerminal final : public Frontend {
 
   SCREEN* screen_ = nullptr;
   ColourDepth depth_ = ColourDepth::kNone;
+  CellGlyphs glyphs_ = CellGlyphs::kBraille;
   std::unique_ptr<Page> shown_;  // the last page presented, for redrawing after a resize
   std::map<std::pair<int, int>, int> pairs_;  // (foreground, background) colour numbers -> pair
   std::array<Rgb6, 16> pairsPalette_{};

@@ -48,22 +48,34 @@ TEST(SolveLength, PutsTheSeriesResonanceOfTheOpenStubAtTheTarget) {
   const StubState inputs = openStub();
   const LengthSolution solution = solveLength(inputs, {LengthGoal::kResonance, 3000});
 
-  // The walk at exactly 3000 MHz, with the termination as converted at 144 MHz, is in the window.
-  StubState walk = reactancePassAt(inputs, solution.l);
-  walk.f = 3000;
-  PassObserver quiet;
-  runEvaluationPass(walk, EvaluationStart::atLineWalk, quiet);
-  EXPECT_LE(std::abs(walk.X1), kWindow) << "l = " << solution.l;
+  // The pass at exactly 3000 MHz, the termination converted there, is in the window.
+  StubState atTarget = inputs;
+  atTarget.f = 3000;
+  EXPECT_LE(std::abs(reactancePassAt(atTarget, solution.l).X1), kWindow) << "l = " << solution.l;
 
-  // The search at that length reports `reached`; near 3000 MHz X1 rises by about 0.03 ohm per
-  // MHz, so the window spans well under 1 MHz and both frequencies lie inside it.
-  EXPECT_EQ(resonanceAt(inputs, solution.l), solution.reached);
+  // The search from 3000 MHz at that length reports `reached`; near 3000 MHz X1 rises by about
+  // 0.03 ohm per MHz, so the window spans well under 1 MHz and both frequencies lie inside it.
+  EXPECT_EQ(resonanceAt(atTarget, solution.l), solution.reached);
   EXPECT_NEAR(solution.reached, 3000, 1.0);
   EXPECT_GT(solution.steps, 0);
   // The shortest such length: a quarter wave at 3000 MHz with vf about 0.56 is near 14 mm, less
   // the open-end extension.
   EXPECT_GT(solution.l, 10);
   EXPECT_LT(solution.l, 14);
+}
+
+TEST(SolveLength, ACapacitorIsTakenAtTheTargetFrequency) {
+  // 0.5 pF at end 2: its reactance at 2000 MHz, not at f = 144 MHz, decides the length, so the
+  // pass at 2000 MHz (as a sweep computes it) sees the resonance there. Held at its 144 MHz
+  // reactance, the length came out 17.30 mm, where end 1 sees +19.9 ohm at 2000 MHz.
+  StubState inputs = openStub();
+  inputs.enteredC = 0.5f;
+  const LengthSolution solution = solveLength(inputs, {LengthGoal::kResonance, 2000});
+  StubState atTarget = inputs;
+  atTarget.f = 2000;
+  EXPECT_LE(std::abs(reactancePassAt(atTarget, solution.l).X1), kWindow) << "l = " << solution.l;
+  EXPECT_NEAR(solution.reached, 2000, 1.0);
+  EXPECT_LT(solution.l, 17);
 }
 
 TEST(SolveLength, ReachesReactanceCapacitanceAndInductanceTargetsAtF) {

@@ -9,7 +9,7 @@ namespace {
 
 std::vector<SweepPoint> curve(std::initializer_list<std::pair<float, float>> points) {
   std::vector<SweepPoint> rows;
-  for (const auto& [f, x] : points) rows.push_back({f, x, 0, 0, ""});
+  for (const auto& [f, x] : points) rows.push_back({f, x, 0, 0, "", {}, {}});
   return rows;
 }
 

@@ -67,14 +67,14 @@ TEST(SweepFrequencies, RejectsGridsThatCannotBeMade) {
 }
 
 TEST(SweepOutput, CsvHasTheFaultColumnOnlyWhenARowFaulted) {
-  const std::vector<SweepPoint> good = {{144, -1050.5f, 1.05f, -1160.25f, ""},
-                                        {300, 2.5f, -212.125f, 1.3f, ""}};
+  const std::vector<SweepPoint> good = {{144, -1050.5f, 1.05f, -1160.25f, "", {}, {}},
+                                        {300, 2.5f, -212.125f, 1.3f, "", {}, {}}};
   EXPECT_EQ(sweepCsv(good),
             "f_MHz,X1_ohm,C1_pF,L1_nH\n"
             "144,-1050.5,1.04999995,-1160.25\n"
             "300,2.5,-212.125,1.29999995\n");
   std::vector<SweepPoint> mixed = good;
-  mixed.insert(mixed.begin() + 1, SweepPoint{200, 0, 0, 0, "Division by zero"});
+  mixed.insert(mixed.begin() + 1, SweepPoint{200, 0, 0, 0, "Division by zero", {}, {}});
   EXPECT_EQ(sweepCsv(mixed),
             "f_MHz,X1_ohm,C1_pF,L1_nH,fault\n"
             "144,-1050.5,1.04999995,-1160.25,\n"
@@ -83,8 +83,8 @@ TEST(SweepOutput, CsvHasTheFaultColumnOnlyWhenARowFaulted) {
 }
 
 TEST(SweepOutput, JsonIsAListOfObjectsWithTheSameKeys) {
-  const std::vector<SweepPoint> rows = {{144, -1050.5f, 1.5f, -1160.25f, ""},
-                                        {200, 0, 0, 0, "Overflow"}};
+  const std::vector<SweepPoint> rows = {{144, -1050.5f, 1.5f, -1160.25f, "", {}, {}},
+                                        {200, 0, 0, 0, "Overflow", {}, {}}};
   EXPECT_EQ(sweepJson(rows),
             "[\n"
             "  {\"f_MHz\": 144, \"X1_ohm\": -1050.5, \"C1_pF\": 1.5, \"L1_nH\": -1160.25},\n"

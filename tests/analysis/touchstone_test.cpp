@@ -33,10 +33,10 @@ TEST(ReflectionOfReactance, KnownPointsOfTheUnitCircle) {
 TEST(TouchstoneText, ReadsBackToTheSameReflectionInRisingFrequency) {
   // Given in falling order, as a sweep from F1 > F2 delivers them, with one faulted row.
   const std::vector<SweepPoint> rows = {
-      {3000.5f, 12.75f, 0, 0, ""},
-      {2000.25f, -0.001f, 0, 0, ""},
-      {1500.0f, 0, 0, 0, "Overflow"},
-      {1000.125f, -842.0625f, 0, 0, ""},
+      {3000.5f, 12.75f, 0, 0, "", {}, {}},
+      {2000.25f, -0.001f, 0, 0, "", {}, {}},
+      {1500.0f, 0, 0, 0, "Overflow", {}, {}},
+      {1000.125f, -842.0625f, 0, 0, "", {}, {}},
   };
   const std::string text = touchstoneText(rows, 50);
   EXPECT_NE(text.find("\n# MHZ S RI R 50\n"), std::string::npos) << text;
@@ -52,7 +52,7 @@ TEST(TouchstoneText, ReadsBackToTheSameReflectionInRisingFrequency) {
 }
 
 TEST(TouchstoneText, OtherReferenceImpedanceIsInTheOptionLineAndTheData) {
-  const std::vector<SweepPoint> rows = {{100, 75, 0, 0, ""}};
+  const std::vector<SweepPoint> rows = {{100, 75, 0, 0, "", {}, {}}};
   const auto file = test::readTouchstoneOnePort(touchstoneText(rows, 75));
   EXPECT_EQ(file.referenceOhm, 75);
   ASSERT_EQ(file.s11.size(), 1u);

@@ -190,18 +190,27 @@ def plot_marks_every_series_resonance():
 
 
 def solve_puts_the_resonance_at_3000_mhz():
-    """The length found gives, by --resonance, fres within the search window of 3000 MHz."""
-    inputs = ["--C", "0", "--fringing"]
-    solution = json.loads(run_ok(*inputs, "--solve-l", "--target-fres", "3000"))
-    check(set(solution) == {"l", "reached", "steps"}, f"keys {solution}")
-    search = json.loads(run_ok(*inputs, "--resonance", "--l", repr(solution["l"])))
-    fres = search["fres"]
-    check(fres is not None and bits(fres) == bits(solution["reached"]), f"{search} {solution}")
-    # The window |X1| <= 0.01 ohm spans 0.02 ohm over the slope of X1 in f, taken from the
-    # search's last two trials; 3000 MHz and fres both lie in it.
-    (f1, x1), (f2, x2) = search["trials"][-2:]
-    window = 0.02 / ((x2 - x1) / (f2 - f1))
-    check(abs(fres - 3000) <= window, f"fres {fres}, window {window} MHz")
+    """The length found gives, by --resonance from the target, fres within the search window of
+    3000 MHz; and the sweep, which converts the termination at each frequency, sees X1 within the
+    window at the target (a 0.5 pF end once came out 17.30 mm, +19.9 ohm at 2000 MHz)."""
+    for inputs, target in [(["--C", "0", "--fringing"], "3000"),
+                           (["--C", "0.5", "--fringing"], "2000"),
+                           (["--C", "3", "--n", "1", "--w1", "3", "--Er", "9.8"], "900")]:
+        solution = json.loads(run_ok(*inputs, "--solve-l", "--target-fres", target))
+        check(set(solution) == {"l", "reached", "steps"}, f"keys {solution}")
+        search = json.loads(run_ok(*inputs, "--resonance", "--f", target, "--l",
+                                   repr(solution["l"])))
+        fres = search["fres"]
+        check(fres is not None and bits(fres) == bits(solution["reached"]),
+              f"{inputs}: {search} {solution}")
+        # The window |X1| <= 0.01 ohm spans 0.02 ohm over the slope of X1 in f, taken from the
+        # search's last two trials; the target and fres both lie in it.
+        (f1, x1), (f2, x2) = search["trials"][-2:]
+        window = 0.02 / ((x2 - x1) / (f2 - f1))
+        check(abs(fres - float(target)) <= window, f"{inputs}: fres {fres}, window {window} MHz")
+        row = read_csv(run_ok(*inputs, "--l", repr(solution["l"]),
+                              "--sweep", f"{target}:{target}:1"))[0]
+        check(abs(row["X1_ohm"]) <= 0.01, f"{inputs}: the sweep at {target} MHz sees {row}")
 
 
 def solve_reaches_a_reactance_target_as_calc_shows_it():

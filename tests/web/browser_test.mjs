@@ -111,7 +111,7 @@ async function main() {
   }
   const executable = chromiumPath();
   if (!executable) {
-    console.log('SKIP: no chromium on this machine (apt-get install chromium)');
+    console.log('skipped: no chromium on this machine (apt-get install chromium)');
     return kSkip;
   }
   let browser;
@@ -119,7 +119,7 @@ async function main() {
     browser = await puppeteer.launch({ executablePath: executable, headless: true,
                                        args: ['--no-sandbox', '--mute-audio'] });
   } catch (e) {
-    console.log('SKIP: chromium cannot start here: ' + e.message.split('\n')[0]);
+    console.log('skipped: chromium cannot start here: ' + e.message.split('\n')[0]);
     return kSkip;
   }
   const server = await serve(siteDir);

@@ -1,8 +1,10 @@
 """The terminal as a person uses it: the program in an 80x30 tmux pane with 24-bit colour, keys
 sent with tmux send-keys, and after each step the pane's text compared with the text dump of a
-headless run of the same keys (cells that show graphics as block characters are left out), and
-the pane's colours checked against the colours of the headless page. F7 ends it, and the settings
-file must be the one the headless run saves.
+headless run of the same keys (cells that show graphics as Braille or block characters are left
+out), and the pane's colours checked against the colours of the headless page. F7 ends it, and the
+settings file must be the one the headless run saves. The strip picture of a taper, read back
+from the pane's dots, must widen from left to right, in Braille under a UTF-8 locale and in ASCII
+shapes under LANG=C, where the whole screen is ASCII.
 
     terminal_session_test.py STRAV      (exit 77 when tmux or the tmux-direct terminfo is missing)
 """
@@ -29,7 +31,7 @@ class Pane:
 
     panes = 0
 
-    def __init__(self, folder, strav, columns=80, rows=30):
+    def __init__(self, folder, strav, columns=80, rows=30, locale="C.UTF-8"):
         # A server of its own for every pane: a server being killed may still be found by name.
         Pane.panes += 1
         self.server = "strav-session-%d-%d" % (os.getpid(), Pane.panes)
@@ -39,8 +41,8 @@ class Pane:
         # The shell notes the status (a busy tmux may be slow to see its child end), then keeps
         # the terminal open, to read its modes.
         self.status_path = os.path.join(folder, "status.txt")
-        command = ("env TERM=tmux-direct LANG=C.UTF-8 %s --terminal 2>error.txt; "
-                   "echo $? >status.txt; exec sleep 300" % strav)
+        command = ("env -u LC_ALL -u LC_CTYPE TERM=tmux-direct LANG=%s %s --terminal "
+                   "2>error.txt; echo $? >status.txt; exec sleep 300" % (locale, strav))
         self.tmux("-f", config, "new-session", "-d", "-s", "s", "-x", str(columns), "-y",
                   str(rows), "-c", folder, command)
 
@@ -91,7 +93,104 @@ class Pane:
 
 
 def is_block(character):
-    return 0x2580 <= ord(character) <= 0x259F
+    """A character that shows pixels: a quarter block or a Braille pattern."""
+    return 0x2580 <= ord(character) <= 0x259F or 0x2800 <= ord(character) <= 0x28FF
+
+
+# The strip picture's field inside its frame: text rows 19 to 28, columns 45 to 79 (from 1).
+FIELD_ROWS, FIELD_COLUMNS = range(19, 29), range(45, 80)
+# The ASCII shapes of a cell's quarters (upper left 1, upper right 2, lower left 4, lower right 8).
+ASCII_QUARTERS = {c: mask for mask, c in enumerate(" '`\",[/F.\\]7_LJ#")}
+
+
+def braille_parts(character):
+    """The dots of a Braille pattern as {(row 0..3, column 0..1)}; None for another character."""
+    bits = ord(character) - 0x2800
+    if not 0 <= bits <= 0xFF:
+        return None
+    places = [(0, 0), (1, 0), (2, 0), (0, 1), (1, 1), (2, 1), (3, 0), (3, 1)]
+    return {place for n, place in enumerate(places) if bits >> n & 1}
+
+
+def ascii_parts(character):
+    mask = ASCII_QUARTERS.get(character)
+    if mask is None:
+        return None
+    return {(q // 2, q % 2) for q in range(4) if mask >> q & 1}
+
+
+def strip_heights(text, parts, parts_down):
+    """The picture's ink read back from the pane: for every column of parts (two a cell) across
+    the field, the rows of parts that show ink, top to bottom."""
+    columns = []
+    for column in FIELD_COLUMNS:
+        for half in (0, 1):
+            shown = []
+            for row in FIELD_ROWS:
+                found = parts(text[row - 1][column - 1])
+                assert found is not None, "cell (%d, %d) shows %r, not a picture" % (
+                    row, column, text[row - 1][column - 1])
+                shown += [(row - FIELD_ROWS[0]) * parts_down + r for r, c in found if c == half]
+            columns.append(sorted(shown))
+    return columns
+
+
+def widens(columns):
+    """Why the strip read back does not widen from left to right as one bar, or None."""
+    inked = [n for n, rows in enumerate(columns) if rows]
+    if not inked:
+        return "no strip in the picture"
+    run = columns[inked[0]:inked[-1] + 1]
+    heights = [len(rows) for rows in run]
+    if any(not rows or rows[-1] - rows[0] + 1 != len(rows) for rows in run):
+        return "the strip is not one bar: %s" % run
+    if any(b < a for a, b in zip(heights, heights[1:])):
+        return "the strip narrows somewhere: heights %s" % heights
+    if heights[-1] <= heights[0]:
+        return "the strip does not widen: heights %s" % heights
+    middles = {rows[0] + rows[-1] for rows in run}
+    if max(middles) - min(middles) > 1:
+        return "the strip's halves are not about one centre line: %s" % run
+    return None
+
+
+def taper_pictures(strav, references):
+    """The default strip, 1 to 3 mm over 10 mm in 8 sections, and the same taper over 25 mm, read
+    back from the pane: in Braille under a UTF-8 locale, in ASCII shapes under LANG=C, where every
+    character on the screen is ASCII and the text is the headless screen's where it is ASCII."""
+    for locale, parts, parts_down in (("C.UTF-8", braille_parts, 4), ("C", ascii_parts, 2)):
+        with tempfile.TemporaryDirectory() as folder:
+            pane = Pane(folder, strav, locale=locale)
+            try:
+                for keys, (_, dump) in (([], references.start_page),
+                                        (tools.STEPS[0], references.pages[0])):
+                    for key in keys:
+                        pane.type(key)
+                    expected = [row.ljust(80) for row in dump.split("\n")[:30]]
+
+                    def matches():
+                        text = pane.text()
+                        return all(s == d or not d.isascii() or FIELD_ROWS[0] - 1 <= r <= 29 and
+                                   column >= 44
+                                   for r, (shown, dumped) in enumerate(zip(text, expected), 1)
+                                   for column, (s, d) in enumerate(zip(shown, dumped), 1))
+
+                    assert tools.wait_until(matches, SETTLE_SECONDS), \
+                        "%s, keys %s: the pane's text is not the headless screen's:\n%s" % (
+                            locale, keys, "\n".join(pane.text()))
+                    text = pane.text()
+                    if locale == "C":
+                        wrong = {c for row in text for c in row if not c.isascii()}
+                        assert not wrong, "LANG=C: characters beyond ASCII %s" % sorted(wrong)
+                        assert text[0].startswith("#####"), "LANG=C: the title's shade: " + text[0]
+                    fault = widens(strip_heights(text, parts, parts_down))
+                    assert fault is None, "%s, keys %s: %s; the picture:\n%s" % (
+                        locale, keys, fault,
+                        "\n".join(row[43:80] for row in text[17:29]))
+                pane.type(tools.EXIT)
+                assert pane.exit_status() == 0
+            finally:
+                pane.close()
 
 
 def text_differences(shown, dump):
@@ -208,9 +307,10 @@ def main():
     for signal_number in (signal.SIGTERM, signal.SIGHUP, signal.SIGSEGV):
         signalled(strav, references, signal_number)
     too_small(strav, references)
+    taper_pictures(strav, references)
     print("terminal session: every step matched the headless screen; settings saved alike, "
           "after F7, SIGTERM and SIGHUP; the terminal given back after a crash; a small pane "
-          "gets a notice")
+          "gets a notice; a taper's picture widens, in Braille and in ASCII under LANG=C")
     return 0
 
 

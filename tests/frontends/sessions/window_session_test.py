@@ -129,13 +129,40 @@ def window_size(window):
 
 def reshaped(window, png):
     """A resized window keeps the page whole: scaled by the largest whole number, centred."""
-    # Within the display, or the screenshot would be cut off. (Full screen needs a window
-    # manager, which the virtual display lacks; the window's own tests cover F11.)
+    # Within the display, or the screenshot would be cut off.
     xdotool("windowmove", window, "0", "0")
     xdotool("windowsize", window, "1500", "1100")
     assert tools.wait_until(lambda: window_size(window) == (1500, 1100) and
                             differences(screenshot(window), png) == 0, SETTLE_SECONDS), \
         "the resized window does not show the page scaled by 2 between bars"
+
+
+def kept_whole(window, png):
+    """A window cannot be made smaller than the page: shrunk below 640x480 (as a user drags it,
+    here with no window manager to hold it), it comes back to at least that size and shows the
+    page at scale 1, every digit as it is. Full screen (F11) with no window manager covers the
+    display with the page at a whole-number scale, and F11 again gives the window back."""
+    xdotool("windowmove", window, "0", "0")
+    xdotool("windowsize", window, "500", "400")
+
+    def whole():
+        width, height = window_size(window)
+        return width >= 640 and height >= 480 and differences(screenshot(window), png) == 0
+
+    assert tools.wait_until(whole, SETTLE_SECONDS), \
+        "shrunk to 500x400 the window is %dx%d and does not show the page at scale 1" % (
+            window_size(window))
+    before = window_size(window)
+    type_key("<F11>")
+    assert tools.wait_until(lambda: window_size(window) == DISPLAY_SIZE and
+                            differences(screenshot(window), png) == 0, SETTLE_SECONDS), \
+        "in full screen the window is %dx%d and differs from the page in %d pixels" % (
+            window_size(window) + (differences(screenshot(window), png),))
+    type_key("<F11>")
+    assert tools.wait_until(lambda: window_size(window) == before and
+                            differences(screenshot(window), png) == 0, SETTLE_SECONDS), \
+        "after full screen the window is %dx%d, not %dx%d as before" % (
+            window_size(window) + before)
 
 
 def session(strav, references):
@@ -157,6 +184,7 @@ def session(strav, references):
                     # The comparison itself must see a change the step made.
                     assert differences(shot, previous) > 0, "step %d changed nothing" % n
             reshaped(window, references.pages[-1][0])
+            kept_whole(window, references.pages[-1][0])
             type_key(tools.EXIT)
             status = program.wait(timeout=60)
             assert status == 0, "the program ended with status %d: %s" % (
@@ -176,8 +204,8 @@ def main():
         references = tools.References(sys.argv[2])
         session(sys.argv[2], references)
         terminated(sys.argv[2], references)
-        print("window session: every step matched the headless page; settings saved alike, "
-              "after F7 and after SIGTERM")
+        print("window session: every step matched the headless page, also shrunk and in full "
+              "screen; settings saved alike, after F7 and after SIGTERM")
         return 0
     if len(sys.argv) != 2:
         print(__doc__)

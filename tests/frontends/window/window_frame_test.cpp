@@ -5,7 +5,7 @@
 namespace strav::window {
 namespace {
 
-TEST(WindowFrame, PageTakesTheLargestWholeScaleCentredOrShrinksToFit) {
+TEST(WindowFrame, PageTakesTheLargestWholeScaleCentredAndNeverShrinks) {
   struct Case {
     int width, height;
     Area expected;
@@ -16,10 +16,12 @@ TEST(WindowFrame, PageTakesTheLargestWholeScaleCentredOrShrinksToFit) {
       {1300, 1000, {10, 20, 1280, 960}},    // bars around a scale of 2
       {1919, 1439, {319, 239, 1280, 960}},  // one pixel short of 3 in both directions
       {2000, 1000, {360, 20, 1280, 960}},   // wide: the height limits the scale
-      {320, 240, {0, 0, 320, 240}},         // smaller than the page: shrunk, aspect kept
-      {600, 480, {0, 15, 600, 450}},
-      {700, 300, {150, 0, 400, 300}},
-      {0, 0, {0, 0, 0, 0}},
+      // Smaller than the page: unscaled from the top left, never shrunk (a shrunk page blurs
+      // its digits).
+      {320, 240, {0, 0, 640, 480}},
+      {600, 480, {0, 0, 640, 480}},
+      {700, 300, {30, 0, 640, 480}},
+      {0, 0, {0, 0, 640, 480}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pageArea(c.width, c.height), c.expected) << c.width << "x" << c.height;

@@ -1,0 +1,51 @@
+// The frequency-dependent, lossy line: a recipe of the papers' formulas.
+
+#include <cmath>
+
+#include "analysis/line_models/constants.h"
+#include "analysis/line_models/hammerstad_jensen.h"
+#include "analysis/line_models/kirschning_jansen.h"
+#include "analysis/line_models/line_loss.h"
+#include "analysis/line_models/models.h"
+#include "analysis/line_models/open_end.h"
+
+namespace strav::line_detail {
+
+using line_constants::kLightSpeedMmMHz;
+using line_constants::kNeperToDecibel;
+
+double fillingFactor(double eeff, double Er, double u) {
+  if (Er - 1.0 > 1e-9) return (eeff - 1.0) / (Er - 1.0);
+  return hj::q(u, Er);
+}
+
+void addLosses(LineProperties& p, const LineSubstrate& substrate, double w_mm, double f_MHz,
+               double q) {
+  const double f_Hz = f_MHz * 1e6;
+  p.alpha_c_dB_m = kNeperToDecibel * loss::alphaC(f_Hz, substrate.rho, substrate.rough_um * 1e-6,
+                                                  p.Zo, w_mm * 1e-3);
+  p.alpha_d_dB_m = kNeperToDecibel * loss::alphaD(f_Hz, substrate.Er, p.eeff, q, substrate.tand);
+}
+
+LineProperties hjkjProperties(const LineSubstrate& substrate, double w_mm, double f_MHz) {
+  const double Er = substrate.Er;
+  const double u = w_mm / substrate.h_mm;
+  const double T = substrate.t_um * 1e-3 / substrate.h_mm;
+  const double fn = f_MHz * 1e-3 * substrate.h_mm;  // GHz mm
+
+  // Static line with the thickness corrections.
+  const hj::Static quasiStatic = hj::line(u, T, Er);
+  // Dispersion: eeff(f), then the power-current Zo(f).
+  LineProperties p;
+  p.eeff = kj::eeff(u, Er, quasiStatic.eeff, fn);
+  p.Zo = kj::Zo(u, Er, quasiStatic.eeff, p.eeff, quasiStatic.Zo, fn);
+  p.vf = 1.0 / std::sqrt(p.eeff);
+  p.lambda_g_mm = kLightSpeedMmMHz / f_MHz * p.vf;
+  // The open end with the eeff at f.
+  p.dl_mm = substrate.h_mm * kjk::dlOverH(u, Er, p.eeff);
+  // Losses at f: the filling factor follows the field into the substrate as eeff rises.
+  addLosses(p, substrate, w_mm, f_MHz, fillingFactor(p.eeff, Er, u));
+  return p;
+}
+
+}  // namespace strav::line_detail

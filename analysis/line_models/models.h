@@ -1,0 +1,23 @@
+#pragma once
+// The two models behind lineProperties, and what they share.
+
+#include "analysis/line_models/line_model.h"
+
+namespace strav::line_detail {
+
+/// The screen's model for a one-section strip of width w: Zo, eeff, vf, dl exactly as the pass
+/// computes them; the losses on that Zo and eeff.
+LineProperties h75Properties(const LineSubstrate& substrate, double w_mm, double f_MHz);
+
+/// Hammerstad-Jensen static, Kirschning-Jansen dispersion, Kirschning-Jansen-Koster open end.
+LineProperties hjkjProperties(const LineSubstrate& substrate, double w_mm, double f_MHz);
+
+/// alpha_c and alpha_d (dB/m) of a line of width w with the given Zo, eeff and filling factor.
+void addLosses(LineProperties& p, const LineSubstrate& substrate, double w_mm, double f_MHz,
+               double q);
+
+/// (eeff - 1)/(Er - 1), or the zero-thickness Hammerstad-Jensen filling factor where Er is 1
+/// and the quotient says nothing.
+double fillingFactor(double eeff, double Er, double u);
+
+}  // namespace strav::line_detail

@@ -1,0 +1,72 @@
+// `strav line`: the properties of one uniform line, printed as one JSON object.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "analysis/line_models/line_model.h"
+#include "base/fault.h"
+#include "cli/commands.h"
+#include "cli/line_options.h"
+#include "analysis/real_text.h"
+
+namespace strav {
+namespace {
+
+constexpr const char* kCommand = "strav line";
+
+constexpr const char* kUsage =
+    "usage: strav line [options]\n"
+    "The properties of one uniform microstrip line at f.\n"
+    "  --w MM     strip width (1)\n";
+
+constexpr const char* kOutputHelp =
+    "Prints one JSON object: the inputs, Zo (ohm), eeff, vf, lambda_g_mm, dl_mm (open-end\n"
+    "extension), alpha_c_dB_m and alpha_d_dB_m (conductor and dielectric loss), and warnings:\n"
+    "each input outside the range the model's formulas hold for. With h75, Zo, eeff, vf and dl\n"
+    "are those of `strav calc --n 1` at that width; its losses are the same loss formulas on\n"
+    "that Zo and eeff. A bad option exits with status 2.\n";
+
+void printUsage(FILE* to) {
+  std::fputs(kUsage, to);
+  std::fputs(kLineOptionsHelp, to);
+  std::fputs(kOutputHelp, to);
+}
+
+}  // namespace
+
+int runLineCommand(const std::vector<std::string>& args) {
+  LineRequest request;
+  try {
+    request = parseLineRequest(args, {}, true);
+  } catch (const LineUsageError& bad) {
+    std::fprintf(stderr, "%s: %s\n", kCommand, bad.what());
+    printUsage(stderr);
+    return 2;
+  }
+  if (request.help) {
+    printUsage(stdout);
+    return 0;
+  }
+  LineProperties p;
+  try {
+    p = lineProperties(request.model, request.substrate, request.w_mm, request.f_MHz);
+  } catch (const Fault& fault) {
+    std::printf("{\"fault\": %s}\n", jsonString(fault.what()).c_str());
+    std::fprintf(stderr, "%s: %s\n", kCommand, fault.what());
+    return 1;
+  }
+  if (!allFinite(p)) {
+    std::fprintf(stderr, "%s: the %s model gives no finite result for these inputs\n", kCommand,
+                 lineModelName(request.model));
+    return 1;
+  }
+  const std::vector<std::string> warnings =
+      validityWarnings(request.model, request.substrate, request.w_mm, request.f_MHz);
+  const std::string json = "{" + inputsJson(request) + ", \"w_mm\": " + lineNumber(request.w_mm) +
+                           ", " + propertiesJson(p) +
+                           ", \"warnings\": " + jsonStringList(warnings) + "}";
+  return printResult(json, kCommand) ? 0 : 1;
+}
+
+}  // namespace strav

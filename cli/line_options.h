@@ -1,0 +1,53 @@
+#pragma once
+// The options `strav line` and `strav synth` share: the model, the substrate and conductor, the
+// frequency; parsed with the program's number syntax and checked for physical values.
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "analysis/line_models/line_model.h"
+
+namespace strav {
+
+/// A rejected command line (exit status 2); the text says what was wrong.
+struct LineUsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct LineRequest {
+  LineModelKind model = LineModelKind::h75;
+  LineSubstrate substrate;
+  double w_mm = 1;
+  double f_MHz = 144;
+  std::map<std::string, double> extra;  ///< the values of the command's own options
+  bool help = false;
+};
+
+/// Parses `args` ("--opt value" or "--opt=value"); `extraOptions` are the command's own real
+/// options beside the shared ones. Checks Er >= 1, h, w, f > 0, t, tand, rho, rough >= 0.
+/// With h75 every value is the single-precision one the screen would store.
+LineRequest parseLineRequest(const std::vector<std::string>& args,
+                             const std::vector<std::string>& extraOptions, bool withWidth);
+
+/// The help lines of the shared options.
+extern const char* const kLineOptionsHelp;
+
+/// `%.17g`, the shortest text that reads back as the same double.
+std::string lineNumber(double value);
+/// ["...", "..."]
+std::string jsonStringList(const std::vector<std::string>& items);
+/// The properties as JSON members (no braces): Zo, eeff, vf, lambda_g_mm, dl_mm, alpha_*.
+std::string propertiesJson(const LineProperties& p);
+/// The inputs as JSON members: model, Er, h_mm, t_um, tand, rho, rough_um, f_MHz.
+std::string inputsJson(const LineRequest& request);
+/// Whether every number of the properties is finite.
+bool allFinite(const LineProperties& p);
+
+/// Writes `text` and a newline to standard output; false (with the reason on standard error,
+/// prefixed by `command`) when standard output could not take it.
+bool printResult(const std::string& text, const char* command);
+
+}  // namespace strav

@@ -1,0 +1,137 @@
+// `strav synth`: the width of a wanted Zo (and the length of a wanted electrical length).
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/line_models/line_model.h"
+#include "base/fault.h"
+#include "cli/commands.h"
+#include "cli/line_options.h"
+#include "analysis/real_text.h"
+
+namespace strav {
+namespace {
+
+constexpr const char* kCommand = "strav synth";
+
+constexpr const char* kUsage =
+    "usage: strav synth --Zo OHM [--deg DEG] [options]\n"
+    "The strip width whose Zo at f is the target within 1e-6 relative.\n"
+    "  --Zo OHM   the wanted characteristic impedance (required)\n"
+    "  --deg DEG  also the length of this electrical length at f (l_mm)\n";
+
+constexpr const char* kOutputHelp =
+    "Prints one JSON object: the inputs, w_mm, l_mm (with --deg), the line's properties at that\n"
+    "width as `strav line` gives them, steps (evaluations of the model) and warnings. A target\n"
+    "no width reaches within the widths the model holds for exits with status 1; a bad option\n"
+    "with status 2.\n";
+
+void printUsage(FILE* to) {
+  std::fputs(kUsage, to);
+  std::fputs(kLineOptionsHelp, to);
+  std::fputs(kOutputHelp, to);
+}
+
+/// Where h75's Zo jumps across the target: at w/h = 0.16 its thickness correction changes form,
+/// at w/h = 1 it changes from the narrow to the wide strip equations. Empty when neither.
+std::string h75JumpText(const LineRequest& r, double target) {
+  const struct {
+    float ratio;
+    const char* what;
+  } jumps[] = {{0.16f, "its thickness correction changes form"},
+               {1.0f, "it changes from the narrow to the wide strip equations"}};
+  for (const auto& jump : jumps) {
+    const float w = static_cast<float>(double{jump.ratio} * r.substrate.h_mm);
+    try {
+      const double below = lineProperties(r.model, r.substrate, w, r.f_MHz).Zo;
+      const double above =
+          lineProperties(r.model, r.substrate, std::nextafter(w, 1e30f), r.f_MHz).Zo;
+      if ((below - target) * (above - target) <= 0) {
+        char text[200];
+        std::snprintf(text, sizeof text, "its Zo jumps from %.6g to %.6g ohm at w/h = %g, where %s",
+                      below, above, double{jump.ratio}, jump.what);
+        return text;
+      }
+    } catch (const Fault&) {
+    }
+  }
+  return "";
+}
+
+/// The Zo of the narrowest and the widest width the synthesis searches, for the message.
+std::string reachText(const LineRequest& r) {
+  const bool h75 = r.model == LineModelKind::h75;
+  const double low = h75 ? 0.05 : 0.01;
+  const double high = h75 ? 20 : 100;
+  try {
+    const double zNarrow = lineProperties(r.model, r.substrate, low * r.substrate.h_mm, r.f_MHz).Zo;
+    const double zWide = lineProperties(r.model, r.substrate, high * r.substrate.h_mm, r.f_MHz).Zo;
+    char text[160];
+    std::snprintf(text, sizeof text, "widths with w/h from %g to %g give %.6g to %.6g ohm", low,
+                  high, zWide, zNarrow);
+    return text;
+  } catch (const Fault&) {
+    return "the model faults at the ends of its width range";
+  }
+}
+
+}  // namespace
+
+int runSynthCommand(const std::vector<std::string>& args) {
+  LineRequest request;
+  try {
+    request = parseLineRequest(args, {"--Zo", "--deg"}, false);
+    if (!request.help) {
+      if (!request.extra.contains("--Zo")) throw LineUsageError("--Zo OHM is required");
+      if (!(request.extra["--Zo"] > 0)) {
+        throw LineUsageError("--Zo: must be greater than 0, not " +
+                             lineNumber(request.extra["--Zo"]));
+      }
+      if (request.extra.contains("--deg") && !(request.extra["--deg"] > 0)) {
+        throw LineUsageError("--deg: must be greater than 0, not " +
+                             lineNumber(request.extra["--deg"]));
+      }
+    }
+  } catch (const LineUsageError& bad) {
+    std::fprintf(stderr, "%s: %s\n", kCommand, bad.what());
+    printUsage(stderr);
+    return 2;
+  }
+  if (request.help) {
+    printUsage(stdout);
+    return 0;
+  }
+  const double target = request.extra["--Zo"];
+  std::optional<WidthSynthesis> found;
+  try {
+    found = synthesizeWidth(request.model, request.substrate, target, request.f_MHz);
+  } catch (const Fault& fault) {
+    std::printf("{\"fault\": %s}\n", jsonString(fault.what()).c_str());
+    std::fprintf(stderr, "%s: %s\n", kCommand, fault.what());
+    return 1;
+  }
+  if (!found || !allFinite(found->properties)) {
+    std::string why = request.model == LineModelKind::h75 ? h75JumpText(request, target) : "";
+    if (why.empty()) why = reachText(request);
+    std::fprintf(stderr, "%s: no width gives Zo = %.9g ohm within 1e-6 with the %s model: %s\n",
+                 kCommand, target, lineModelName(request.model), why.c_str());
+    return 1;
+  }
+  std::string json = "{" + inputsJson(request) + ", \"Zo_target\": " + lineNumber(target) +
+                     ", \"w_mm\": " + lineNumber(found->w_mm);
+  if (request.extra.contains("--deg")) {
+    json += ", \"deg\": " + lineNumber(request.extra["--deg"]) +
+            ", \"l_mm\": " + lineNumber(request.extra["--deg"] / 360.0 *
+                                        found->properties.lambda_g_mm);
+  }
+  const std::vector<std::string> warnings =
+      validityWarnings(request.model, request.substrate, found->w_mm, request.f_MHz);
+  json += ", " + propertiesJson(found->properties) + ", \"steps\": " +
+          std::to_string(found->steps) + ", \"warnings\": " + jsonStringList(warnings) + "}";
+  return printResult(json, kCommand) ? 0 : 1;
+}
+
+}  // namespace strav

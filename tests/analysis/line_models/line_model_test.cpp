@@ -1,0 +1,192 @@
+// The line models as the commands use them: the h75 identity with the screen's pass, the hjkj
+// recipe, the lossy line, the validity warnings and the width synthesis.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/line_models/line_model.h"
+#include "calc/evaluation_pass.h"
+#include "calc/stub_state.h"
+
+namespace strav {
+namespace {
+
+LineSubstrate substrate(double Er, double h, double t) {
+  LineSubstrate s;
+  s.Er = Er;
+  s.h_mm = h;
+  s.t_um = t;
+  return s;
+}
+
+TEST(LineModelNames, RoundTripAndRejectOthers) {
+  for (const LineModelKind kind : {LineModelKind::h75, LineModelKind::hjkj}) {
+    EXPECT_EQ(lineModelFromName(lineModelName(kind)), kind);
+  }
+  EXPECT_FALSE(lineModelFromName("H75"));
+  EXPECT_FALSE(lineModelFromName(""));
+}
+
+struct H75Case {
+  float Er, h, t, w;
+};
+
+TEST(H75, SameSinglesAsThePassOverOneSection) {
+  // The regimes of the screen's model: the narrow thickness correction (w/h <= 0.16, 0.16
+  // itself), the narrow pair up to w/h = 1 (1 itself), the wide pair; t = 0 takes the guard.
+  const H75Case cases[] = {{4.5f, 1.6f, 30, 0.2f}, {4.5f, 1.6f, 30, 1},   {4.5f, 1.6f, 30, 3},
+                           {4.5f, 1, 30, 0.16f},   {4.5f, 1, 30, 1},      {2.2f, 0.787f, 17, 2.4f},
+                           {9.8f, 0.635f, 5, 0.6f}, {4.5f, 1.6f, 0, 1},   {1, 1.6f, 30, 5},
+                           {4.5f, 1.6f, 30, 30}};
+  for (const H75Case& c : cases) {
+    StubState s;
+    setDefaultInputs(s);
+    s.Er = c.Er;
+    s.h = c.h;
+    s.t = c.t;
+    s.w1 = s.w2 = c.w;
+    s.n = 1;
+    PassObserver quiet;
+    runEvaluationPass(s, EvaluationStart::atTermination, quiet);
+    const LineProperties p = lineProperties(LineModelKind::h75, substrate(c.Er, c.h, c.t), c.w, 144);
+    const std::string where = "Er " + std::to_string(c.Er) + " w " + std::to_string(c.w);
+    EXPECT_EQ(p.Zo, double{s.Zo}) << where;
+    EXPECT_EQ(p.eeff, double{s.eeff}) << where;
+    EXPECT_EQ(p.vf, double{s.vf}) << where;
+    EXPECT_EQ(p.dl_mm, double{s.dl}) << where;
+  }
+}
+
+TEST(H75, LossesAreTheSharedFormulasOnItsLine) {
+  LineSubstrate sub = substrate(4.5, double{1.6f}, 30);
+  sub.tand = 0.02;
+  const LineProperties h75 = lineProperties(LineModelKind::h75, sub, 3, 1000);
+  EXPECT_GT(h75.alpha_c_dB_m, 0);
+  EXPECT_GT(h75.alpha_d_dB_m, 0);
+  // Nearly the same line under hjkj: the losses differ only as Zo and eeff do (a few %).
+  const LineProperties hjkj = lineProperties(LineModelKind::hjkj, sub, 3, 1000);
+  EXPECT_NEAR(h75.alpha_c_dB_m / hjkj.alpha_c_dB_m, 1, 0.05);
+  EXPECT_NEAR(h75.alpha_d_dB_m / hjkj.alpha_d_dB_m, 1, 0.05);
+}
+
+TEST(Hjkj, RecipeOfTheFormulas) {
+  const LineSubstrate sub = substrate(4.5, 1.6, 30);
+  const LineProperties low = lineProperties(LineModelKind::hjkj, sub, 3, 1);
+  const LineProperties high = lineProperties(LineModelKind::hjkj, sub, 3, 10000);
+  EXPECT_DOUBLE_EQ(low.vf, 1 / std::sqrt(low.eeff));
+  EXPECT_NEAR(low.lambda_g_mm, 299792.458 / 1 * low.vf, 1e-9 * low.lambda_g_mm);
+  // Dispersion raises eeff and the power-current Zo; the open end grows with eeff only
+  // slightly (KJK's xi1 falls, xi3 rises).
+  EXPECT_GT(high.eeff, low.eeff + 0.2);
+  EXPECT_GT(high.Zo, low.Zo);
+  // Conductor loss grows as sqrt(f) (and the factors that depend on Zo).
+  EXPECT_NEAR(high.alpha_c_dB_m / low.alpha_c_dB_m, 100 * low.Zo / high.Zo, 10);
+  // A zero-thickness strip is a valid line.
+  const LineProperties thin = lineProperties(LineModelKind::hjkj, substrate(4.5, 1.6, 0), 1, 144);
+  EXPECT_TRUE(std::isfinite(thin.Zo) && thin.Zo > 0);
+  EXPECT_TRUE(std::isfinite(thin.alpha_c_dB_m) && thin.alpha_c_dB_m > 0);
+  // In air: no dielectric loss term can divide 0 by 0.
+  LineSubstrate air = substrate(1, 1.6, 30);
+  air.tand = 0.01;
+  const LineProperties inAir = lineProperties(LineModelKind::hjkj, air, 1, 1000);
+  EXPECT_DOUBLE_EQ(inAir.eeff, 1.0);
+  EXPECT_TRUE(std::isfinite(inAir.alpha_d_dB_m) && inAir.alpha_d_dB_m > 0);
+}
+
+TEST(LossyLine, LosslessAndLowLossForms) {
+  LineProperties p;
+  p.Zo = 50;
+  p.eeff = 3.4;
+  p.vf = 1 / std::sqrt(3.4);
+  const double beta = 2 * M_PI * 1000 / (299792.458 * p.vf);  // 1/mm at 1 GHz
+  const LossyLine lossless = lossyLine(p, 1000);
+  EXPECT_DOUBLE_EQ(lossless.Zc.real(), 50);
+  EXPECT_DOUBLE_EQ(lossless.Zc.imag(), 0);
+  EXPECT_DOUBLE_EQ(lossless.gamma.real(), 0);
+  EXPECT_NEAR(lossless.gamma.imag(), beta, 1e-12 * beta);
+  // alpha = alpha_c + alpha_d and Zc = Zo (1 - j (alpha_c - alpha_d)/beta) to first order in
+  // alpha/beta (9e-3 here): the exact forms lie within (alpha/beta)^2, 1e-4, of them.
+  p.alpha_c_dB_m = 2;
+  p.alpha_d_dB_m = 1;
+  const LossyLine lossy = lossyLine(p, 1000);
+  const double alpha = 3 / 8.6858896380650366 * 1e-3;
+  EXPECT_NEAR(lossy.gamma.real() / alpha, 1, 1e-4);
+  EXPECT_NEAR(lossy.Zc.imag() / (-50 * (2 - 1) / 8.6858896380650366 * 1e-3 / beta), 1, 1e-4);
+  EXPECT_NEAR(lossy.Zc.real() / 50, 1, 1e-4);
+}
+
+struct WarningCase {
+  LineModelKind kind;
+  double Er, h, t, w, f, rho;
+  std::vector<std::string> expected;  // each a sentence of the list, in order
+};
+
+TEST(Validity, NamesTheInputAndTheRange) {
+  const WarningCase cases[] = {
+      {LineModelKind::h75, 4.5, 1.6, 30, 1, 144, 0, {}},
+      {LineModelKind::h75, 4.5, 1, 30, 25, 144, 0, {"w/h = 25 lies outside 0.05..20 for h75"}},
+      {LineModelKind::h75, 4.5, 1, 30, 0.04, 144, 0, {"w/h = 0.04 lies outside 0.05..20 for h75"}},
+      {LineModelKind::h75, 130, 1, 30, 1, 144, 0, {"Er = 130 lies outside 1..128 for h75"}},
+      {LineModelKind::hjkj, 4.5, 1.6, 30, 1, 1000, 1.72e-8, {}},
+      {LineModelKind::hjkj, 4.5, 1, 30, 0.05, 1000, 0,
+       {"w/h = 0.05 lies outside 0.1..100 for hjkj (dispersion of eeff)",
+        "w/h = 0.05 lies outside 0.1..10 for hjkj (dispersion of Zo)"}},
+      {LineModelKind::hjkj, 25, 1, 30, 1, 1000, 0,
+       {"Er = 25 lies outside 1..20 for hjkj (dispersion of eeff)",
+        "Er = 25 lies outside 1..18 for hjkj (dispersion of Zo)"}},
+      {LineModelKind::hjkj, 4.5, 1.6, 30, 1, 30000, 0,
+       {"h/lambda0 = 0.1601 lies outside 0..0.13 for hjkj (dispersion)"}},
+      {LineModelKind::hjkj, 4.5, 0.1, 30, 1, 1000, 0,
+       {"t/h = 0.3 lies outside 0..0.2 for hjkj (thickness correction)"}},
+      {LineModelKind::hjkj, 4.5, 1.6, 0, 1, 1000, 1.72e-8,
+       {"t = 0 um lies below 3 skin depths (6.262 um) for the conductor loss of hjkj"}},
+  };
+  for (const WarningCase& c : cases) {
+    LineSubstrate sub = substrate(c.Er, c.h, c.t);
+    sub.rho = c.rho;
+    EXPECT_EQ(validityWarnings(c.kind, sub, c.w, c.f), c.expected)
+        << lineModelName(c.kind) << " Er " << c.Er << " w " << c.w << " f " << c.f;
+  }
+}
+
+TEST(Synthesis, RoundTripOverTargetsForBothModels) {
+  for (const LineModelKind kind : {LineModelKind::h75, LineModelKind::hjkj}) {
+    for (const double Er : {2.2, 4.5, 9.8}) {
+      for (const double f : {144.0, 5000.0}) {
+        for (const double target : {20.0, 35.0, 50.0, 75.0, 100.0}) {
+          const LineSubstrate sub = substrate(Er, double{1.6f}, 30);
+          const auto found = synthesizeWidth(kind, sub, target, f);
+          const std::string where = std::string(lineModelName(kind)) + " Er " +
+                                    std::to_string(Er) + " f " + std::to_string(f) + " Zo " +
+                                    std::to_string(target);
+          ASSERT_TRUE(found) << where;
+          // The width given, evaluated again, has the target's Zo within 1e-6.
+          const LineProperties again = lineProperties(kind, sub, found->w_mm, f);
+          EXPECT_NEAR(again.Zo / target, 1, 1e-6) << where;
+          EXPECT_EQ(again.Zo, found->properties.Zo) << where;
+          EXPECT_GT(found->steps, 0) << where;
+          EXPECT_LE(found->steps, 200) << where;
+          if (kind == LineModelKind::h75) {
+            EXPECT_EQ(found->w_mm, double{static_cast<float>(found->w_mm)}) << where;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(Synthesis, TargetsNoWidthReaches) {
+  const LineSubstrate sub = substrate(4.5, 1.6, 30);
+  for (const LineModelKind kind : {LineModelKind::h75, LineModelKind::hjkj}) {
+    EXPECT_FALSE(synthesizeWidth(kind, sub, 500, 144)) << lineModelName(kind);
+    EXPECT_FALSE(synthesizeWidth(kind, sub, 1, 144)) << lineModelName(kind);
+    EXPECT_FALSE(synthesizeWidth(kind, sub, 0, 144)) << lineModelName(kind);
+    EXPECT_FALSE(synthesizeWidth(kind, sub, -50, 144)) << lineModelName(kind);
+  }
+}
+
+}  // namespace
+}  // namespace strav
