@@ -8,9 +8,10 @@
 namespace strav {
 
 int runProgram(const std::vector<std::string>&) {
-  std::fputs("strav: this build runs the batch commands only (strav calc, strav line, strav synth);\n"
+  std::fputs(
+      "strav: this build runs the batch commands only (strav calc, strav line, strav synth);\n"
       "the program itself runs in the web page\n",
-             stderr);
+      stderr);
   return 2;
 }
 
