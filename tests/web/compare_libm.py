@@ -26,7 +26,7 @@ def number(rng, low, high, logarithmic=False):
     return f"{value:.{rng.randint(1, 7)}g}"
 
 
-def random_case(rng, resonance):
+def random_case(rng, resonance, model):
     """The inputs of one case: every input drawn over the range a design uses, and beyond it."""
     args = [
         "--Er", number(rng, 1.0, 16.0, True),
@@ -49,6 +49,8 @@ def random_case(rng, resonance):
         args.append("--fringing")
     if resonance:
         args.append("--resonance")
+    if model != "h75":
+        args += ["--model", model]
     return args
 
 
@@ -85,13 +87,15 @@ def main():
     parser.add_argument("--count", type=int, default=100000, help="cases per mode")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
+    parser.add_argument("--models", default="h75",
+                        help="comma-separated line models: h75 (the screen's, the default), hjkj")
     options = parser.parse_args()
 
     rng = random.Random(options.seed)
     total_differing = 0
-    for resonance in (False, True):
-        mode = "resonance" if resonance else "reactance"
-        cases = [random_case(rng, resonance) for _ in range(options.count)]
+    for model, resonance in [(m, r) for m in options.models.split(",") for r in (False, True)]:
+        mode = ("resonance" if resonance else "reactance") + ("" if model == "h75" else f", {model}")
+        cases = [random_case(rng, resonance, model) for _ in range(options.count)]
         with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
             native = list(pool.map(lambda args: run_native(options.native, args), cases, chunksize=64))
             size = (len(cases) + options.jobs - 1) // options.jobs
