@@ -55,8 +55,8 @@ std::uint8_t scanCodeOf(PcKey key) {
       return scan::kDelete;
     default:
       // F1 to F10 follow each other.
-      return static_cast<std::uint8_t>(scan::kF1 + (static_cast<int>(key) -
-                                                    static_cast<int>(PcKey::kF1)));
+      return static_cast<std::uint8_t>(scan::kF1 +
+                                       (static_cast<int>(key) - static_cast<int>(PcKey::kF1)));
   }
 }
 

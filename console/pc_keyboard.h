@@ -13,11 +13,13 @@
 namespace strav {
 
 /// The keys that type no character.
+// clang-format off
 enum class PcKey {
   kEnter, kTab, kEscape, kBackspace,
   kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
   kUp, kDown, kLeft, kRight, kHome, kEnd, kPageUp, kPageDown, kInsert, kDelete,
 };
+// clang-format on
 
 /// The key text of a named key; with Ctrl held the cursor keys that have codes of their own
 /// (Ctrl+Left, Ctrl+Right, Ctrl+End, Ctrl+Home, Ctrl+PgUp, Ctrl+PgDn) give those.

@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <exception>
 
-#include "control/app.h"
 #include "calc/stub_state.h"
+#include "console/console.h"
+#include "control/app.h"
 #include "control/run_services.h"
 #include "frontends/web/web_frontend.h"
-#include "console/console.h"
 
 namespace strav {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "frontends/web/web_keys.h"
 #include "console/page_png.h"
+#include "frontends/web/web_keys.h"
 
 namespace strav::web {
 
@@ -59,7 +59,8 @@ void WebFrontend::present(const Page& page) {
   }
   rgba_.resize(page.pixels.size() * 4);
   auto paint = [this, &colours](std::size_t pixel, std::uint8_t attribute) {
-    for (int c = 0; c < 4; ++c) rgba_[pixel * 4 + static_cast<std::size_t>(c)] = colours[attribute & 15][c];
+    for (int c = 0; c < 4; ++c)
+      rgba_[pixel * 4 + static_cast<std::size_t>(c)] = colours[attribute & 15][c];
   };
   for (std::size_t i = 0; i < page.pixels.size(); ++i) paint(i, page.pixels[i]);
   // While a line is typed, its cursor as an underline (the two lowest pixel rows of its cell) in

@@ -15,22 +15,36 @@ struct NamedKey {
 
 // KeyboardEvent.key values (and the older names some browsers still send).
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", PcKey::kEnter},       {"Tab", PcKey::kTab},
-    {"Escape", PcKey::kEscape},     {"Esc", PcKey::kEscape},
+    {"Enter", PcKey::kEnter},
+    {"Tab", PcKey::kTab},
+    {"Escape", PcKey::kEscape},
+    {"Esc", PcKey::kEscape},
     {"Backspace", PcKey::kBackspace},
-    {"F1", PcKey::kF1},             {"F2", PcKey::kF2},
-    {"F3", PcKey::kF3},             {"F4", PcKey::kF4},
-    {"F5", PcKey::kF5},             {"F6", PcKey::kF6},
-    {"F7", PcKey::kF7},             {"F8", PcKey::kF8},
-    {"F9", PcKey::kF9},             {"F10", PcKey::kF10},
+    {"F1", PcKey::kF1},
+    {"F2", PcKey::kF2},
+    {"F3", PcKey::kF3},
+    {"F4", PcKey::kF4},
+    {"F5", PcKey::kF5},
+    {"F6", PcKey::kF6},
+    {"F7", PcKey::kF7},
+    {"F8", PcKey::kF8},
+    {"F9", PcKey::kF9},
+    {"F10", PcKey::kF10},
     {"F12", PcKey::kF12},
-    {"ArrowUp", PcKey::kUp},        {"Up", PcKey::kUp},
-    {"ArrowDown", PcKey::kDown},    {"Down", PcKey::kDown},
-    {"ArrowLeft", PcKey::kLeft},    {"Left", PcKey::kLeft},
-    {"ArrowRight", PcKey::kRight},  {"Right", PcKey::kRight},
-    {"Home", PcKey::kHome},         {"End", PcKey::kEnd},
-    {"PageUp", PcKey::kPageUp},     {"PageDown", PcKey::kPageDown},
-    {"Insert", PcKey::kInsert},     {"Delete", PcKey::kDelete},
+    {"ArrowUp", PcKey::kUp},
+    {"Up", PcKey::kUp},
+    {"ArrowDown", PcKey::kDown},
+    {"Down", PcKey::kDown},
+    {"ArrowLeft", PcKey::kLeft},
+    {"Left", PcKey::kLeft},
+    {"ArrowRight", PcKey::kRight},
+    {"Right", PcKey::kRight},
+    {"Home", PcKey::kHome},
+    {"End", PcKey::kEnd},
+    {"PageUp", PcKey::kPageUp},
+    {"PageDown", PcKey::kPageDown},
+    {"Insert", PcKey::kInsert},
+    {"Delete", PcKey::kDelete},
     {"Del", PcKey::kDelete},
 };
 
@@ -84,7 +98,8 @@ KeyDecision keysOfKeyEvent(const KeyEvent& event) {
     decision.keys.push_back(*key);
     // Ctrl+U (blank the screen) and Ctrl+C (break at a prompt) are the program's; the others
     // keep their browser use (Ctrl+R reloads, Ctrl+W closes).
-    decision.keepFromBrowser = *key == characterKey(code::kCtrlU) || *key == characterKey(code::kCtrlC);
+    decision.keepFromBrowser =
+        *key == characterKey(code::kCtrlU) || *key == characterKey(code::kCtrlC);
   }
   return decision;
 }

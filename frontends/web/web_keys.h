@@ -12,7 +12,7 @@ namespace strav::web {
 
 /// What a keydown event carries that the keys depend on.
 struct KeyEvent {
-  std::string_view key;   ///< KeyboardEvent.key
+  std::string_view key;  ///< KeyboardEvent.key
   bool ctrl = false;
   bool alt = false;
   bool altGraph = false;  ///< getModifierState("AltGraph"): the key types a character
