@@ -16,7 +16,7 @@ if [[ ! -x "$host/fontgen" || "$top/tools/fontgen/fontgen.cpp" -nt "$host/fontge
   c++ -std=c++20 -O2 -o "$host/fontgen" "$top/tools/fontgen/fontgen.cpp" -lz
 fi
 
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSTRAV_TESTS=OFF -DSTRAV_WERROR=ON \
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSTRAV_WERROR=ON \
   -DSTRAV_HOST_FONTGEN="$host/fontgen" >/dev/null
 cmake --build build-web -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))"
 echo "The site: $top/build-web/site/"

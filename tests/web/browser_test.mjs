@@ -81,8 +81,9 @@ function comparePixels(what, shown, expected) {
 
 // --- The browser
 const consoleErrors = [];
-async function openPage(context, url) {
+async function openPage(context, url, viewport = null) {
   const page = await context.newPage();
+  if (viewport) await page.setViewport(viewport);
   page.on('console', message => {
     if (message.type() === 'error') consoleErrors.push(message.text());
   });
@@ -162,6 +163,48 @@ async function runChecks(browser, url) {
     firstScreens.push(await page.evaluate(() => window.stravFirstScreen));
     await typeKeys(page, script);
     comparePixels(`keys "${script}"`, await canvasPixels(page), nativePage(script));
+    await context.close();
+  }
+
+  // On a larger window the page is drawn at the largest whole scale that fits, each of its pixels a
+  // crisp square of the native picture's colour, black around it; idle, it is not drawn again.
+  {
+    const context = await browser.createBrowserContext();
+    const shown = await openPage(context, url, { width: 1400, height: 1100 });
+    const keys = 'oc2.2<Enter><Tab>';
+    await typeKeys(shown, keys);
+    const box = await shown.$eval('#page', canvas => {
+      const r = canvas.getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height };
+    });
+    if (box.width !== 1280 || box.height !== 960) {
+      fail(`at 1400x1100 the page is drawn ${box.width}x${box.height}, not at scale 2`);
+    } else {
+      const shot = decodePng(Buffer.from(await shown.screenshot({ type: 'png' })));
+      const expected = nativePage(keys);
+      const scaled = Buffer.alloc(1280 * 960 * 4);
+      for (let y = 0; y < 960; ++y) {
+        for (let x = 0; x < 1280; ++x) {
+          const from = (shot.width * (box.y + y) + box.x + x) * 4;
+          shot.rgba.copy(scaled, (1280 * y + x) * 4, from, from + 4);
+        }
+      }
+      const doubled = Buffer.alloc(1280 * 960 * 4);
+      for (let y = 0; y < 960; ++y) {
+        for (let x = 0; x < 1280; ++x) {
+          const from = (640 * (y >> 1) + (x >> 1)) * 4;
+          expected.copy(doubled, (1280 * y + x) * 4, from, from + 4);
+        }
+      }
+      comparePixels('the page at scale 2 on the screen', scaled, doubled);
+      const corner = shot.rgba.subarray(0, 3);
+      if (corner[0] !== 0 || corner[1] !== 0 || corner[2] !== 0) fail('the page is not on black');
+    }
+    const before = await shown.evaluate(() => window.stravPresents);
+    await new Promise(resolve => setTimeout(resolve, 800));
+    const after = await shown.evaluate(() => window.stravPresents);
+    if (after !== before) fail(`idle, the canvas was drawn ${after - before} more times`);
+    else console.log('ok: idle, the canvas is not drawn again');
     await context.close();
   }
 

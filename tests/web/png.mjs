@@ -1,10 +1,11 @@
-// A reader of the program's own PNG files (8-bit RGB, not interlaced): their pixels as RGBA.
+// A reader of 8-bit RGB or RGBA PNG files, not interlaced (the program's own and the browser's
+// screenshots): their pixels as RGBA.
 import { inflateSync } from 'node:zlib';
 
 export function decodePng(bytes) {
   const signature = '89504e470d0a1a0a';
   if (bytes.subarray(0, 8).toString('hex') !== signature) throw new Error('not a PNG');
-  let width = 0, height = 0;
+  let width = 0, height = 0, channels = 3;
   const data = [];
   for (let at = 8; at < bytes.length;) {
     const length = bytes.readUInt32BE(at);
@@ -13,22 +14,24 @@ export function decodePng(bytes) {
     if (type === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 2 || body[12] !== 0) throw new Error('not 8-bit RGB');
+      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0)
+        throw new Error('not 8-bit RGB or RGBA');
+      channels = body[9] === 6 ? 4 : 3;
     } else if (type === 'IDAT') {
       data.push(body);
     }
     at += 12 + length;
   }
   const raw = inflateSync(Buffer.concat(data));
-  const stride = width * 3;
+  const stride = width * channels;
   const rgb = Buffer.alloc(stride * height);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)];
     const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
     for (let x = 0; x < stride; ++x) {
-      const left = x >= 3 ? rgb[y * stride + x - 3] : 0;
+      const left = x >= channels ? rgb[y * stride + x - channels] : 0;
       const up = y > 0 ? rgb[(y - 1) * stride + x] : 0;
-      const upLeft = x >= 3 && y > 0 ? rgb[(y - 1) * stride + x - 3] : 0;
+      const upLeft = x >= channels && y > 0 ? rgb[(y - 1) * stride + x - channels] : 0;
       let predictor = 0;
       if (filter === 1) predictor = left;
       else if (filter === 2) predictor = up;
@@ -43,10 +46,10 @@ export function decodePng(bytes) {
   }
   const rgba = Buffer.alloc(width * height * 4);
   for (let i = 0; i < width * height; ++i) {
-    rgba[i * 4] = rgb[i * 3];
-    rgba[i * 4 + 1] = rgb[i * 3 + 1];
-    rgba[i * 4 + 2] = rgb[i * 3 + 2];
-    rgba[i * 4 + 3] = 255;
+    rgba[i * 4] = rgb[i * channels];
+    rgba[i * 4 + 1] = rgb[i * channels + 1];
+    rgba[i * 4 + 2] = rgb[i * channels + 2];
+    rgba[i * 4 + 3] = channels === 4 ? rgb[i * channels + 3] : 255;
   }
   return { width, height, rgba };
 }

@@ -21,14 +21,17 @@ var Module = (function () {
 
   function say(text) { status.textContent = text; }
 
-  // The largest whole number of device pixels per page pixel that fits beside the controls.
+  // The largest whole number of device pixels per page pixel that fits above the controls,
+  // centred on a whole device pixel (a fraction would blur every pixel of the page).
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const room = controls.offsetHeight + 8;
-    const scale = Math.max(1, Math.floor(Math.min(window.innerWidth * ratio / 640,
-                                                  (window.innerHeight - room) * ratio / 480)));
+    const width = window.innerWidth * ratio;
+    const height = (window.innerHeight - controls.offsetHeight - 8) * ratio;
+    const scale = Math.max(1, Math.floor(Math.min(width / 640, height / 480)));
     canvas.style.width = (640 * scale / ratio) + 'px';
     canvas.style.height = (480 * scale / ratio) + 'px';
+    canvas.style.marginLeft = (Math.max(0, Math.floor((width - 640 * scale) / 2)) / ratio) + 'px';
+    canvas.style.marginTop = (Math.max(0, Math.floor((height - 480 * scale) / 2)) / ratio) + 'px';
   }
   window.addEventListener('resize', fit);
   fit();
