@@ -76,7 +76,7 @@ std::string stubStateJson(const StubState& s) {
   w.integer("mode", static_cast<std::int16_t>(s.mode));
   w.integer("fringingOn", s.fringingOn ? 1 : 0);
   w.real("tuningStep", s.tuningStep);
-  w.text("lastKey", s.lastKey);
+  w.text("lastKey", s.lastKey.text());
   w.integer("enteredN", s.enteredN);
   w.real("C1", s.C1);
   w.real("L1", s.L1);

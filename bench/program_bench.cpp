@@ -1,14 +1,15 @@
 // The program around the core: one evaluation pass with its prints and the strip picture, a
-// redraw, and one key through the command loop, all on the real console with a silent front-end.
+// redraw, and one key through the command loop, all on the real console with the scripted
+// front-end, which shows nothing.
 
 #include <benchmark/benchmark.h>
 
-#include "bench_frontend.h"
 #include "calc/stub_state.h"
 #include "control/command_loop.h"
 #include "control/evaluation.h"
 #include "control/run_services.h"
 #include "console/console.h"
+#include "frontends/headless/headless_frontend.h"
 
 namespace strav {
 namespace {
@@ -22,7 +23,7 @@ struct ProgramOnConsole {
     console.setScreenMode();
     redrawMainScreen(console, s);
   }
-  BenchFrontend frontend;
+  HeadlessFrontend frontend;  // shows nothing, hands out the keys it is given
   Console console;
   StubState s;
 };
@@ -49,9 +50,9 @@ BENCHMARK(BM_Redraw);
 void BM_RightArrowKey(benchmark::State& state) {
   ProgramOnConsole program(static_cast<std::int16_t>(state.range(0)));
   for (auto _ : state) {
-    program.frontend.type(extendedKey(scan::kRight));
-    program.frontend.type(extendedKey(scan::kF7));
-    commandLoop(program.console, program.s, systemServices());
+    program.frontend.type(Key::extended(scan::kRight));
+    program.frontend.type(Key::extended(scan::kF7));
+    benchmark::DoNotOptimize(commandLoop(program.console, program.s, systemServices()));
   }
 }
 BENCHMARK(BM_RightArrowKey)->Arg(8)->Arg(32767);

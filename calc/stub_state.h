@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/key.h"
+
 namespace strav {
 
 /// Which quantity the user entered for end 2.
@@ -57,7 +59,7 @@ struct SessionState {
   OperatingMode mode = OperatingMode::kReactance;
   bool fringingOn = false;  ///< the open-end extension dl is added to the strip
   float tuningStep = 1.0f;  ///< mm, the step of the arrow keys
-  std::string lastKey;      ///< the command loop's key text from its last poll
+  Key lastKey;              ///< the command loop's key from its last poll (none: nothing typed)
   std::int16_t enteredN = 0;  ///< the count typed at the n prompt
 };
 

@@ -127,7 +127,7 @@ std::string readWholeFile(const std::string& path) {
   return bytes.str();
 }
 
-std::vector<KeyText> readKeyScript(const std::vector<ScriptPart>& parts) {
+std::vector<Key> readKeyScript(const std::vector<ScriptPart>& parts) {
   std::string script;
   for (const ScriptPart& part : parts)
     script += part.fromFile ? readWholeFile(part.text) : part.text;
@@ -149,23 +149,20 @@ bool writeOutput(const std::string& path, const std::string& bytes) {
   return writeOutputFile(path, bytes, "strav");
 }
 
-/// The program on `console`, whatever the front-end; the display is given back on every way out.
+/// The program on `console`, whatever the front-end; the display is given back on every way out,
+/// and a run that lost the user's settings says why once the display is back.
 int runOnConsole(Console& console, StubState& state) {
-  struct RestoreOnExit {
-    Frontend& frontend;
-    ~RestoreOnExit() { frontend.restore(); }
-  } restore{console.frontend()};
-  // The run frame turns these ends of a run into its status; should one get past it all the same,
-  // it still ends the run as documented rather than the process.
-  try {
-    return runStrav(console, systemServices(), state);
-  } catch (const ProgramEnd& end) {
-    return end.status;
-  } catch (const InputEnded&) {
-    return 0;
-  } catch (const ExitRequested&) {
-    return 0;
+  RunOutcome outcome;
+  {
+    struct RestoreOnExit {
+      Frontend& frontend;
+      ~RestoreOnExit() { frontend.restore(); }
+    } restore{console.frontend()};
+    outcome = runStrav(console, systemServices(), state);
   }
+  if (!outcome.unsavedReason.empty())
+    std::fprintf(stderr, "strav: %s\n", outcome.unsavedReason.c_str());
+  return outcome.status;
 }
 
 int runHeadless(const Options& options) {

@@ -294,21 +294,30 @@ void Console::paintPixels(const PixelBox& box, std::uint8_t attribute) {
 
 // --- Keyboard
 
-KeyText Console::pollKey() {
-  frontend_.deliverKeys(keys_, KeyWait::kNo);
+OrEnd<Key> Console::pollKey() {
+  if (const std::optional<RunEnd> end = frontend_.deliverKeys(keys_, KeyWait::kNo)) return *end;
   return keys_.take();
 }
 
-void Console::waitForKey() {
+OrEnd<Key> Console::nextKey() {
+  for (;;) {
+    OrEnd<Key> key = pollKey();
+    if (key.ended() || !key.value().isNone()) return key;
+    presentIfChanged();
+    if (const std::optional<RunEnd> end = frontend_.deliverKeys(keys_, KeyWait::kUntilKey))
+      return *end;
+  }
+}
+
+std::optional<RunEnd> Console::waitForKey() {
   presentIfChanged();
   // Released by a new press, not by the queue: keys already waiting do not end the wait.
   const std::uint64_t pressesBefore = keys_.pressCount();
-  while (keys_.pressCount() == pressesBefore) frontend_.deliverKeys(keys_, KeyWait::kNewPress);
-}
-
-void Console::idle() {
-  presentIfChanged();
-  frontend_.deliverKeys(keys_, KeyWait::kUntilKey);
+  while (keys_.pressCount() == pressesBefore) {
+    if (const std::optional<RunEnd> end = frontend_.deliverKeys(keys_, KeyWait::kNewPress))
+      return end;
+  }
+  return std::nullopt;
 }
 
 void Console::presentIfChanged() {
@@ -383,10 +392,6 @@ void Console::fillBox(double x1, double y1, double x2, double y2, int attribute)
   paintPixels({clip(left, area.x1, area.x2), clip(top, area.y1, area.y2),
                clip(right, area.x1, area.x2), clip(bottom, area.y1, area.y2)},
               static_cast<std::uint8_t>(attribute));
-}
-
-[[noreturn]] void Console::endProgram(int status) {
-  throw ProgramEnd{status};
 }
 
 }  // namespace strav

@@ -9,16 +9,11 @@
 #include <string_view>
 
 #include "console/frontend.h"
-#include "console/key_text.h"
+#include "console/key.h"
 #include "console/page.h"
+#include "console/run_end.h"
 
 namespace strav {
-
-/// Thrown by endProgram: the run ends with this status once the caller at the top has restored
-/// the display (open files are closed by their owners' destructors on the way up).
-struct ProgramEnd {
-  int status = 0;
-};
 
 /// The area a clear fills with attribute 0.
 enum class ClearArea { kAll, kViewport, kDefault };
@@ -52,23 +47,20 @@ class Console {
   void showTextCursor(int row, int column);
   void hideTextCursor();
 
-  // --- Keyboard
-  /// Never waits: the oldest queued key, or "".
-  KeyText pollKey();
+  // --- Keyboard (each read gives the end of the run instead when one comes from the front-end)
+  /// Never waits: the oldest queued key, or no key (Key::isNone).
+  OrEnd<Key> pollKey();
+  /// The next key: polls, and while nothing is typed shows the page if it changed and lets the
+  /// front-end wait briefly for a key, so an idle program uses no processor time.
+  OrEnd<Key> nextKey();
   /// Returns at the next key press after the call; that key stays queued.
-  void waitForKey();
-  /// Nothing to do until a key arrives: shows the page if it changed and lets the front-end block
-  /// briefly for a key. Loops that poll call this after an empty poll instead of spinning.
-  void idle();
+  [[nodiscard]] std::optional<RunEnd> waitForKey();
 
   // --- Graphics
   void setViewport(int x1, int y1, int x2, int y2, int fillAttribute, int borderAttribute);
   void setWorldWindow(double x1, double y1, double x2, double y2);
   void plotPoint(double x, double y, int attribute);
   void fillBox(double x1, double y1, double x2, double y2, int attribute);
-
-  /// Gives the display back and ends the run (throws ProgramEnd{status}).
-  [[noreturn]] void endProgram(int status = 0);
 
   // --- State, for the line input, the front-ends and the tests
   int cursorRow() const { return cursorRow_; }

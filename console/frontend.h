@@ -7,24 +7,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
-#include "console/key_text.h"
+#include "console/key.h"
 #include "console/page.h"
+#include "console/run_end.h"
 
 namespace strav {
 
 /// Keys typed and not yet read, oldest first.
 class KeyQueue {
  public:
-  void press(KeyText key);  ///< a new key press (counts towards pressCount)
+  void press(Key key);  ///< a new key press (counts towards pressCount)
   bool empty() const;
-  KeyText take();  ///< the oldest key, or "" when none
+  Key take();  ///< the oldest key, or no key when none is queued
   std::uint64_t pressCount() const { return presses_; }
 
  private:
   static constexpr std::size_t kCapacity = 1024;
-  KeyText keys_[kCapacity];
+  Key keys_[kCapacity];
   std::size_t head_ = 0;
   std::size_t size_ = 0;
   std::uint64_t presses_ = 0;
@@ -37,14 +39,6 @@ enum class KeyWait {
   kNewPress,  ///< the program waits for a new press even though keys may be queued
 };
 
-/// Thrown out of deliverKeys when the user asks to end the run from outside the program's keys
-/// (the window closed, SIGTERM): the app saves the settings as the exit command does.
-struct ExitRequested {};
-
-/// Thrown out of a waiting deliverKeys when no key will ever come again (a headless key script is
-/// used up): the run ends with status 0 without saving.
-struct InputEnded {};
-
 class Frontend {
  public:
   virtual ~Frontend() = default;
@@ -54,8 +48,9 @@ class Frontend {
   virtual void beep() = 0;
   /// Hands key presses to `queue` (queue.press). With KeyWait::kNo it returns at once; otherwise
   /// it may block until a key arrives (a real front-end returns after a short timeout even without
-  /// one, so the caller simply asks again).
-  virtual void deliverKeys(KeyQueue& queue, KeyWait wait) = 0;
+  /// one, so the caller simply asks again). Returns the end of the run when one came from outside
+  /// the program's keys (the window's close, a stop signal, a key script used up), else nothing.
+  [[nodiscard]] virtual std::optional<RunEnd> deliverKeys(KeyQueue& queue, KeyWait wait) = 0;
   /// Gives the display back as it was found at start.
   virtual void restore() = 0;
 };

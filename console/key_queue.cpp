@@ -2,7 +2,7 @@
 
 namespace strav {
 
-void KeyQueue::press(KeyText key) {
+void KeyQueue::press(Key key) {
   ++presses_;
   if (size_ == kCapacity) return;  // a full queue drops the new key, as a keyboard buffer does
   keys_[(head_ + size_) % kCapacity] = std::move(key);
@@ -11,9 +11,9 @@ void KeyQueue::press(KeyText key) {
 
 bool KeyQueue::empty() const { return size_ == 0; }
 
-KeyText KeyQueue::take() {
+Key KeyQueue::take() {
   if (size_ == 0) return {};
-  KeyText key = std::move(keys_[head_]);
+  Key key = std::move(keys_[head_]);
   head_ = (head_ + 1) % kCapacity;
   --size_;
   return key;

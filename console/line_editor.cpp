@@ -36,10 +36,10 @@ const LineEditor::KeyAction LineEditor::kExtendedKeys[] = {
     {scan::kCtrlEnd, &LineEditor::handleEraseToEnd, false},
 };
 
-EditOutcome LineEditor::press(const KeyText& key) {
-  if (key.empty()) return EditOutcome::kContinue;
-  if (isExtendedKey(key)) return handleExtendedKey(static_cast<std::uint8_t>(key[1]));
-  return handleOrdinaryKey(static_cast<std::uint8_t>(key[0]));
+EditOutcome LineEditor::press(const Key& key) {
+  if (key.isNone()) return EditOutcome::kContinue;
+  if (key.isExtended()) return handleExtendedKey(key.code());
+  return handleOrdinaryKey(key.code());
 }
 
 EditOutcome LineEditor::handleExtendedKey(std::uint8_t scanCode) {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "console/key_text.h"
+#include "console/key.h"
 
 namespace strav {
 
@@ -21,7 +21,7 @@ class LineEditor {
  public:
   static constexpr std::size_t kMaxLength = 255;
 
-  EditOutcome press(const KeyText& key);
+  EditOutcome press(const Key& key);
 
   const std::string& text() const { return text_; }
   std::size_t cursor() const { return cursor_; }

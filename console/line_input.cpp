@@ -19,16 +19,14 @@ constexpr std::string_view kBreak = "*Break*";
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 
 /// Ctrl+C: the run ends here, after one more key press; nothing else of the system runs.
-[[noreturn]] void breakRun(Console& console, LineEcho& echo) {
+RunEnd breakRun(Console& console, LineEcho& echo) {
   echo.placeCursorAfterText();
   console.printText(kBreak, true);
   console.printText(kHitAnyKey, false);
-  try {
-    console.waitForKey();
-  } catch (const ExitRequested&) {
-    // The window closed instead of a key: the run still ends as a break, without saving.
-  }
-  console.endProgram(0);
+  // Whatever ends this wait (a key, the window's close, the keys used up), the run ends as a break,
+  // without saving.
+  [[maybe_unused]] const std::optional<RunEnd> endInstead = console.waitForKey();
+  return RunEnd::kBreakAtPrompt;
 }
 
 /// The typing cursor is shown only while a line is being typed, whichever way the typing ends.
@@ -44,18 +42,15 @@ class TypingCursorShown {
 };
 
 /// Lets the user edit one line from the cursor; returns it after Enter and its line end.
-std::string editLine(Console& console) {
+OrEnd<std::string> editLine(Console& console) {
   LineEditor editor;
   LineEcho echo(console);
   TypingCursorShown cursorShown(console);
   for (;;) {
     echo.showTypingCursorAt(editor.cursor());
-    const KeyText key = console.pollKey();
-    if (key.empty()) {
-      console.idle();
-      continue;
-    }
-    switch (editor.press(key)) {
+    const OrEnd<Key> key = console.nextKey();
+    if (key.ended()) return key.end();
+    switch (editor.press(key.value())) {
       case EditOutcome::kContinue:
         echo.show(editor.text());
         break;
@@ -69,7 +64,7 @@ std::string editLine(Console& console) {
         return editor.text();
       case EditOutcome::kBreak:
         console.hideTextCursor();
-        breakRun(console, echo);
+        return breakRun(console, echo);
     }
   }
 }
@@ -116,17 +111,19 @@ Reading<Number> readLine(std::string_view line) {
 }  // namespace
 
 template <typename Number>
-Number readNumberLine(Console& console, std::string_view prompt) {
+OrEnd<Number> readNumberLine(Console& console, std::string_view prompt) {
   for (;;) {
     console.printText(std::string(prompt) + std::string(kPromptEnd), false);
-    const Reading<Number> reading = readLine<Number>(editLine(console));
+    const OrEnd<std::string> line = editLine(console);
+    if (line.ended()) return line.end();
+    const Reading<Number> reading = readLine<Number>(line.value());
     if (reading.value) return *reading.value;
     if (reading.overflow) console.printText(fault_text::kOverflow, true);
     console.printText(kRedo, true);
   }
 }
 
-template float readNumberLine<float>(Console&, std::string_view);
-template std::int16_t readNumberLine<std::int16_t>(Console&, std::string_view);
+template OrEnd<float> readNumberLine<float>(Console&, std::string_view);
+template OrEnd<std::int16_t> readNumberLine<std::int16_t>(Console&, std::string_view);
 
 }  // namespace strav

@@ -6,17 +6,21 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/run_end.h"
+
 namespace strav {
 
 class Console;
 
 /// Prints `prompt` and "? " at the cursor and reads one line typed by the user as a number of the
 /// kind asked for (float or std::int16_t; an integer is rounded to the nearest, a tie to even).
-/// An empty or blank line gives 0. Ctrl+C ends the run (Console::endProgram).
+/// An empty or blank line gives 0. Ctrl+C ends the run: "*Break*", a key press, then
+/// RunEnd::kBreakAtPrompt; an end that the front-end reports while the line is typed comes back
+/// in place of the number.
 template <typename Number>
-Number readNumberLine(Console& console, std::string_view prompt);
+OrEnd<Number> readNumberLine(Console& console, std::string_view prompt);
 
-extern template float readNumberLine<float>(Console&, std::string_view);
-extern template std::int16_t readNumberLine<std::int16_t>(Console&, std::string_view);
+extern template OrEnd<float> readNumberLine<float>(Console&, std::string_view);
+extern template OrEnd<std::int16_t> readNumberLine<std::int16_t>(Console&, std::string_view);
 
 }  // namespace strav

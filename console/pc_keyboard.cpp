@@ -100,47 +100,47 @@ std::optional<char32_t> nextCodePoint(std::string_view& text) {
 
 }  // namespace
 
-KeyText pcKeyText(PcKey key, bool ctrl) {
+Key pcKey(PcKey key, bool ctrl) {
   switch (key) {
     case PcKey::kEnter:
-      return characterKey(code::kEnter);
+      return Key::character(code::kEnter);
     case PcKey::kTab:
-      return characterKey(code::kTab);
+      return Key::character(code::kTab);
     case PcKey::kEscape:
-      return characterKey(code::kEscape);
+      return Key::character(code::kEscape);
     case PcKey::kBackspace:
-      return characterKey(code::kBackspace);
+      return Key::character(code::kBackspace);
     default:
       break;
   }
   if (ctrl) {
-    if (auto withCtrl = ctrlCursorScanCode(key)) return extendedKey(*withCtrl);
+    if (auto withCtrl = ctrlCursorScanCode(key)) return Key::extended(*withCtrl);
   }
-  return extendedKey(scanCodeOf(key));
+  return Key::extended(scanCodeOf(key));
 }
 
-std::optional<KeyText> ctrlLetterKey(char32_t letter) {
+std::optional<Key> ctrlLetterKey(char32_t letter) {
   const auto lower = lowerLetter(letter);
   if (!lower) return std::nullopt;
-  return characterKey(static_cast<std::uint8_t>(*lower - 'a' + 1));
+  return Key::character(static_cast<std::uint8_t>(*lower - 'a' + 1));
 }
 
-std::optional<KeyText> altKey(char32_t character) {
+std::optional<Key> altKey(char32_t character) {
   if (const auto lower = lowerLetter(character))
-    return extendedKey(scan::altLetter(static_cast<char>(*lower)));
+    return Key::extended(scan::altLetter(static_cast<char>(*lower)));
   // The top row's digits: scan codes 120 (Alt+1) to 129 (Alt+0).
   if (character >= '1' && character <= '9')
-    return extendedKey(static_cast<std::uint8_t>(120 + (character - '1')));
-  if (character == '0') return extendedKey(129);
+    return Key::extended(static_cast<std::uint8_t>(120 + (character - '1')));
+  if (character == '0') return Key::extended(129);
   return std::nullopt;
 }
 
-std::vector<KeyText> typedTextKeys(std::string_view utf8) {
-  std::vector<KeyText> keys;
+std::vector<Key> typedTextKeys(std::string_view utf8) {
+  std::vector<Key> keys;
   while (!utf8.empty()) {
     const auto character = nextCodePoint(utf8);
     if (!character) continue;
-    if (const auto code = unicodeToCp437(*character)) keys.push_back(characterKey(*code));
+    if (const auto code = unicodeToCp437(*character)) keys.push_back(Key::character(*code));
   }
   return keys;
 }

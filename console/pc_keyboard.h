@@ -1,14 +1,14 @@
 #pragma once
-// The PC keyboard as the console knows it: the key texts of its named keys (alone and with Ctrl),
+// The PC keyboard as the console knows it: the keys of its named keys (alone and with Ctrl),
 // of Ctrl and Alt with a letter or digit, and of typed characters. Each front-end names the key
-// its own events stand for; the key texts themselves are made here, once for all of them.
+// its own events stand for; the keys themselves are made here, once for all of them.
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "console/key_text.h"
+#include "console/key.h"
 
 namespace strav {
 
@@ -21,18 +21,18 @@ enum class PcKey {
 };
 // clang-format on
 
-/// The key text of a named key; with Ctrl held the cursor keys that have codes of their own
+/// The key of a named key; with Ctrl held the cursor keys that have codes of their own
 /// (Ctrl+Left, Ctrl+Right, Ctrl+End, Ctrl+Home, Ctrl+PgUp, Ctrl+PgDn) give those.
-KeyText pcKeyText(PcKey key, bool ctrl);
+Key pcKey(PcKey key, bool ctrl);
 
 /// Ctrl with a letter (either case): its control code, Ctrl+A = 1 to Ctrl+Z = 26.
-std::optional<KeyText> ctrlLetterKey(char32_t letter);
+std::optional<Key> ctrlLetterKey(char32_t letter);
 
 /// Alt with a letter (either case) or a digit of the top row: the extended key of the PC.
-std::optional<KeyText> altKey(char32_t character);
+std::optional<Key> altKey(char32_t character);
 
-/// The characters of a typed text (UTF-8) as key texts, each its code page 437 code; characters
+/// The characters of a typed text (UTF-8) as ordinary keys, each its code page 437 code; characters
 /// the code page lacks and malformed sequences are dropped.
-std::vector<KeyText> typedTextKeys(std::string_view utf8);
+std::vector<Key> typedTextKeys(std::string_view utf8);
 
 }  // namespace strav

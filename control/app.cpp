@@ -1,13 +1,19 @@
 #include "control/app.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "base/fault.h"
 #include "calc/stub_state.h"
 #include "screen/cell_prints.h"
+#include "console/console.h"
 #include "control/command_loop.h"
 #include "control/run_services.h"
-#include "console/console.h"
+#include "control/settings_file.h"
 
 namespace strav {
 namespace {
@@ -55,25 +61,98 @@ Stage readSettings(StubState& s, RunServices& services) {
   return Stage::kDrawScreen;
 }
 
-/// Saves the settings; a file that cannot be written keeps the run going with the user's inputs
-/// (the recovery path would reset them, and the next exit would store the defaults over the
-/// file), and its reason is shown so the user can mend it and exit again.
-bool saveForExit(Console& console, const StubState& s, RunServices& services) {
-  try {
-    services.saveSettings(s);
-    return true;
-  } catch (const Fault& fault) {
-    showMessage(console, fault.what());
-    return false;
+/// True while the prompt line still shows `message` as showMessage printed it.
+bool promptLineShows(const Console& console, std::string_view message) {
+  const screen_map::Position at = screen_map::kPromptLine;
+  if (at.column - 1 + static_cast<int>(message.size()) > kTextColumns) return false;
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    const Cell& cell = console.page().cell(at.row, at.column + static_cast<int>(i));
+    if (cell.character != static_cast<std::uint8_t>(message[i]) || cell.graphics) return false;
   }
+  return true;
 }
 
-/// Start-up, the command loop and the recovery path; returns only through Console::endProgram
-/// or the front-end's ends of the run.
-[[noreturn]] void run(Console& console, StubState& s, RunServices& services) {
+/// The one place that decides what each end of a run does.
+class RunEnding {
+ public:
+  RunEnding(Console& console, StubState& s, RunServices& services)
+      : console_(console), s_(s), services_(services) {}
+
+  /// The outcome of the run for `loopEnd`, or none when the run goes on (a save that failed: its
+  /// reason is shown on the prompt line so the user can mend it and try again).
+  std::optional<RunOutcome> finish(const LoopEnd& loopEnd) {
+    switch (loopEnd.end) {
+      case RunEnd::kExitCommand:
+        refusedClose_.reset();
+        return saveOrGoOn();
+      case RunEnd::kCloseRequested:
+        // A second close while the reason of the first stands: the user has seen that the
+        // settings cannot be saved and closes all the same.
+        if (refusedClose_ && promptLineShows(console_, *refusedClose_)) return unsaved();
+        refusedClose_.reset();
+        // A close at a prompt, on the help pages or on the blanked screen that cannot be
+        // answered goes on from the main screen, not from what the command left.
+        if (std::optional<RunOutcome> outcome = saveOrGoOn(loopEnd.midCommand)) return outcome;
+        refusedClose_ = failedSave_;
+        return std::nullopt;
+      case RunEnd::kStopSignalled:
+        // Asked from outside to stop: saved if it can be; the run ends either way.
+        if (std::optional<std::string> failure = save()) {
+          failedSave_ = std::move(failure);
+          return unsaved();
+        }
+        return RunOutcome{};
+      case RunEnd::kInputEnded:
+        // The keys ran out after an exit whose save failed: the user's values are lost.
+        if (failedSave_) return unsaved();
+        return RunOutcome{};
+      case RunEnd::kBreakAtPrompt:
+        return RunOutcome{};
+    }
+    return RunOutcome{};
+  }
+
+ private:
+  /// Saves the settings; the reason when the file cannot be written.
+  std::optional<std::string> save() {
+    try {
+      services_.saveSettings(s_);
+      return std::nullopt;
+    } catch (const Fault& fault) {
+      return std::string(fault.what());
+    }
+  }
+
+  /// A file that cannot be written keeps the run going with the user's inputs (the recovery path
+  /// would reset them, and the next exit would store the defaults over the file); the main
+  /// screen is drawn afresh first when asked.
+  std::optional<RunOutcome> saveOrGoOn(bool redrawFirst = false) {
+    if (std::optional<std::string> failure = save()) {
+      if (redrawFirst) services_.redrawMainScreen(console_, s_);
+      showMessage(console_, *failure);
+      failedSave_ = std::move(failure);
+      return std::nullopt;
+    }
+    return RunOutcome{};
+  }
+
+  RunOutcome unsaved() const {
+    return RunOutcome{1, std::string(kSettingsFileName) + " was not saved: " + *failedSave_};
+  }
+
+  Console& console_;
+  StubState& s_;
+  RunServices& services_;
+  std::optional<std::string> failedSave_;    ///< why the last save failed, if one did
+  std::optional<std::string> refusedClose_;  ///< the reason shown after a close whose save failed
+};
+
+/// Start-up, the command loop and the recovery path, until the run ends.
+RunOutcome run(Console& console, StubState& s, RunServices& services) {
   s.tuningStep = 1.0f;
   Stage stage = readSettings(s, services);
   std::string faultMessage;
+  RunEnding ending(console, s, services);
   for (;;) {
     try {
       switch (stage) {
@@ -94,8 +173,8 @@ bool saveForExit(Console& console, const StubState& s, RunServices& services) {
           stage = Stage::kCommandLoop;
           break;
         case Stage::kCommandLoop:
-          commandLoop(console, s, services);
-          if (saveForExit(console, s, services)) console.endProgram(0);
+          if (std::optional<RunOutcome> outcome = ending.finish(commandLoop(console, s, services)))
+            return *outcome;
           break;
       }
     } catch (const Fault& fault) {
@@ -111,25 +190,11 @@ bool saveForExit(Console& console, const StubState& s, RunServices& services) {
 
 int runStrav(Console& console, RunServices& services) {
   StubState s;
-  return runStrav(console, services, s);
+  return runStrav(console, services, s).status;
 }
 
-int runStrav(Console& console, RunServices& services, StubState& s) {
-  try {
-    run(console, s, services);
-  } catch (const ProgramEnd& end) {
-    return end.status;
-  } catch (const ExitRequested&) {
-    // Asked to end from outside (window closed, stop signal): save as the exit command does; a
-    // file that cannot be written is left as it was.
-    try {
-      services.saveSettings(s);
-    } catch (const Fault&) {
-    }
-    return 0;
-  } catch (const InputEnded&) {
-    return 0;
-  }
+RunOutcome runStrav(Console& console, RunServices& services, StubState& s) {
+  return run(console, s, services);
 }
 
 }  // namespace strav

@@ -27,18 +27,20 @@ void continueWith(Continuation then, Console& console, StubState& s, RunServices
   }
 }
 
-void commandLoop(Console& console, StubState& s, RunServices& services) {
+LoopEnd commandLoop(Console& console, StubState& s, RunServices& services) {
   for (;;) {
-    s.lastKey = console.pollKey();
-    const DispatchRow* row = matchingRow(s.lastKey);
-    if (row == nullptr) {
-      // Nothing typed: let the front-end wait briefly for a key rather than spin.
-      if (s.lastKey.empty()) console.idle();
-      continue;
+    const OrEnd<Key> key = console.nextKey();
+    if (key.ended()) {
+      s.lastKey = Key();  // the empty poll before the wait that ended the run
+      return {key.end()};
     }
-    const Continuation then = carryOut(*row, console, s, services);
-    if (then == Continuation::kExit) return;
-    continueWith(then, console, s, services);
+    s.lastKey = key.value();
+    const DispatchRow* row = matchingRow(s.lastKey);
+    if (row == nullptr) continue;
+    const OrEnd<Continuation> then = carryOut(*row, console, s, services);
+    if (then.ended()) return {then.end(), true};
+    if (then == Continuation::kExit) return {RunEnd::kExitCommand};
+    continueWith(then.value(), console, s, services);
     // A frequency typed in resonance mode only starts the search, which puts the user's f back
     // when it ends: the field shows that f again, as it will be used and saved.
     if (row->command == Command::kEditF && s.mode == OperatingMode::kResonance) {

@@ -7,7 +7,6 @@
 #include "control/field_edits.h"
 #include "control/run_services.h"
 #include "console/console.h"
-#include "console/frontend.h"
 #include "console/line_input.h"
 
 namespace strav {
@@ -46,8 +45,8 @@ void toggleFringing(Console& console, StubState& s) {
   }
 }
 
-bool endsTerminationWait(const KeyText& key) {
-  return key == "c" || key == "l" || key == "x" || key == " ";
+bool endsTerminationWait(const Key& key) {
+  return key.is('c') || key.is('l') || key.is('x') || key.is(' ');
 }
 
 /// Where the value typed for a chosen kind goes, and the prompt that asks for it.
@@ -56,48 +55,63 @@ struct TerminationEntry {
   float StubState::*entered;
 };
 
-TerminationEntry terminationEntry(const KeyText& kind) {
-  if (kind == "c") return {map::kPromptC2, &StubState::enteredC};
-  if (kind == "l") return {map::kPromptL2, &StubState::enteredL};
+TerminationEntry terminationEntry(const Key& kind) {
+  if (kind.is('c')) return {map::kPromptC2, &StubState::enteredC};
+  if (kind.is('l')) return {map::kPromptL2, &StubState::enteredL};
   return {map::kPromptX2, &StubState::enteredX};
+}
+
+/// The kind that one of the three kind keys chooses.
+TerminationKind kindOfKey(const Key& key) {
+  if (key.is('c')) return TerminationKind::kC;
+  if (key.is('l')) return TerminationKind::kL;
+  return TerminationKind::kX;
 }
 
 }  // namespace
 
-Continuation chooseTermination(Console& console, StubState& s) {
+OrEnd<Continuation> chooseTermination(Console& console, StubState& s) {
   console.setColour(map::kHighlightColour);
   printAt(console, map::kPromptLine, map::kPromptTerminationKind);
   // Nothing but the three kinds and the space ends this wait.
-  for (s.lastKey = console.pollKey(); !endsTerminationWait(s.lastKey);
-       s.lastKey = console.pollKey()) {
-    if (s.lastKey.empty()) console.idle();
-  }
+  do {
+    const OrEnd<Key> key = console.nextKey();
+    if (key.ended()) {
+      s.lastKey = Key();  // the empty poll before the wait that ended the run
+      return key.end();
+    }
+    s.lastKey = key.value();
+  } while (!endsTerminationWait(s.lastKey));
   clearCells(console, map::kKindPromptClear);
-  if (s.lastKey == " ") {
+  if (s.lastKey.is(' ')) {
     console.setColour(map::kTextColour);
     return Then::kWait;
   }
-  const StubInputs previous = s;
-  s.terminationKind = terminationKindFromText(s.lastKey);
+  const TerminationKind previousKind = s.terminationKind;
+  const std::string previousKindRead = s.terminationKindRead;
+  s.terminationKind = kindOfKey(s.lastKey);
   const TerminationEntry entry = terminationEntry(s.lastKey);
   console.positionCursor(map::kPromptLine.row, map::kPromptLine.column);
-  try {
-    s.*entry.entered = readNumberLine<float>(console, entry.prompt);
-  } catch (const ExitRequested&) {
-    // The run is saved on its way out: a kind whose value was never typed would be stored with
-    // the end-2 values of the old kind and give a different termination at the next start.
-    s.terminationKind = previous.terminationKind;
-    s.terminationKindRead = previous.terminationKindRead;
-    throw;
+  const OrEnd<float> typed = readNumberLine<float>(console, entry.prompt);
+  if (typed.ended()) {
+    // The run is saved on its way out after a close or a stop signal: a kind whose value was
+    // never typed would be stored with the end-2 values of the old kind and give a different
+    // termination at the next start.
+    if (typed.end() == RunEnd::kCloseRequested || typed.end() == RunEnd::kStopSignalled) {
+      s.terminationKind = previousKind;
+      s.terminationKindRead = previousKindRead;
+    }
+    return typed.end();
   }
+  s.*entry.entered = typed.value();
   // The conversion that follows prints rows 13 to 15 and then sets the text colour again.
   return Then::kConvert;
 }
 
-Continuation carryOut(const DispatchRow& row, Console& console, StubState& s,
-                      RunServices& services) {
+OrEnd<Continuation> carryOut(const DispatchRow& row, Console& console, StubState& s,
+                             RunServices& services) {
   if (const FieldEdit* edit = fieldEditFor(row.command)) {
-    runFieldEdit(console, s, *edit);
+    if (const std::optional<RunEnd> end = runFieldEdit(console, s, *edit)) return *end;
     return row.then;
   }
   switch (row.command) {
@@ -106,7 +120,7 @@ Continuation carryOut(const DispatchRow& row, Console& console, StubState& s,
     case C::kTerminationChoice:
       return chooseTermination(console, s);
     case C::kHelpPages:
-      services.showHelpPages(console);
+      if (const std::optional<RunEnd> end = services.showHelpPages(console)) return *end;
       break;
     case C::kKeyLegend:
       services.showKeyLegend(console);
@@ -127,7 +141,7 @@ Continuation carryOut(const DispatchRow& row, Console& console, StubState& s,
       toggleFringing(console, s);
       break;
     case C::kBlankScreen:
-      services.blankScreen(console);
+      if (const std::optional<RunEnd> end = services.blankScreen(console)) return *end;
       break;
     default:  // the exit, the recompute and the redraw only continue
       break;

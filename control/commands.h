@@ -3,6 +3,7 @@
 // on. The continuation itself (a pass, a redraw, the search) is run by the loop.
 
 #include "calc/stub_state.h"
+#include "console/run_end.h"
 #include "control/dispatch_table.h"
 
 namespace strav {
@@ -11,12 +12,13 @@ class Console;
 class RunServices;
 
 /// Carries out the command of `row` and returns its continuation: the row's own, or the one the
-/// mode toggle and the termination choice pick.
-Continuation carryOut(const DispatchRow& row, Console& console, StubState& s,
-                      RunServices& services);
+/// mode toggle and the termination choice pick; or the end of the run that came while the command
+/// read the keyboard.
+OrEnd<Continuation> carryOut(const DispatchRow& row, Console& console, StubState& s,
+                             RunServices& services);
 
 /// The termination choice: "c,l, or x ?" and a wait for exactly "c", "l", "x" or a space; the
 /// letter's value is read into its entered field, the space cancels.
-Continuation chooseTermination(Console& console, StubState& s);
+OrEnd<Continuation> chooseTermination(Console& console, StubState& s);
 
 }  // namespace strav

@@ -9,6 +9,8 @@ using enum KeyTest;
 using C = Command;
 using Then = Continuation;
 
+constexpr Key ch(char c) { return Key::character(static_cast<std::uint8_t>(c)); }
+
 constexpr std::array<DispatchRow, 21> kRows{{
     {1, kLastCharacter, scan::kF7, {}, {}, C::kExit, Then::kExit},
     {2, kLastCharacter, scan::kF1, {}, {}, C::kHelpPages, Then::kRedraw},
@@ -21,26 +23,26 @@ constexpr std::array<DispatchRow, 21> kRows{{
     {8, kLastCharacter, scan::kUp, {}, {}, C::kStepUp, Then::kWait},
     {9, kLastCharacter, scan::kDown, {}, {}, C::kStepDown, Then::kWait},
     {10, kLastCharacter, scan::kDelete, {}, {}, C::kRedraw, Then::kRedraw},
-    {11, kWholeText, -1, "e", "E", C::kEditEr, Then::kRecompute},
-    {12, kWholeText, -1, "h", {}, C::kEditH, Then::kRecompute},
-    {13, kWholeText, -1, "t", {}, C::kEditT, Then::kRecompute},
-    {14, kWholeText, -1, "1", {}, C::kEditW1, Then::kRecompute},
-    {15, kWholeText, -1, "2", {}, C::kEditW2, Then::kRecompute},
-    {16, kWholeText, -1, "l", {}, C::kEditL, Then::kRecompute},
-    {17, kWholeText, -1, "n", {}, C::kEditN, Then::kRecompute},
+    {11, kWholeText, -1, ch('e'), ch('E'), C::kEditEr, Then::kRecompute},
+    {12, kWholeText, -1, ch('h'), {}, C::kEditH, Then::kRecompute},
+    {13, kWholeText, -1, ch('t'), {}, C::kEditT, Then::kRecompute},
+    {14, kWholeText, -1, ch('1'), {}, C::kEditW1, Then::kRecompute},
+    {15, kWholeText, -1, ch('2'), {}, C::kEditW2, Then::kRecompute},
+    {16, kWholeText, -1, ch('l'), {}, C::kEditL, Then::kRecompute},
+    {17, kWholeText, -1, ch('n'), {}, C::kEditN, Then::kRecompute},
     // The termination's reactance depends on f: an f edit converts it again.
-    {18, kWholeText, -1, "f", {}, C::kEditF, Then::kConvert},
+    {18, kWholeText, -1, ch('f'), {}, C::kEditF, Then::kConvert},
     // The termination choice converts, or waits when the space cancels it; the handler chooses.
-    {19, kWholeText, -1, "o", {}, C::kTerminationChoice, Then::kConvert},
-    {20, kWholeText, -1, "c", {}, C::kFringingToggle, Then::kRecompute},
+    {19, kWholeText, -1, ch('o'), {}, C::kTerminationChoice, Then::kConvert},
+    {20, kWholeText, -1, ch('c'), {}, C::kFringingToggle, Then::kRecompute},
     // Ctrl+U, the section sign of code page 437, and Alt+Y all end in character 21.
     {21, kLastCharacter, code::kCtrlU, {}, {}, C::kBlankScreen, Then::kRedraw},
 }};
 
-bool matches(const DispatchRow& row, const KeyText& key) {
-  if (key.empty()) return false;
-  if (row.test == kLastCharacter) return lastCode(key) == row.code;
-  return key == row.text || (!row.alsoText.empty() && key == row.alsoText);
+bool matches(const DispatchRow& row, const Key& key) {
+  if (key.isNone()) return false;
+  if (row.test == kLastCharacter) return key.lastCode() == row.code;
+  return key == row.key || (!row.alsoKey.isNone() && key == row.alsoKey);
 }
 
 }  // namespace
@@ -49,14 +51,14 @@ std::span<const DispatchRow> dispatchTable() {
   return kRows;
 }
 
-const DispatchRow* matchingRow(const KeyText& key) {
+const DispatchRow* matchingRow(const Key& key) {
   for (const DispatchRow& row : kRows) {
     if (matches(row, key)) return &row;
   }
   return nullptr;
 }
 
-std::optional<Command> commandForKey(const KeyText& key) {
+std::optional<Command> commandForKey(const Key& key) {
   const DispatchRow* row = matchingRow(key);
   if (row == nullptr) return std::nullopt;
   return row->command;

@@ -1,18 +1,18 @@
 #pragma once
-// The command loop's dispatch table: which command a key text asks for. Pure data and a pure
-// decision, so the whole table can be checked without a screen.
+// The command loop's dispatch table: which command a key asks for. Pure data and a pure decision,
+// so the whole table can be checked without a screen.
 //
 // Rows are tried in order and the first match wins. A row that tests the last character compares
-// only the key text's last character with its code, so an ordinary key with that character code
-// matches as well as the extended key ("A" acts as F7, "M" as the right arrow). A row that tests
-// the whole text compares the complete key text, so it never matches an extended key. Case
-// matters; the empty key text matches no row.
+// only the key's last code (Key::lastCode) with its code, so an ordinary key with that character
+// code matches as well as the extended key ("A" acts as F7, "M" as the right arrow). A row that
+// tests the whole text compares the whole key, so it never matches an extended key. Case
+// matters; no key matches no row.
 
 #include <optional>
 #include <span>
 #include <string_view>
 
-#include "console/key_text.h"
+#include "console/key.h"
 
 namespace strav {
 
@@ -56,8 +56,8 @@ struct DispatchRow {
   int order = 0;
   KeyTest test = KeyTest::kWholeText;
   int code = -1;              ///< for a last-character test
-  std::string_view text;      ///< for a whole-text test
-  std::string_view alsoText;  ///< a second whole text the row accepts ("E" beside "e")
+  Key key;                    ///< for a whole-text test: the one ordinary key that matches
+  Key alsoKey;                ///< a second key the row accepts ("E" beside "e"), or none
   Command command = Command::kRecompute;
   Continuation then = Continuation::kWait;  ///< the usual continuation (a handler may choose)
 };
@@ -66,10 +66,10 @@ struct DispatchRow {
 std::span<const DispatchRow> dispatchTable();
 
 /// The first row of the table that `key` matches, or none.
-const DispatchRow* matchingRow(const KeyText& key);
+const DispatchRow* matchingRow(const Key& key);
 
 /// The command `key` asks for, or none.
-std::optional<Command> commandForKey(const KeyText& key);
+std::optional<Command> commandForKey(const Key& key);
 
 /// A short name of the command, for test messages and traces.
 std::string_view commandName(Command command);

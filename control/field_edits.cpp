@@ -26,18 +26,22 @@ constexpr std::array<FieldEdit, 8> kEdits{{
 
 /// Reads the typed value into its field and prints the field again. The section count is taken
 /// only when above 0: the typed count is kept apart, and n printed again changed or not.
-void storeTyped(Console& console, StubState& s, const FieldEdit& edit) {
+std::optional<RunEnd> storeTyped(Console& console, StubState& s, const FieldEdit& edit) {
   if (edit.field == nullptr) {
-    s.enteredN = readNumberLine<std::int16_t>(console, edit.prompt);
+    const OrEnd<std::int16_t> count = readNumberLine<std::int16_t>(console, edit.prompt);
+    if (count.ended()) return count.end();
+    s.enteredN = count.value();
     console.setColour(map::kTextColour);
     if (s.enteredN > 0) s.n = s.enteredN;
     printField(console, edit.reprint, s.n);
-    return;
+    return std::nullopt;
   }
-  const float typed = readNumberLine<float>(console, edit.prompt);
+  const OrEnd<float> typed = readNumberLine<float>(console, edit.prompt);
+  if (typed.ended()) return typed.end();
   console.setColour(map::kTextColour);
-  s.*edit.field = typed;
-  printField(console, edit.reprint, typed);
+  s.*edit.field = typed.value();
+  printField(console, edit.reprint, typed.value());
+  return std::nullopt;
 }
 
 void applyWidthRule(Console& console, StubState& s, WidthRule rule) {
@@ -69,12 +73,13 @@ const FieldEdit* fieldEditFor(Command command) {
   return nullptr;
 }
 
-void runFieldEdit(Console& console, StubState& s, const FieldEdit& edit) {
+std::optional<RunEnd> runFieldEdit(Console& console, StubState& s, const FieldEdit& edit) {
   console.setColour(map::kHighlightColour);
   console.positionCursor(map::kPromptLine.row, map::kPromptLine.column);
-  storeTyped(console, s, edit);
+  if (const std::optional<RunEnd> end = storeTyped(console, s, edit)) return end;
   clearCells(console, map::kFieldEditClear);
   applyWidthRule(console, s, edit.widthRule);
+  return std::nullopt;
 }
 
 }  // namespace strav

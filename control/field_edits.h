@@ -2,10 +2,12 @@
 // The eight field edits of the command loop: a prompt on the prompt line, a number typed, the
 // field stored and printed again, the prompt line cleared, and the strip's width rule applied.
 
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "calc/stub_state.h"
+#include "console/run_end.h"
 #include "control/dispatch_table.h"
 #include "screen/screen_map.h"
 
@@ -34,7 +36,9 @@ std::span<const FieldEdit> fieldEdits();
 /// The edit that `command` asks for, or none.
 const FieldEdit* fieldEditFor(Command command);
 
-/// Runs one edit; the dispatch table says where the system goes on.
-void runFieldEdit(Console& console, StubState& s, const FieldEdit& edit);
+/// Runs one edit; the dispatch table says where the system goes on. An end of the run that comes
+/// while the number is typed is returned, and the field is left as it was.
+[[nodiscard]] std::optional<RunEnd> runFieldEdit(Console& console, StubState& s,
+                                                 const FieldEdit& edit);
 
 }  // namespace strav

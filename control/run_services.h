@@ -3,6 +3,10 @@
 // evaluation passes, and the help pages. The command loop and the run frame reach them only
 // through this table, so their decisions can be exercised with a recording stand-in.
 
+#include <optional>
+
+#include "console/run_end.h"
+
 namespace strav {
 
 class Console;
@@ -26,10 +30,10 @@ class RunServices {
   /// Resonance mode entered: f saved and the search run.
   virtual void startSearch(Console& console, StubState& s) = 0;
 
-  // --- Full-screen pages
-  virtual void showHelpPages(Console& console) = 0;
+  // --- Full-screen pages (those that read keys return an end of the run that came instead)
+  [[nodiscard]] virtual std::optional<RunEnd> showHelpPages(Console& console) = 0;
   virtual void showKeyLegend(Console& console) = 0;
-  virtual void blankScreen(Console& console) = 0;
+  [[nodiscard]] virtual std::optional<RunEnd> blankScreen(Console& console) = 0;
 };
 
 /// The system's own services: strav1.dat in the current folder, the real screen and passes.

@@ -21,9 +21,13 @@ class SystemServices final : public RunServices {
     evaluateStub(console, s, EvaluationStart::atTermination);
   }
   void startSearch(Console& console, StubState& s) override { enterResonance(console, s); }
-  void showHelpPages(Console& console) override { strav::showHelpPages(console); }
+  std::optional<RunEnd> showHelpPages(Console& console) override {
+    return strav::showHelpPages(console);
+  }
   void showKeyLegend(Console& console) override { strav::showKeyLegend(console); }
-  void blankScreen(Console& console) override { strav::blankScreen(console); }
+  std::optional<RunEnd> blankScreen(Console& console) override {
+    return strav::blankScreen(console);
+  }
 };
 
 }  // namespace

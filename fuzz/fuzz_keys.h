@@ -7,18 +7,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/key_text.h"
+#include "console/key.h"
 
 namespace strav::fuzz {
 
-inline std::vector<KeyText> keysFromBytes(const std::uint8_t* data, std::size_t size) {
-  std::vector<KeyText> keys;
+inline std::vector<Key> keysFromBytes(const std::uint8_t* data, std::size_t size) {
+  std::vector<Key> keys;
   keys.reserve(size);
   for (std::size_t i = 0; i < size; ++i) {
     if (data[i] != 0) {
-      keys.push_back(characterKey(data[i]));
+      keys.push_back(Key::character(data[i]));
     } else {
-      keys.push_back(extendedKey(i + 1 < size ? data[++i] : 0));
+      keys.push_back(Key::extended(i + 1 < size ? data[++i] : 0));
     }
   }
   return keys;

@@ -18,33 +18,10 @@
 #include "console/frontend.h"
 #include "console/line_editor.h"
 #include "console/line_input.h"
+#include "frontends/headless/headless_frontend.h"
 
 namespace strav {
 namespace {
-
-/// Presses the next key whenever the console reads the keyboard with nothing queued, as a user who
-/// waits for each echo; counts the keys handed out.
-class ScriptedFrontend : public Frontend {
- public:
-  explicit ScriptedFrontend(std::vector<KeyText> keys) : keys_(std::move(keys)) {}
-  void present(const Page&) override {}
-  void beep() override {}
-  void restore() override {}
-  void deliverKeys(KeyQueue& queue, KeyWait wait) override {
-    if (!queue.empty() && wait != KeyWait::kNewPress) return;
-    if (delivered_ == keys_.size()) {
-      if (wait == KeyWait::kNo) return;
-      throw InputEnded{};
-    }
-    queue.press(keys_[delivered_++]);
-  }
-  const std::vector<KeyText>& keys() const { return keys_; }
-  std::size_t delivered() const { return delivered_; }
-
- private:
-  std::vector<KeyText> keys_;
-  std::size_t delivered_ = 0;
-};
 
 /// The number a typed line holds, read by the C library after trimming blanks and writing a D
 /// exponent as E; nothing for text that is no number or lies beyond the kind's range.
@@ -77,7 +54,7 @@ std::optional<Number> numberOnLine(std::string_view line) {
 }
 
 /// The lines completed by Enter among `keys`, as the line editor builds them.
-std::vector<std::string> linesTyped(const std::vector<KeyText>& keys, std::size_t from,
+std::vector<std::string> linesTyped(const std::vector<Key>& keys, std::size_t from,
                                     std::size_t to) {
   std::vector<std::string> lines;
   LineEditor editor;
@@ -91,13 +68,20 @@ std::vector<std::string> linesTyped(const std::vector<KeyText>& keys, std::size_
 }
 
 template <typename Number>
-void readNumbersUntilTheKeysEnd(Console& console, const ScriptedFrontend& frontend) {
+void readNumbersUntilTheKeysEnd(Console& console, const HeadlessFrontend& frontend) {
   std::size_t keysUsed = 0;
   for (;;) {
-    const Number value = readNumberLine<Number>(console, "n :");
+    const OrEnd<Number> read = readNumberLine<Number>(console, "n :");
+    if (read.ended()) {
+      // The keys ran out, or Ctrl+C ended the run: nothing else ends a line.
+      if (read.end() != RunEnd::kInputEnded && read.end() != RunEnd::kBreakAtPrompt)
+        __builtin_trap();
+      return;
+    }
+    const Number value = read.value();
     // Every line before the last was refused, and the last one holds the value returned.
     const std::vector<std::string> lines =
-        linesTyped(frontend.keys(), keysUsed, frontend.delivered());
+        linesTyped(frontend.script(), keysUsed, frontend.delivered());
     keysUsed = frontend.delivered();
     if (lines.empty()) __builtin_trap();
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
@@ -119,19 +103,14 @@ void readNumbersUntilTheKeysEnd(Console& console, const ScriptedFrontend& fronte
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool integerKind = (data[0] & 1) != 0;
-  strav::ScriptedFrontend frontend(strav::fuzz::keysFromBytes(data + 1, size - 1));
+  strav::HeadlessFrontend frontend(strav::fuzz::keysFromBytes(data + 1, size - 1));
   strav::Console console(frontend);
   console.setScreenMode();
   console.positionCursor(3, 26);
-  try {
-    if (integerKind) {
-      strav::readNumbersUntilTheKeysEnd<std::int16_t>(console, frontend);
-    } else {
-      strav::readNumbersUntilTheKeysEnd<float>(console, frontend);
-    }
-  } catch (const strav::InputEnded&) {
-  } catch (const strav::ProgramEnd& end) {
-    if (end.status != 0) __builtin_trap();
+  if (integerKind) {
+    strav::readNumbersUntilTheKeysEnd<std::int16_t>(console, frontend);
+  } else {
+    strav::readNumbersUntilTheKeysEnd<float>(console, frontend);
   }
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,9 @@ void requireReadsBack(const StubState& s) {
   if (read.n != s.n || terminationKindText(read) != kind) __builtin_trap();
 }
 
+/// Thrown by the watched services to stop a run whose passes have walked enough sections.
+struct BudgetSpent {};
+
 /// The system's services, watched: fault texts checked, saved files read back, work bounded.
 class WatchedServices final : public RunServices {
  public:
@@ -93,14 +97,18 @@ class WatchedServices final : public RunServices {
     spend(s, true);
     watch([&] { real_.startSearch(c, s); });
   }
-  void showHelpPages(Console& c) override {
-    watch([&] { real_.showHelpPages(c); });
+  std::optional<RunEnd> showHelpPages(Console& c) override {
+    std::optional<RunEnd> end;
+    watch([&] { end = real_.showHelpPages(c); });
+    return end;
   }
   void showKeyLegend(Console& c) override {
     watch([&] { real_.showKeyLegend(c); });
   }
-  void blankScreen(Console& c) override {
-    watch([&] { real_.blankScreen(c); });
+  std::optional<RunEnd> blankScreen(Console& c) override {
+    std::optional<RunEnd> end;
+    watch([&] { end = real_.blankScreen(c); });
+    return end;
   }
 
  private:
@@ -118,7 +126,7 @@ class WatchedServices final : public RunServices {
   void spend(const StubState& s, bool search = false) {
     const double walks = search || s.mode == OperatingMode::kResonance ? kSearchWalkBound : 1;
     spent_ += walks * std::max<double>(s.n, 1);
-    if (spent_ > kSectionBudget) throw InputEnded{};
+    if (spent_ > kSectionBudget) throw BudgetSpent{};
   }
 
   RunServices& real_ = systemServices();
@@ -188,7 +196,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   strav::HeadlessFrontend frontend(strav::fuzz::keysFromBytes(keys, end - keys));
   strav::Console console(frontend);
   strav::WatchedServices services;
-  if (strav::runStrav(console, services) != 0) __builtin_trap();
+  try {
+    // Every end of the run is status 0 here: the folder can always be written.
+    if (strav::runStrav(console, services) != 0) __builtin_trap();
+  } catch (const strav::BudgetSpent&) {
+    // Stopped as if the keys were used up.
+  }
   // A run that did not save leaves the folder as it found it.
   if (!services.saved()) {
     if (std::filesystem::exists(strav::kSettingsFileName) != settingsGiven) __builtin_trap();

@@ -1,5 +1,6 @@
 #include "screen/help_pages.h"
 
+#include <optional>
 #include <string_view>
 
 #include "screen/help_texts.h"
@@ -10,17 +11,15 @@ namespace {
 
 enum class PageKey { kLeave, kTurn };
 
-/// Polls until a paging key arrives; every other key is passed over.
-PageKey waitForPageKey(Console& console) {
+/// Reads keys until a paging key arrives; every other key is passed over.
+OrEnd<PageKey> waitForPageKey(Console& console) {
   for (;;) {
-    const KeyText key = console.pollKey();
-    if (key.empty()) {
-      console.idle();
-      continue;
-    }
-    const int last = lastCode(key);
+    const OrEnd<Key> next = console.nextKey();
+    if (next.ended()) return next.end();
+    const Key key = next.value();
+    const int last = key.lastCode();
     if (last == scan::kF7 || last == code::kEscape) return PageKey::kLeave;
-    if (last == scan::kPageDown || key == characterKey(code::kSpace)) return PageKey::kTurn;
+    if (last == scan::kPageDown || key == Key::character(code::kSpace)) return PageKey::kTurn;
   }
 }
 
@@ -47,13 +46,15 @@ constexpr long kBlackPalette = 0;
 
 }  // namespace
 
-void showHelpPages(Console& console) {
+std::optional<RunEnd> showHelpPages(Console& console) {
   int page = 1;
   console.clearScreen(ClearArea::kViewport);
   console.clearScreen(ClearArea::kAll);
   for (;;) {
     printPage(console, page);
-    if (waitForPageKey(console) == PageKey::kLeave) break;
+    const OrEnd<PageKey> pageKey = waitForPageKey(console);
+    if (pageKey.ended()) return pageKey.end();
+    if (pageKey == PageKey::kLeave) break;
     page = page % kHelpPageCount + 1;
     // Page 1 clears the picture's viewport first; the others the whole page first.
     if (page == 1) {
@@ -65,6 +66,7 @@ void showHelpPages(Console& console) {
     }
   }
   console.clearScreen(ClearArea::kDefault);
+  return std::nullopt;
 }
 
 void showKeyLegend(Console& console) {
@@ -76,12 +78,14 @@ void showKeyLegend(Console& console) {
   console.setColour(screen_map::kTextColour);
 }
 
-void blankScreen(Console& console) {
+std::optional<RunEnd> blankScreen(Console& console) {
   console.clearScreen(ClearArea::kViewport);
   console.clearScreen(ClearArea::kAll);
   console.setPaletteEntry(screen_map::kBackgroundColour, kBlackPalette);
-  console.waitForKey();
+  // A run that ends here ends with the screen as it stands.
+  if (const std::optional<RunEnd> end = console.waitForKey()) return end;
   console.setPaletteEntry(screen_map::kBackgroundColour, screen_map::kBackgroundPalette);
+  return std::nullopt;
 }
 
 }  // namespace strav

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "calc/stub_state.h"
 #include "console/console.h"
@@ -60,9 +61,13 @@ class NotingServices final : public RunServices {
   void recompute(Console& console, StubState& s) override { system_.recompute(console, s); }
   void convert(Console& console, StubState& s) override { system_.convert(console, s); }
   void startSearch(Console& console, StubState& s) override { system_.startSearch(console, s); }
-  void showHelpPages(Console& console) override { system_.showHelpPages(console); }
+  std::optional<RunEnd> showHelpPages(Console& console) override {
+    return system_.showHelpPages(console);
+  }
   void showKeyLegend(Console& console) override { system_.showKeyLegend(console); }
-  void blankScreen(Console& console) override { system_.blankScreen(console); }
+  std::optional<RunEnd> blankScreen(Console& console) override {
+    return system_.blankScreen(console);
+  }
 
  private:
   RunServices& system_;
@@ -86,7 +91,9 @@ int main() {
     NotingServices services(systemServices());
     StubState state;
     try {
-      runStrav(console, services, state);
+      const RunOutcome outcome = runStrav(console, services, state);
+      if (!outcome.unsavedReason.empty())
+        std::fprintf(stderr, "strav: %s\n", outcome.unsavedReason.c_str());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "strav: %s\n", e.what());
     }

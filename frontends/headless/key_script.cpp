@@ -18,39 +18,39 @@ std::string lowered(std::string_view text) {
 
 struct NamedKey {
   std::string_view name;  // lower case
-  KeyText key;
+  Key key;
 };
 
 const std::vector<NamedKey>& namedKeys() {
   static const std::vector<NamedKey> keys = {
-      {"f1", extendedKey(scan::kF1)},           {"f2", extendedKey(scan::kF2)},
-      {"f3", extendedKey(scan::kF3)},           {"f4", extendedKey(scan::kF4)},
-      {"f5", extendedKey(scan::kF5)},           {"f6", extendedKey(scan::kF6)},
-      {"f7", extendedKey(scan::kF7)},           {"f8", extendedKey(scan::kF8)},
-      {"f9", extendedKey(scan::kF9)},           {"f10", extendedKey(scan::kF10)},
-      {"f11", extendedKey(scan::kF11)},         {"f12", extendedKey(scan::kF12)},
-      {"tab", characterKey(code::kTab)},        {"enter", characterKey(code::kEnter)},
-      {"esc", characterKey(code::kEscape)},     {"bksp", characterKey(code::kBackspace)},
-      {"up", extendedKey(scan::kUp)},           {"down", extendedKey(scan::kDown)},
-      {"left", extendedKey(scan::kLeft)},       {"right", extendedKey(scan::kRight)},
-      {"home", extendedKey(scan::kHome)},       {"end", extendedKey(scan::kEnd)},
-      {"pgup", extendedKey(scan::kPageUp)},     {"pgdn", extendedKey(scan::kPageDown)},
-      {"ins", extendedKey(scan::kInsert)},      {"del", extendedKey(scan::kDelete)},
-      {"c-left", extendedKey(scan::kCtrlLeft)}, {"c-right", extendedKey(scan::kCtrlRight)},
-      {"c-end", extendedKey(scan::kCtrlEnd)},   {"lt", characterKey('<')},
+      {"f1", Key::extended(scan::kF1)},           {"f2", Key::extended(scan::kF2)},
+      {"f3", Key::extended(scan::kF3)},           {"f4", Key::extended(scan::kF4)},
+      {"f5", Key::extended(scan::kF5)},           {"f6", Key::extended(scan::kF6)},
+      {"f7", Key::extended(scan::kF7)},           {"f8", Key::extended(scan::kF8)},
+      {"f9", Key::extended(scan::kF9)},           {"f10", Key::extended(scan::kF10)},
+      {"f11", Key::extended(scan::kF11)},         {"f12", Key::extended(scan::kF12)},
+      {"tab", Key::character(code::kTab)},        {"enter", Key::character(code::kEnter)},
+      {"esc", Key::character(code::kEscape)},     {"bksp", Key::character(code::kBackspace)},
+      {"up", Key::extended(scan::kUp)},           {"down", Key::extended(scan::kDown)},
+      {"left", Key::extended(scan::kLeft)},       {"right", Key::extended(scan::kRight)},
+      {"home", Key::extended(scan::kHome)},       {"end", Key::extended(scan::kEnd)},
+      {"pgup", Key::extended(scan::kPageUp)},     {"pgdn", Key::extended(scan::kPageDown)},
+      {"ins", Key::extended(scan::kInsert)},      {"del", Key::extended(scan::kDelete)},
+      {"c-left", Key::extended(scan::kCtrlLeft)}, {"c-right", Key::extended(scan::kCtrlRight)},
+      {"c-end", Key::extended(scan::kCtrlEnd)},   {"lt", Key::character('<')},
   };
   return keys;
 }
 
 /// The key of the token between "<" and ">", or nothing when there is no such key.
-std::optional<KeyText> tokenKey(std::string_view token) {
+std::optional<Key> tokenKey(std::string_view token) {
   const std::string name = lowered(token);
   for (const NamedKey& named : namedKeys())
     if (named.name == name) return named.key;
   if (name.size() == 3 && name[1] == '-' && std::islower(static_cast<unsigned char>(name[2]))) {
     const char letter = name[2];
-    if (name[0] == 'c') return characterKey(static_cast<std::uint8_t>(letter - 'a' + 1));
-    if (name[0] == 'a') return extendedKey(scan::altLetter(letter));
+    if (name[0] == 'c') return Key::character(static_cast<std::uint8_t>(letter - 'a' + 1));
+    if (name[0] == 'a') return Key::extended(scan::altLetter(letter));
   }
   return std::nullopt;
 }
@@ -80,8 +80,8 @@ std::optional<char32_t> nextCharacter(std::string_view text, std::size_t& at) {
 
 }  // namespace
 
-std::vector<KeyText> parseKeyScript(std::string_view script) {
-  std::vector<KeyText> keys;
+std::vector<Key> parseKeyScript(std::string_view script) {
+  std::vector<Key> keys;
   std::size_t at = 0;
   while (at < script.size()) {
     const char c = script[at];
@@ -112,7 +112,7 @@ std::vector<KeyText> parseKeyScript(std::string_view script) {
     if (!code)
       fail(start, "\"" + std::string(script.substr(start, at - start)) +
                       "\" is not a code page 437 character");
-    keys.push_back(characterKey(*code));
+    keys.push_back(Key::character(*code));
   }
   return keys;
 }

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key_text.h"
+#include "console/key.h"
 
 namespace strav {
 
@@ -27,7 +27,7 @@ class KeyScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// The key texts of `script`, in order.
-std::vector<KeyText> parseKeyScript(std::string_view script);
+/// The keys of `script`, in order.
+[[nodiscard]] std::vector<Key> parseKeyScript(std::string_view script);
 
 }  // namespace strav

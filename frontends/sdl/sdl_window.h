@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,23 +24,45 @@ class SdlWindow final : public Frontend {
 
   void present(const Page& page) override;
   void beep() override;
-  /// Takes the window's events. Closing the window, SIGTERM, SIGHUP or SIGINT: ExitRequested.
-  void deliverKeys(KeyQueue& queue, KeyWait wait) override;
+  /// Takes the window's events. Closing the window: RunEnd::kCloseRequested; SIGTERM, SIGHUP or
+  /// SIGINT: RunEnd::kStopSignalled.
+  std::optional<RunEnd> deliverKeys(KeyQueue& queue, KeyWait wait) override;
   void restore() override;
 
   /// What the window shows now, 0xAARRGGBB row by row, with its size (for the tests).
   std::vector<std::uint32_t> readFrame(int& width, int& height);
-  SDL_Window* sdlWindow() const { return window_; }
+  SDL_Window* sdlWindow() const { return window_.get(); }
 
  private:
+  /// What one event was for the program.
+  enum class EventMeaning { kNothing, kKey, kClose };
+
   void draw();
-  /// Handles one event; true when it was a key press for the program.
-  bool handle(const SDL_Event& event, KeyQueue& queue);
+  EventMeaning handle(const SDL_Event& event, KeyQueue& queue);
   void toggleFullScreen();
 
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  /// The video subsystem, taken for the window's lifetime.
+  struct VideoSubsystem {
+    VideoSubsystem();
+    ~VideoSubsystem();
+    VideoSubsystem(const VideoSubsystem&) = delete;
+    VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+  };
+  struct WindowDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+  };
+  struct RendererDeleter {
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+  };
+  struct TextureDeleter {
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+  };
+
+  // Destroyed in the reverse order: the texture, the renderer, the window, then the subsystem.
+  std::optional<VideoSubsystem> video_;
+  std::unique_ptr<SDL_Window, WindowDeleter> window_;
+  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+  std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
   std::vector<std::uint32_t> argb_;
   std::uint64_t shownVersion_ = 0;
   bool hasPicture_ = false;

@@ -86,10 +86,10 @@ std::optional<PcKey> namedKey(SDL_Scancode scancode, bool numLock) {
 
 }  // namespace
 
-std::optional<KeyText> keyFromKeyPress(const SDL_Keysym& key) {
+std::optional<Key> keyFromKeyPress(const SDL_Keysym& key) {
   const bool alt = altHeld(key.mod);
   const bool ctrl = ctrlHeld(key.mod);
-  if (auto named = namedKey(key.scancode, (key.mod & KMOD_NUM) != 0)) return pcKeyText(*named, ctrl);
+  if (auto named = namedKey(key.scancode, (key.mod & KMOD_NUM) != 0)) return pcKey(*named, ctrl);
   // Letters by their meaning on the user's layout, not their place on the board.
   const bool letter = key.sym >= SDLK_a && key.sym <= SDLK_z;
   const bool digit = key.sym >= SDLK_0 && key.sym <= SDLK_9;
@@ -98,7 +98,7 @@ std::optional<KeyText> keyFromKeyPress(const SDL_Keysym& key) {
   return std::nullopt;
 }
 
-std::vector<KeyText> keysFromText(std::string_view utf8, std::uint16_t modifiers) {
+std::vector<Key> keysFromText(std::string_view utf8, std::uint16_t modifiers) {
   if (altHeld(modifiers)) return {};
   return typedTextKeys(utf8);
 }

@@ -12,6 +12,7 @@
 
 #include "frontends/terminal/cell_picture.h"
 #include "frontends/terminal/terminal_signals.h"
+#include "console/stop_signals.h"
 
 namespace strav::terminal {
 
@@ -180,7 +181,7 @@ void CursesTerminal::draw() {
   doupdate();
 }
 
-bool CursesTerminal::readOnce(int waitMilliseconds, std::vector<KeyText>& keys) {
+bool CursesTerminal::readOnce(int waitMilliseconds, std::vector<Key>& keys) {
   wtimeout(stdscr, waitMilliseconds);
   wint_t input = 0;
   const int kind = wget_wch(stdscr, &input);
@@ -200,13 +201,13 @@ bool CursesTerminal::readOnce(int waitMilliseconds, std::vector<KeyText>& keys) 
   return true;
 }
 
-void CursesTerminal::deliverKeys(KeyQueue& queue, KeyWait wait) {
-  if (exitSignalled()) throw ExitRequested{};
-  if (restored_) return;
+std::optional<RunEnd> CursesTerminal::deliverKeys(KeyQueue& queue, KeyWait wait) {
+  if (stopSignalled()) return RunEnd::kStopSignalled;
+  if (restored_) return std::nullopt;
   const bool mayWait = wait == KeyWait::kNewPress || (wait == KeyWait::kUntilKey && queue.empty());
   const auto deadline = Clock::now() + kIdleWait;
-  std::vector<KeyText> keys;
-  while (!exitSignalled()) {
+  std::vector<Key> keys;
+  while (!stopSignalled()) {
     const auto now = Clock::now();
     int waitMilliseconds = 0;
     if (const auto hold = decoder_.holdTimeLeft(now)) {
@@ -221,8 +222,9 @@ void CursesTerminal::deliverKeys(KeyQueue& queue, KeyWait wait) {
     if (decoder_.holdTimeLeft(after)) continue;
     if (!keys.empty() || !mayWait || after >= deadline) break;
   }
-  for (auto& key : keys) queue.press(std::move(key));
-  if (exitSignalled()) throw ExitRequested{};
+  for (const Key& key : keys) queue.press(key);
+  if (stopSignalled()) return RunEnd::kStopSignalled;
+  return std::nullopt;
 }
 
 }  // namespace strav::terminal

@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,8 +29,8 @@ class CursesTerminal final : public Frontend {
 
   void present(const Page& page) override;
   void beep() override;
-  /// Reads the terminal's keys. SIGTERM, SIGHUP or SIGINT: ExitRequested.
-  void deliverKeys(KeyQueue& queue, KeyWait wait) override;
+  /// Reads the terminal's keys. SIGTERM, SIGHUP or SIGINT: RunEnd::kStopSignalled.
+  std::optional<RunEnd> deliverKeys(KeyQueue& queue, KeyWait wait) override;
   void restore() override;
 
  private:
@@ -39,7 +40,7 @@ class CursesTerminal final : public Frontend {
   int pairOf(std::uint8_t foreground, std::uint8_t background);
   /// One read from the terminal, waiting up to `milliseconds` (0: not at all); false when nothing
   /// came.
-  bool readOnce(int milliseconds, std::vector<KeyText>& keys);
+  bool readOnce(int milliseconds, std::vector<Key>& keys);
 
   SCREEN* screen_ = nullptr;
   ColourDepth depth_ = ColourDepth::kNone;

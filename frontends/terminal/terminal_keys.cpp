@@ -55,7 +55,7 @@ constexpr std::array kNamedKeys{
 
 /// "KEY_F(n)": F1..F10 are 59..68, F11 and F12 133 and 134; F13..F22 are Shift+F1..F10 (84..93)
 /// in xterm-like terminals.
-std::optional<KeyText> functionKey(std::string_view name) {
+std::optional<Key> functionKey(std::string_view name) {
   constexpr std::string_view kPrefix = "KEY_F(";
   if (!name.starts_with(kPrefix) || !name.ends_with(")")) return std::nullopt;
   const std::string digits(name.substr(kPrefix.size(), name.size() - kPrefix.size() - 1));
@@ -65,10 +65,10 @@ std::optional<KeyText> functionKey(std::string_view name) {
   }
   const int number = std::stoi(digits);
   if (number >= 1 && number <= 10)
-    return extendedKey(static_cast<std::uint8_t>(scan::kF1 + number - 1));
-  if (number == 11) return extendedKey(scan::kF11);
-  if (number == 12) return extendedKey(scan::kF12);
-  if (number >= 13 && number <= 22) return extendedKey(static_cast<std::uint8_t>(84 + number - 13));
+    return Key::extended(static_cast<std::uint8_t>(scan::kF1 + number - 1));
+  if (number == 11) return Key::extended(scan::kF11);
+  if (number == 12) return Key::extended(scan::kF12);
+  if (number >= 13 && number <= 22) return Key::extended(static_cast<std::uint8_t>(84 + number - 13));
   return std::nullopt;
 }
 
@@ -89,44 +89,44 @@ namespace {
 
 /// The last character of Esc O sequences: the keypad in its application mode (as Num Lock on:
 /// digits and signs), its Enter, and the cursor and first function keys.
-std::optional<KeyText> keypadKey(char32_t last) {
+std::optional<Key> keypadKey(char32_t last) {
   if (last >= U'p' && last <= U'y')
-    return characterKey(static_cast<std::uint8_t>('0' + (last - U'p')));
+    return Key::character(static_cast<std::uint8_t>('0' + (last - U'p')));
   switch (last) {
     case U'M':
-      return characterKey(code::kEnter);
+      return Key::character(code::kEnter);
     case U'k':
-      return characterKey('+');
+      return Key::character('+');
     case U'm':
-      return characterKey('-');
+      return Key::character('-');
     case U'j':
-      return characterKey('*');
+      return Key::character('*');
     case U'o':
-      return characterKey('/');
+      return Key::character('/');
     case U'n':
-      return characterKey('.');
+      return Key::character('.');
     case U'X':
-      return characterKey('=');
+      return Key::character('=');
     case U'A':
-      return extendedKey(scan::kUp);
+      return Key::extended(scan::kUp);
     case U'B':
-      return extendedKey(scan::kDown);
+      return Key::extended(scan::kDown);
     case U'C':
-      return extendedKey(scan::kRight);
+      return Key::extended(scan::kRight);
     case U'D':
-      return extendedKey(scan::kLeft);
+      return Key::extended(scan::kLeft);
     case U'H':
-      return extendedKey(scan::kHome);
+      return Key::extended(scan::kHome);
     case U'F':
-      return extendedKey(scan::kEnd);
+      return Key::extended(scan::kEnd);
     case U'P':
-      return extendedKey(scan::kF1);
+      return Key::extended(scan::kF1);
     case U'Q':
-      return extendedKey(scan::kF2);
+      return Key::extended(scan::kF2);
     case U'R':
-      return extendedKey(scan::kF3);
+      return Key::extended(scan::kF3);
     case U'S':
-      return extendedKey(scan::kF4);
+      return Key::extended(scan::kF4);
     default:
       return std::nullopt;
   }
@@ -156,17 +156,17 @@ constexpr std::array kSequenceKeys{
 
 }  // namespace
 
-std::optional<KeyText> keyFromKeyName(std::string_view name) {
-  if (name == "KEY_BACKSPACE") return characterKey(code::kBackspace);
-  if (name == "KEY_ENTER") return characterKey(code::kEnter);
+std::optional<Key> keyFromKeyName(std::string_view name) {
+  if (name == "KEY_BACKSPACE") return Key::character(code::kBackspace);
+  if (name == "KEY_ENTER") return Key::character(code::kEnter);
   if (auto key = functionKey(name)) return key;
   for (const auto& named : kNamedKeys) {
-    if (named.name == name) return extendedKey(named.scanCode);
+    if (named.name == name) return Key::extended(named.scanCode);
   }
   return std::nullopt;
 }
 
-std::optional<KeyText> keyFromSequence(std::string_view parameters, char32_t final) {
+std::optional<Key> keyFromSequence(std::string_view parameters, char32_t final) {
   // "number;modifier", the modifier being 1 + (1 Shift, 2 Alt, 4 Ctrl).
   std::string_view number = parameters;
   std::string_view modifier;
@@ -195,24 +195,24 @@ std::optional<KeyText> keyFromSequence(std::string_view parameters, char32_t fin
   return std::nullopt;
 }
 
-std::optional<KeyText> keyFromCharacter(char32_t character) {
+std::optional<Key> keyFromCharacter(char32_t character) {
   // Most terminals send DEL for the Backspace key; Ctrl+@ (NUL) is character 0 with code 3.
-  if (character == 127) return characterKey(code::kBackspace);
-  if (character == 0) return extendedKey(3);
-  if (character < 32) return characterKey(static_cast<std::uint8_t>(character));
-  if (const auto code = unicodeToCp437(character)) return characterKey(*code);
+  if (character == 127) return Key::character(code::kBackspace);
+  if (character == 0) return Key::extended(3);
+  if (character < 32) return Key::character(static_cast<std::uint8_t>(character));
+  if (const auto code = unicodeToCp437(character)) return Key::character(*code);
   return std::nullopt;
 }
 
-void TerminalKeyDecoder::releaseEscape(std::vector<KeyText>& out) {
-  if (escapeSince_) out.push_back(characterKey(code::kEscape));
-  if (keypadSince_) out.push_back(extendedKey(scan::altLetter('o')));
+void TerminalKeyDecoder::releaseEscape(std::vector<Key>& out) {
+  if (escapeSince_) out.push_back(Key::character(code::kEscape));
+  if (keypadSince_) out.push_back(Key::extended(scan::altLetter('o')));
   escapeSince_.reset();
   keypadSince_.reset();
 }
 
 void TerminalKeyDecoder::character(char32_t character, Clock::time_point now,
-                                   std::vector<KeyText>& out) {
+                                   std::vector<Key>& out) {
   if (sequenceParameters_) {
     // Parameter and intermediate bytes go on (a few kept: no key needs more); a final byte (or
     // anything else) ends it.
@@ -249,12 +249,12 @@ void TerminalKeyDecoder::character(char32_t character, Clock::time_point now,
     }
     if (isLetter(character)) {
       escapeSince_.reset();
-      out.push_back(extendedKey(scan::altLetter(static_cast<char>(character))));
+      out.push_back(Key::extended(scan::altLetter(static_cast<char>(character))));
       return;
     }
     if (const auto digit = altDigit(character)) {
       escapeSince_.reset();
-      out.push_back(extendedKey(*digit));
+      out.push_back(Key::extended(*digit));
       return;
     }
   }
@@ -267,13 +267,13 @@ void TerminalKeyDecoder::character(char32_t character, Clock::time_point now,
 }
 
 void TerminalKeyDecoder::namedKey(std::string_view name, Clock::time_point,
-                                  std::vector<KeyText>& out) {
+                                  std::vector<Key>& out) {
   sequenceParameters_.reset();
   releaseEscape(out);
   if (auto key = keyFromKeyName(name)) out.push_back(std::move(*key));
 }
 
-void TerminalKeyDecoder::quiet(Clock::time_point now, std::vector<KeyText>& out) {
+void TerminalKeyDecoder::quiet(Clock::time_point now, std::vector<Key>& out) {
   const auto since = escapeSince_ ? escapeSince_ : keypadSince_;
   if (since && now - *since >= kAltWindow) releaseEscape(out);
 }

@@ -7,20 +7,17 @@
 #include <csignal>
 #include <cstring>
 
+#include "console/stop_signals.h"
+
 namespace strav::terminal {
 
 namespace {
 
-volatile std::sig_atomic_t exitRequested = 0;
 volatile std::sig_atomic_t terminalHeld = 0;
 int heldFd = -1;
 termios savedModes{};
 char resetBytes[256];
 std::size_t resetLength = 0;
-
-extern "C" void onExitSignal(int) {
-  exitRequested = 1;
-}
 
 extern "C" void onCrash(int signal) {
   // Only async-signal-safe calls here.
@@ -45,10 +42,7 @@ void catchSignals(int terminalFd) {
   heldFd = terminalFd;
   if (tcgetattr(terminalFd, &savedModes) == 0) terminalHeld = 1;
 
-  struct sigaction exitAction {};
-  exitAction.sa_handler = onExitSignal;
-  sigemptyset(&exitAction.sa_mask);
-  for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &exitAction, nullptr);
+  catchStopSignals();
 
   struct sigaction crashAction {};
   crashAction.sa_handler = onCrash;
@@ -60,10 +54,6 @@ void catchSignals(int terminalFd) {
 
 void forgetTerminal() {
   terminalHeld = 0;
-}
-
-bool exitSignalled() {
-  return exitRequested != 0;
 }
 
 }  // namespace strav::terminal

@@ -1,6 +1,6 @@
 #pragma once
 // Signals while the terminal is taken over. SIGTERM, SIGHUP and SIGINT (which only comes from
-// outside: in raw mode Ctrl+C is a key) ask the run to end. A crash (SIGSEGV, SIGABRT, SIGBUS,
+// outside: in raw mode Ctrl+C is a key) ask the run to end (console/stop_signals.h). A crash (SIGSEGV, SIGABRT, SIGBUS,
 // SIGFPE, SIGILL) first gives the terminal back its modes and its normal screen, then dies as it
 // would have.
 
@@ -18,8 +18,5 @@ void setCrashResetText(const std::string& resetText);
 
 /// Stops restoring on a crash (the terminal has been given back in the ordinary way).
 void forgetTerminal();
-
-/// True once an exit signal has arrived.
-bool exitSignalled();
 
 }  // namespace strav::terminal

@@ -37,8 +37,8 @@ EM_ASYNC_JS(void, waitForPageKey, (int milliseconds), {
 
 }  // namespace
 
-std::vector<KeyText>& pendingKeys() {
-  static std::vector<KeyText> keys;
+std::vector<Key>& pendingKeys() {
+  static std::vector<Key> keys;
   return keys;
 }
 
@@ -82,7 +82,7 @@ void WebFrontend::beep() {
   playBeep();
 }
 
-void WebFrontend::deliverKeys(KeyQueue& queue, KeyWait wait) {
+std::optional<RunEnd> WebFrontend::deliverKeys(KeyQueue& queue, KeyWait wait) {
   auto handOver = [&queue] {
     auto& keys = pendingKeys();
     const bool any = !keys.empty();
@@ -90,14 +90,15 @@ void WebFrontend::deliverKeys(KeyQueue& queue, KeyWait wait) {
     keys.clear();
     return any;
   };
-  if (restartAsked()) throw InputEnded{};
-  bool delivered = handOver();
+  if (restartAsked()) return RunEnd::kInputEnded;
+  const bool delivered = handOver();
   const bool mayWait = wait == KeyWait::kNewPress || (wait == KeyWait::kUntilKey && queue.empty());
   if (!delivered && mayWait) {
     waitForPageKey(kIdleWaitMilliseconds);
-    if (restartAsked()) throw InputEnded{};
-    delivered = handOver();
+    if (restartAsked()) return RunEnd::kInputEnded;
+    handOver();
   }
+  return std::nullopt;
 }
 
 }  // namespace strav::web

@@ -4,6 +4,7 @@
 // command loop keeps its shape.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "console/frontend.h"
@@ -19,8 +20,8 @@ class WebFrontend final : public Frontend {
   void beep() override;
   /// Hands over the keys the page has taken; waiting yields to the browser until a key comes
   /// or a short while has passed. A fresh start asked by the page (a settings file loaded from
-  /// disk) ends the run without saving: InputEnded.
-  void deliverKeys(KeyQueue& queue, KeyWait wait) override;
+  /// disk) ends the run without saving, as keys that will never come: RunEnd::kInputEnded.
+  [[nodiscard]] std::optional<RunEnd> deliverKeys(KeyQueue& queue, KeyWait wait) override;
   void restore() override {}
 
  private:
@@ -31,7 +32,7 @@ class WebFrontend final : public Frontend {
 
 /// Keys the page has taken and the program has not yet been handed (filled from the keydown
 /// handler, between the program's waits).
-std::vector<KeyText>& pendingKeys();
+std::vector<Key>& pendingKeys();
 
 /// Set by the page to end the run without saving so that it starts again.
 bool& restartAsked();

@@ -71,7 +71,7 @@ KeyDecision keysOfKeyEvent(const KeyEvent& event) {
   KeyDecision decision;
   if (event.meta) return decision;
   if (const auto named = namedKey(event.key)) {
-    decision.keys.push_back(pcKeyText(*named, event.ctrl && !event.alt));
+    decision.keys.push_back(pcKey(*named, event.ctrl && !event.alt));
     // The function keys the program has no use for keep the browser's (F5 reloads, F3 finds).
     const bool unusedFunctionKey = (*named >= PcKey::kF3 && *named <= PcKey::kF6) ||
                                    (*named >= PcKey::kF8 && *named <= PcKey::kF12);
@@ -99,7 +99,7 @@ KeyDecision keysOfKeyEvent(const KeyEvent& event) {
     // Ctrl+U (blank the screen) and Ctrl+C (break at a prompt) are the program's; the others
     // keep their browser use (Ctrl+R reloads, Ctrl+W closes).
     decision.keepFromBrowser =
-        *key == characterKey(code::kCtrlU) || *key == characterKey(code::kCtrlC);
+        *key == Key::character(code::kCtrlU) || *key == Key::character(code::kCtrlC);
   }
   return decision;
 }

@@ -42,17 +42,31 @@ TEST(StateJson, NineDigitsGiveEveryFloatBack) {
 }
 
 TEST(StateJson, TextsAreEscaped) {
-  struct Case {
-    std::string key, json;
-  } cases[] = {
-      {std::string("\0H", 2), "\"\\u0000H\""},  // an extended key text
-      {"a\"b\\", "\"a\\\"b\\\\\""},
-      {"\xe4", "\"\\u00e4\""},  // a byte outside ASCII stays valid JSON
+  struct KeyCase {
+    Key key;
+    std::string json;
+  } keyCases[] = {
+      {Key::extended('H'), "\"\\u0000H\""},  // an extended key: character 0 and its scan code
+      {Key::character('"'), "\"\\\"\""},
+      {Key::character(0xe4), "\"\\u00e4\""},  // a byte outside ASCII stays valid JSON
+      {Key(), "\"\""},
   };
-  for (const Case& c : cases) {
+  for (const KeyCase& c : keyCases) {
     StubState s;
     s.lastKey = c.key;
     EXPECT_NE(stubStateJson(s).find("\"lastKey\": " + c.json + ","), std::string::npos) << c.json;
+  }
+  struct TextCase {
+    std::string text, json;
+  } textCases[] = {
+      {"a\"b\\", "\"a\\\"b\\\\\""},
+      {"\xe4", "\"\\u00e4\""},
+  };
+  for (const TextCase& c : textCases) {
+    StubState s;
+    setTerminationKindText(s, c.text);
+    EXPECT_NE(stubStateJson(s).find("\"terminationKind\": " + c.json + ","), std::string::npos)
+        << c.json;
   }
 }
 

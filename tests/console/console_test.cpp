@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "base/fault.h"
-#include "tests/console/fake_frontend.h"
+#include "frontends/headless/headless_frontend.h"
+#include "tests/console/test_keys.h"
 
 namespace strav {
 namespace {
@@ -54,7 +55,7 @@ class ConsoleTest : public ::testing::Test {
     }
   }
 
-  FakeFrontend frontend;
+  HeadlessFrontend frontend;
   Console console{frontend};
 };
 
@@ -142,7 +143,7 @@ TEST_F(ConsoleTest, ControlCodesActInsteadOfDrawing) {
   labelRows(2, 10);
   console.positionCursor(5, 3);
   console.printText("\a", false);
-  EXPECT_EQ(frontend.beeps, 1);
+  EXPECT_EQ(frontend.beeps(), 1);
   console.printText("\tX", false);  // column 3: spaces to column 9
   EXPECT_EQ(rowText(console, 5), "ro      X");
   console.printText("\x1c\x1c\x1dY", false);  // right, right, left
@@ -364,47 +365,46 @@ TEST_F(ConsoleTest, WorldWindowMapsOntoTheViewportWithYUpwards) {
 }
 
 TEST_F(ConsoleTest, PollKeyGivesExtendedKeysAsTwoCharacters) {
-  frontend.type(extendedKey(scan::kF7));
-  frontend.type(characterKey('A'));
-  EXPECT_EQ(console.pollKey(), (KeyText{'\0', 'A'}));
-  EXPECT_EQ(console.pollKey(), "A");
-  EXPECT_EQ(console.pollKey(), "");
-  EXPECT_EQ(frontend.presents, 0);  // a poll never waits, so it shows nothing
+  frontend.type(Key::extended(scan::kF7));
+  frontend.type(Key::character('A'));
+  EXPECT_EQ(console.pollKey(), Key::extended(65));
+  EXPECT_EQ(console.pollKey(), keyOf('A'));
+  EXPECT_EQ(console.pollKey(), Key());
+  EXPECT_EQ(frontend.presents(), 0);  // a poll never waits, so it shows nothing
 }
 
 TEST_F(ConsoleTest, WaitForKeyWaitsForANewPressAndLeavesBothKeysQueued) {
-  frontend.type(characterKey('x'));
-  frontend.type(characterKey('y'));
-  console.idle();  // the x is typed and waits in the queue
+  frontend.type(Key::character('x'));
+  frontend.type(Key::character('y'));
+  EXPECT_EQ(console.waitForKey(), std::nullopt);  // the x is typed and waits in the queue
   // A key already queued does not end the wait; the y does, and stays queued behind the x.
-  console.waitForKey();
-  EXPECT_EQ(console.pollKey(), "x");
-  EXPECT_EQ(console.pollKey(), "y");
-  EXPECT_EQ(console.pollKey(), "");
-  EXPECT_THROW(console.waitForKey(), KeysUsedUp);
+  EXPECT_EQ(console.waitForKey(), std::nullopt);
+  EXPECT_EQ(console.pollKey(), keyOf('x'));
+  EXPECT_EQ(console.pollKey(), keyOf('y'));
+  EXPECT_EQ(console.pollKey(), Key());
+  EXPECT_EQ(console.waitForKey(), RunEnd::kInputEnded);
 }
 
-TEST_F(ConsoleTest, IdleShowsTheChangedPageOnce) {
-  frontend.type(characterKey('a'));
-  console.idle();
-  EXPECT_EQ(frontend.presents, 1);
-  EXPECT_EQ(console.pollKey(), "a");
-  frontend.type(characterKey('b'));
-  console.idle();
-  EXPECT_EQ(frontend.presents, 1);
-  EXPECT_EQ(console.pollKey(), "b");
+TEST_F(ConsoleTest, NextKeyShowsTheChangedPageOnceBeforeItWaits) {
+  frontend.type(keyOf('a'));
+  EXPECT_EQ(console.nextKey(), keyOf('a'));
+  EXPECT_EQ(frontend.presents(), 0) << "a key was there at the poll: nothing to wait for";
+  EXPECT_EQ(console.nextKey(), RunEnd::kInputEnded);
+  EXPECT_EQ(frontend.presents(), 1);
+  frontend.type(keyOf('b'));
+  EXPECT_EQ(console.nextKey(), keyOf('b'));
+  EXPECT_EQ(console.nextKey(), RunEnd::kInputEnded);
+  EXPECT_EQ(frontend.presents(), 1) << "the page had not changed";
   console.printText("changed");
-  EXPECT_THROW(console.idle(), KeysUsedUp);
-  EXPECT_EQ(frontend.presents, 2);
+  EXPECT_EQ(console.nextKey(), RunEnd::kInputEnded);
+  EXPECT_EQ(frontend.presents(), 2);
 }
 
-TEST_F(ConsoleTest, EndProgramEndsTheRunWithItsStatus) {
-  try {
-    console.endProgram(3);
-    FAIL() << "endProgram returned";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 3);
-  }
+TEST_F(ConsoleTest, EveryReadGivesTheEndTheFrontEndReports) {
+  frontend.endScriptWith(RunEnd::kCloseRequested);
+  EXPECT_EQ(console.pollKey(), Key()) << "a poll never waits, so it never meets the end";
+  EXPECT_EQ(console.nextKey(), RunEnd::kCloseRequested);
+  EXPECT_EQ(console.waitForKey(), RunEnd::kCloseRequested);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "console/line_editor.h"
+#include "tests/console/test_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -7,27 +8,27 @@
 namespace strav {
 namespace {
 
-const KeyText kEnter = characterKey(code::kEnter);
-const KeyText kBackspace = characterKey(code::kBackspace);
-const KeyText kTab = characterKey(code::kTab);
-const KeyText kEscape = characterKey(code::kEscape);
-const KeyText kDelete = extendedKey(scan::kDelete);
-const KeyText kInsert = extendedKey(scan::kInsert);
-const KeyText kLeft = extendedKey(scan::kLeft);
-const KeyText kRight = extendedKey(scan::kRight);
-const KeyText kHome = extendedKey(scan::kHome);
-const KeyText kEnd = extendedKey(scan::kEnd);
-const KeyText kCtrlLeft = extendedKey(scan::kCtrlLeft);
-const KeyText kCtrlRight = extendedKey(scan::kCtrlRight);
-const KeyText kCtrlEnd = extendedKey(scan::kCtrlEnd);
+const Key kEnter = Key::character(code::kEnter);
+const Key kBackspace = Key::character(code::kBackspace);
+const Key kTab = Key::character(code::kTab);
+const Key kEscape = Key::character(code::kEscape);
+const Key kDelete = Key::extended(scan::kDelete);
+const Key kInsert = Key::extended(scan::kInsert);
+const Key kLeft = Key::extended(scan::kLeft);
+const Key kRight = Key::extended(scan::kRight);
+const Key kHome = Key::extended(scan::kHome);
+const Key kEnd = Key::extended(scan::kEnd);
+const Key kCtrlLeft = Key::extended(scan::kCtrlLeft);
+const Key kCtrlRight = Key::extended(scan::kCtrlRight);
+const Key kCtrlEnd = Key::extended(scan::kCtrlEnd);
 
 class LineEditorTest : public ::testing::Test {
  protected:
   void type(const std::string& text) {
-    for (char c : text) ASSERT_EQ(editor.press(KeyText(1, c)), EditOutcome::kContinue);
+    for (char c : text) ASSERT_EQ(editor.press(keyOf(c)), EditOutcome::kContinue);
   }
-  void press(std::initializer_list<KeyText> keys) {
-    for (const KeyText& key : keys) editor.press(key);
+  void press(std::initializer_list<Key> keys) {
+    for (const Key& key : keys) editor.press(key);
   }
 
   LineEditor editor;
@@ -89,7 +90,7 @@ TEST_F(LineEditorTest, CursorStaysWithinTheLine) {
 TEST_F(LineEditorTest, WordMoves) {
   type("12 e-3  xy");
   struct Step {
-    KeyText key;
+    Key key;
     std::size_t cursor;
   };
   const std::vector<Step> steps = {
@@ -115,43 +116,43 @@ TEST_F(LineEditorTest, TabTypesSpacesToTheNextMultipleOfEight) {
 
 TEST_F(LineEditorTest, LineEndsAtMaximumLength) {
   type(std::string(LineEditor::kMaxLength, '1'));
-  EXPECT_EQ(editor.press(characterKey('2')), EditOutcome::kRefused);
+  EXPECT_EQ(editor.press(Key::character('2')), EditOutcome::kRefused);
   EXPECT_EQ(editor.press(kTab), EditOutcome::kRefused);
   press({kInsert, kHome});
-  EXPECT_EQ(editor.press(characterKey('2')), EditOutcome::kContinue)
+  EXPECT_EQ(editor.press(Key::character('2')), EditOutcome::kContinue)
       << "overwriting does not grow it";
   press({kInsert});
-  EXPECT_EQ(editor.press(characterKey('3')), EditOutcome::kRefused);
+  EXPECT_EQ(editor.press(Key::character('3')), EditOutcome::kRefused);
   EXPECT_EQ(editor.text(), "2" + std::string(LineEditor::kMaxLength - 1, '1'));
 }
 
 TEST_F(LineEditorTest, OutcomesOfTheOtherKeys) {
   struct KeyCase {
-    KeyText key;
+    Key key;
     EditOutcome outcome;
     const char* text;  // the line after "ab" and the key
   };
   const std::vector<KeyCase> cases = {
       {kEnter, EditOutcome::kLineDone, "ab"},
-      {characterKey(code::kCtrlC), EditOutcome::kBreak, "ab"},
-      {extendedKey(scan::kF1), EditOutcome::kContinue, "ab"},
-      {extendedKey(scan::kF10), EditOutcome::kContinue, "ab"},
-      {extendedKey(scan::kF12), EditOutcome::kContinue, "ab"},
-      {extendedKey(scan::kUp), EditOutcome::kRefused, "ab"},
-      {extendedKey(scan::kPageDown), EditOutcome::kRefused, "ab"},
-      {extendedKey(scan::altLetter('y')), EditOutcome::kRefused, "ab"},
-      {characterKey(code::kCtrlU), EditOutcome::kContinue, "ab\x15"},
-      {characterKey(0xB0), EditOutcome::kContinue, "ab\xB0"},
-      {characterKey(7), EditOutcome::kContinue, "ab\x07"},  // control codes are typed too
-      {characterKey(12), EditOutcome::kContinue, "ab\x0C"},
-      {characterKey(29), EditOutcome::kContinue, "ab\x1D"},
+      {Key::character(code::kCtrlC), EditOutcome::kBreak, "ab"},
+      {Key::extended(scan::kF1), EditOutcome::kContinue, "ab"},
+      {Key::extended(scan::kF10), EditOutcome::kContinue, "ab"},
+      {Key::extended(scan::kF12), EditOutcome::kContinue, "ab"},
+      {Key::extended(scan::kUp), EditOutcome::kRefused, "ab"},
+      {Key::extended(scan::kPageDown), EditOutcome::kRefused, "ab"},
+      {Key::extended(scan::altLetter('y')), EditOutcome::kRefused, "ab"},
+      {Key::character(code::kCtrlU), EditOutcome::kContinue, "ab\x15"},
+      {Key::character(0xB0), EditOutcome::kContinue, "ab\xB0"},
+      {Key::character(7), EditOutcome::kContinue, "ab\x07"},  // control codes are typed too
+      {Key::character(12), EditOutcome::kContinue, "ab\x0C"},
+      {Key::character(29), EditOutcome::kContinue, "ab\x1D"},
   };
   for (const KeyCase& c : cases) {
     LineEditor fresh;
-    fresh.press(characterKey('a'));
-    fresh.press(characterKey('b'));
-    EXPECT_EQ(fresh.press(c.key), c.outcome) << "key code " << lastCode(c.key);
-    EXPECT_EQ(fresh.text(), c.text) << "key code " << lastCode(c.key);
+    fresh.press(Key::character('a'));
+    fresh.press(Key::character('b'));
+    EXPECT_EQ(fresh.press(c.key), c.outcome) << "key code " << c.key.lastCode();
+    EXPECT_EQ(fresh.text(), c.text) << "key code " << c.key.lastCode();
   }
 }
 

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "console/console.h"
-#include "tests/console/fake_frontend.h"
+#include "frontends/headless/headless_frontend.h"
+#include "tests/console/test_keys.h"
 
 namespace strav {
 namespace {
 
-const KeyText kEnter = characterKey(code::kEnter);
+const Key kEnter = Key::character(code::kEnter);
 
 class LineInputTest : public ::testing::Test {
  protected:
@@ -39,7 +40,7 @@ class LineInputTest : public ::testing::Test {
     EXPECT_EQ(console.cursorColumn(), column);
   }
 
-  FakeFrontend frontend;
+  HeadlessFrontend frontend;
   Console console;
 };
 
@@ -109,29 +110,29 @@ TEST_F(LineInputTest, IntegerKindRoundsToTheNearestTieToEven) {
 
 TEST_F(LineInputTest, EditingKeysReachTheScreen) {
   frontend.typeText("12345");
-  for (KeyText key : {extendedKey(scan::kLeft), extendedKey(scan::kLeft),
-                      extendedKey(scan::kDelete), characterKey(code::kBackspace),
-                      extendedKey(scan::kHome), extendedKey(scan::kInsert), characterKey('-'),
-                      extendedKey(scan::kUp), extendedKey(scan::kF1), extendedKey(scan::kEnd)}) {
+  for (Key key : {Key::extended(scan::kLeft), Key::extended(scan::kLeft),
+                  Key::extended(scan::kDelete), Key::character(code::kBackspace),
+                  Key::extended(scan::kHome), Key::extended(scan::kInsert), Key::character('-'),
+                  Key::extended(scan::kUp), Key::extended(scan::kF1), Key::extended(scan::kEnd)}) {
     frontend.type(key);
   }
   frontend.typeText("9");
   frontend.type(kEnter);
   EXPECT_EQ(readNumberLine<float>(console, "x :"), -1259.0f);
   EXPECT_EQ(row(3), kAt26 + "x :? -1259") << "deleted characters leave no trace";
-  EXPECT_EQ(frontend.beeps, 1) << "Up beeps, F1 is ignored";
+  EXPECT_EQ(frontend.beeps(), 1) << "Up beeps, F1 is ignored";
 }
 
 TEST_F(LineInputTest, TypedControlCodeIsEchoedAsItsGlyph) {
   frontend.typeText("1\x07\x0C");
-  frontend.type(extendedKey(scan::kHome));
-  frontend.type(characterKey(code::kEscape));  // erase, then a valid line
+  frontend.type(Key::extended(scan::kHome));
+  frontend.type(Key::character(code::kEscape));  // erase, then a valid line
   frontend.typeText("\x1D");
-  frontend.type(characterKey(code::kBackspace));
+  frontend.type(Key::character(code::kBackspace));
   frontend.typeText("7");
   frontend.type(kEnter);
   EXPECT_EQ(readNumberLine<float>(console, "x :"), 7.0f);
-  EXPECT_EQ(frontend.beeps, 0) << "a typed Ctrl+G is shown, not sounded";
+  EXPECT_EQ(frontend.beeps(), 0) << "a typed Ctrl+G is shown, not sounded";
   EXPECT_EQ(row(3), kAt26 + "x :? 7");
   EXPECT_EQ(row(4), "") << "a typed line feed moves nothing";
 }
@@ -147,10 +148,10 @@ TEST_F(LineInputTest, ControlCodesInTheLineAreNoNumber) {
 
 TEST_F(LineInputTest, EscapeAndCtrlEndErase) {
   frontend.typeText("777");
-  frontend.type(characterKey(code::kEscape));
+  frontend.type(Key::character(code::kEscape));
   frontend.typeText("88");
-  frontend.type(extendedKey(scan::kLeft));
-  frontend.type(extendedKey(scan::kCtrlEnd));
+  frontend.type(Key::extended(scan::kLeft));
+  frontend.type(Key::extended(scan::kCtrlEnd));
   frontend.type(kEnter);
   EXPECT_EQ(readNumberLine<float>(console, "x :"), 8.0f);
   EXPECT_EQ(row(3), kAt26 + "x :? 8");
@@ -160,8 +161,8 @@ TEST_F(LineInputTest, EchoContinuesOnTheNextRowPastColumn80) {
   console.positionCursor(3, 70);
   const std::string digits = "12345678901234567890";  // columns 75 to 80, then 1 to 14 of row 4
   frontend.typeText(digits);
-  frontend.type(extendedKey(scan::kHome));
-  frontend.type(extendedKey(scan::kDelete));
+  frontend.type(Key::extended(scan::kHome));
+  frontend.type(Key::extended(scan::kDelete));
   frontend.type(kEnter);
   EXPECT_EQ(readNumberLine<float>(console, "x :"), 2345678901234567890.0f);
   EXPECT_EQ(row(3), std::string(69, ' ') + "x :? 234567");
@@ -177,8 +178,8 @@ TEST_F(LineInputTest, EchoScrollsTheTextWindowAtItsBottom) {
   console.positionCursor(29, 1);
   const std::string zeros(84, '0');
   frontend.typeText(zeros + "1");
-  frontend.type(extendedKey(scan::kHome));
-  frontend.type(extendedKey(scan::kDelete));
+  frontend.type(Key::extended(scan::kHome));
+  frontend.type(Key::extended(scan::kDelete));
   frontend.type(kEnter);
   EXPECT_EQ(readNumberLine<float>(console, "x :"), 1.0f);
   EXPECT_EQ(row(27), "x :? " + std::string(75, '0')) << "scrolled up twice (echo, then Enter)";
@@ -192,7 +193,7 @@ TEST_F(LineInputTest, EchoScrollsTheTextWindowAtItsBottom) {
 TEST_F(LineInputTest, PromptThatFillsItsRow) {
   console.positionCursor(3, 71);
   frontend.typeText("5");
-  frontend.type(characterKey(code::kBackspace));
+  frontend.type(Key::character(code::kBackspace));
   frontend.type(kEnter);
   EXPECT_EQ(readNumberLine<float>(console, "12345678"), 0.0f);
   EXPECT_EQ(row(3), std::string(70, ' ') + "12345678?");
@@ -204,33 +205,28 @@ TEST_F(LineInputTest, LineIsAtMost255Characters) {
   frontend.typeText(std::string(254, ' ') + "12");
   frontend.type(kEnter);
   EXPECT_EQ(readNumberLine<float>(console, "x :"), 1.0f);
-  EXPECT_EQ(frontend.beeps, 1);
+  EXPECT_EQ(frontend.beeps(), 1);
 }
 
 TEST_F(LineInputTest, TabCutShortByTheLengthLimitIsShown) {
   frontend.typeText(std::string(250, '0'));
-  frontend.type(extendedKey(scan::kHome));
-  frontend.type(extendedKey(scan::kInsert));
-  frontend.type(characterKey(code::kTab));  // five spaces fit, the sixth is refused
+  frontend.type(Key::extended(scan::kHome));
+  frontend.type(Key::extended(scan::kInsert));
+  frontend.type(Key::character(code::kTab));  // five spaces fit, the sixth is refused
   frontend.type(kEnter);
   EXPECT_EQ(readNumberLine<float>(console, "x :"), 0.0f);
-  EXPECT_EQ(frontend.beeps, 1);
+  EXPECT_EQ(frontend.beeps(), 1);
   EXPECT_EQ(row(3), kAt26 + "x :?      " + std::string(45, '0'));
 }
 
 TEST_F(LineInputTest, CtrlCEndsTheRunAfterOneKey) {
   frontend.typeText("12");
-  frontend.type(characterKey(code::kCtrlC));
-  frontend.type(characterKey('x'));
-  try {
-    readNumberLine<float>(console, "x :");
-    FAIL() << "the run should have ended";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 0);
-  }
+  frontend.type(Key::character(code::kCtrlC));
+  frontend.type(Key::character('x'));
+  EXPECT_EQ(readNumberLine<float>(console, "x :"), RunEnd::kBreakAtPrompt);
   EXPECT_EQ(row(3), kAt26 + "x :? 12*Break*");
   EXPECT_EQ(row(4), "Hit any key to return to system");
-  EXPECT_EQ(console.pollKey(), "x") << "the run ended at the key press after the message";
+  EXPECT_EQ(console.pollKey(), keyOf('x')) << "the run ended at the key press after the message";
 }
 
 }  // namespace
@@ -240,11 +236,11 @@ namespace strav {
 namespace {
 
 /// Notes where the typing cursor stands each time the line input reads a key.
-class CursorWatchingFrontend : public FakeFrontend {
+class CursorWatchingFrontend : public HeadlessFrontend {
  public:
-  void deliverKeys(KeyQueue& queue, KeyWait wait) override {
+  std::optional<RunEnd> deliverKeys(KeyQueue& queue, KeyWait wait) override {
     if (console != nullptr) seen.push_back(console->page().cursor);
-    FakeFrontend::deliverKeys(queue, wait);
+    return HeadlessFrontend::deliverKeys(queue, wait);
   }
   const Console* console = nullptr;
   std::vector<TextCursor> seen;
@@ -257,40 +253,39 @@ TEST(LineInputCursor, StandsWhereTheNextCharacterGoesAndIsGoneAfterTheLine) {
   console.setScreenMode();
   console.positionCursor(3, 26);
   frontend.typeText("12");
-  frontend.type(extendedKey(scan::kLeft));
-  frontend.type(extendedKey(scan::kHome));
-  frontend.type(characterKey(code::kEnter));
+  frontend.type(Key::extended(scan::kLeft));
+  frontend.type(Key::extended(scan::kHome));
+  frontend.type(Key::character(code::kEnter));
   EXPECT_EQ(readNumberLine<float>(console, "x :"), 12.0f);
   // The prompt "x :? " fills columns 26 to 30: typing starts in column 31.
-  const std::vector<TextCursor> expected = {
-      {true, 3, 31, 15}, {true, 3, 32, 15}, {true, 3, 33, 15}, {true, 3, 32, 15}, {true, 3, 31, 15}};
+  const std::vector<TextCursor> expected = {{true, 3, 31, 15},
+                                            {true, 3, 32, 15},
+                                            {true, 3, 33, 15},
+                                            {true, 3, 32, 15},
+                                            {true, 3, 31, 15}};
   EXPECT_EQ(frontend.seen, expected);
   EXPECT_FALSE(console.page().cursor.visible);
 }
 
-/// Its window is closed once the keys are used up.
-class ClosingFrontend : public FakeFrontend {
- public:
-  void deliverKeys(KeyQueue& queue, KeyWait wait) override {
-    try {
-      FakeFrontend::deliverKeys(queue, wait);
-    } catch (const KeysUsedUp&) {
-      throw ExitRequested{};
-    }
-  }
-};
-
 TEST(LineInputBreak, WindowClosedAtHitAnyKeyStillEndsAsABreak) {
-  ClosingFrontend frontend;
+  HeadlessFrontend frontend;
+  // The window is closed once the keys are used up.
+  frontend.endScriptWith(RunEnd::kCloseRequested);
   Console console(frontend);
   console.setScreenMode();
-  frontend.type(characterKey(code::kCtrlC));
-  try {
-    readNumberLine<float>(console, "x :");
-    FAIL() << "the run should have ended";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 0);  // not ExitRequested, which would save the settings
-  }
+  frontend.type(Key::character(code::kCtrlC));
+  // Not the close, which would save the settings.
+  EXPECT_EQ(readNumberLine<float>(console, "x :"), RunEnd::kBreakAtPrompt);
+}
+
+TEST(LineInputEnd, AnEndWhileTheLineIsTypedComesBackInPlaceOfTheNumber) {
+  HeadlessFrontend frontend;
+  Console console(frontend);
+  console.setScreenMode();
+  frontend.typeText("12");
+  EXPECT_EQ(readNumberLine<float>(console, "x :"), RunEnd::kInputEnded);
+  frontend.endScriptWith(RunEnd::kStopSignalled);
+  EXPECT_EQ(readNumberLine<std::int16_t>(console, "n :"), RunEnd::kStopSignalled);
 }
 
 TEST(LineInputCursor, PastColumn80ItWaitsAtTheEndOfTheRow) {
@@ -301,7 +296,7 @@ TEST(LineInputCursor, PastColumn80ItWaitsAtTheEndOfTheRow) {
   console.positionCursor(3, 70);
   frontend.typeText("12345");  // "? " at 70-71, then 72..76
   frontend.typeText("6789");   // 77..80: the line now fills its row
-  frontend.type(characterKey(code::kEnter));
+  frontend.type(Key::character(code::kEnter));
   EXPECT_EQ(readNumberLine<float>(console, ""), 123456789.0f);
   EXPECT_EQ(frontend.seen.back(), (TextCursor{true, 3, 80, 15}));
 }

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "tests/console/fake_frontend.h"
+#include "frontends/headless/headless_frontend.h"
+#include "tests/console/test_keys.h"
 
 namespace strav {
 namespace {
@@ -117,7 +118,7 @@ TEST(FormatNumber, IntegersWithTheirExactDigits) {
 }
 
 TEST(PrintFormatted, PrintsAtTheCursorAndEndsTheLine) {
-  FakeFrontend frontend;
+  HeadlessFrontend frontend;
   Console console(frontend);
   console.setScreenMode();
   console.setColour(7);

@@ -10,7 +10,8 @@
 #include "control/settings_file.h"
 #include "recording_services.h"
 #include "console/console.h"
-#include "script_frontend.h"
+#include "frontends/headless/headless_frontend.h"
+#include "tests/console/test_keys.h"
 #include "temp_folder.h"
 
 namespace strav {
@@ -40,18 +41,18 @@ class AppSettingsTest : public ::testing::Test {
   static void writeFile(const std::string& bytes) { TempWorkingFolder::writeSettings(bytes); }
   static std::string fileBytes() { return TempWorkingFolder::settingsBytes(); }
 
-  int run(const std::vector<KeyText>& keys) {
-    for (const KeyText& key : keys) frontend.type(key);
+  int run(const std::vector<Key>& keys) {
+    for (const Key& key : keys) frontend.type(key);
     return runStrav(console, services);
   }
 
   TempWorkingFolder folder;
-  ScriptFrontend frontend;
+  HeadlessFrontend frontend;
   Console console{frontend};
   FileServices services;
 };
 
-const KeyText kF7 = extendedKey(scan::kF7);
+const Key kF7 = Key::extended(scan::kF7);
 
 TEST_F(AppSettingsTest, NoFileGivesTheDefaultsAndTheExitWritesThem) {
   EXPECT_EQ(run({kF7}), 0);

@@ -8,7 +8,8 @@
 #include "control/app.h"
 #include "recording_services.h"
 #include "console/console.h"
-#include "script_frontend.h"
+#include "frontends/headless/headless_frontend.h"
+#include "tests/console/test_keys.h"
 #include "temp_folder.h"
 
 namespace strav {
@@ -22,7 +23,7 @@ class AppSystemTest : public ::testing::Test {
   }
 
   TempWorkingFolder folder;
-  ScriptFrontend frontend;
+  HeadlessFrontend frontend;
   Console console{frontend};
 };
 

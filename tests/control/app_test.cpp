@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "recording_services.h"
 #include "console/console.h"
-#include "script_frontend.h"
+#include "frontends/headless/headless_frontend.h"
+#include "recording_services.h"
+#include "tests/console/test_keys.h"
 
 namespace strav {
 namespace {
@@ -17,28 +19,24 @@ using Calls = std::vector<std::string>;
 
 class AppTest : public ::testing::Test {
  protected:
-  /// Runs the program on the keys and returns its status.
-  int run(const std::vector<KeyText>& keys) {
-    for (const KeyText& key : keys) frontend.type(key);
-    return runStrav(console, services);
+  /// Runs the program on the keys and returns its status; `outcome` holds the whole of it.
+  int run(const std::vector<Key>& keys) {
+    for (const Key& key : keys) frontend.type(key);
+    StubState s;
+    outcome = runStrav(console, services, s);
+    return outcome.status;
   }
 
-  static KeyText f7() { return extendedKey(scan::kF7); }
-  static std::vector<KeyText> typed(std::vector<KeyText> keys, const std::string& line) {
-    for (char c : line) keys.push_back(KeyText(1, c));
-    keys.push_back(characterKey(code::kEnter));
-    return keys;
+  static Key f7() { return Key::extended(scan::kF7); }
+  static std::vector<Key> typed(const std::vector<Key>& keys, const std::string& line) {
+    return keys + lineKeys(line);
   }
 
-  ScriptFrontend frontend;
+  HeadlessFrontend frontend;
   Console console{frontend};
   RecordingServices services;
+  RunOutcome outcome;
 };
-
-std::vector<KeyText> operator+(std::vector<KeyText> a, const std::vector<KeyText>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 void expectDefaultInputs(const StubState& s) {
   EXPECT_EQ(s.Er, 4.5f);
@@ -97,9 +95,10 @@ TEST_F(AppTest, AFaultResetsOnlyTheEightInputs) {
   // h edited (pass 1), step x10, fringing on (pass 2), termination x = 7, resonance mode, then
   // Enter: the third pass overflows.
   services.faults.insert({"recompute", {3, "Overflow"}});
-  const std::vector<KeyText> keys = typed({"h"}, "5") + std::vector<KeyText>{"H", "c"} +
-                                    typed({"o", "x"}, "7") +
-                                    std::vector<KeyText>{characterKey(code::kTab), "\r", f7()};
+  const std::vector<Key> keys = typed({keyOf('h')}, "5") +
+                                std::vector<Key>{keyOf('H'), keyOf('c')} +
+                                typed({keyOf('o'), keyOf('x')}, "7") +
+                                std::vector<Key>{Key::character(code::kTab), keyOf('\r'), f7()};
   EXPECT_EQ(run(keys), 0);
   EXPECT_EQ(services.calls, (Calls{"load", "redraw", "recompute", "recompute", "convert", "search",
                                    "recompute", "redraw", "save"}));
@@ -116,8 +115,8 @@ TEST_F(AppTest, AFaultResetsOnlyTheEightInputs) {
 TEST_F(AppTest, EveryLaterFaultRecoversAgain) {
   services.faults.insert({"recompute", {1, "Division by zero"}});
   services.faults.insert({"recompute", {2, "Illegal function call"}});
-  const std::vector<KeyText> keys =
-      typed({"h"}, "5") + typed({"t"}, "9") + typed({"l"}, "3") + std::vector<KeyText>{f7()};
+  const std::vector<Key> keys = typed({keyOf('h')}, "5") + typed({keyOf('t')}, "9") +
+                                typed({keyOf('l')}, "3") + std::vector<Key>{f7()};
   EXPECT_EQ(run(keys), 0);
   EXPECT_EQ(services.calls, (Calls{"load", "redraw", "recompute", "redraw", "recompute", "redraw",
                                    "recompute", "save"}));
@@ -130,17 +129,17 @@ TEST_F(AppTest, AFaultWhileRecoveringIsShownAndTheLoopWaits) {
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, std::pair<int, std::string>>> faults;
-    std::vector<KeyText> keys;
+    std::vector<Key> keys;
     std::string message;
   };
   const Case cases[] = {
       {"a pass, then the recovery's redraw",
        {{"recompute", {1, "Division by zero"}}, {"redraw", {2, "Overflow"}}},
-       {"\r", "H"},
+       {keyOf('\r'), keyOf('H')},
        "Overflow"},
       {"the start-up redraw, then the recovery's",
        {{"redraw", {1, "Division by zero"}}, {"redraw", {2, "Illegal function call"}}},
-       {"H"},
+       {keyOf('H')},
        "Illegal function call"},
   };
   for (const Case& c : cases) {
@@ -157,13 +156,15 @@ TEST_F(AppTest, AFaultWhileRecoveringIsShownAndTheLoopWaits) {
   services = RecordingServices();
   services.faults.insert({"redraw", {1, "Overflow"}});
   services.faults.insert({"redraw", {2, "Overflow"}});
-  EXPECT_EQ(run({"H", f7()}), 0);
+  EXPECT_EQ(run({keyOf('H'), f7()}), 0);
   EXPECT_EQ(services.saved.tuningStep, 10.0f);
 }
 
 TEST_F(AppTest, ASettingsFileThatCannotBeWrittenKeepsTheInputs) {
   services.faults.insert({"save", {1, "Permission denied"}});
-  EXPECT_EQ(run(typed({"h"}, "5") + std::vector<KeyText>{f7()}), 0);  // then the keys are used up
+  // Then the keys are used up: the user's values are lost, and the run says so.
+  EXPECT_EQ(run(typed({keyOf('h')}, "5") + std::vector<Key>{f7()}), 1);
+  EXPECT_EQ(outcome.unsavedReason, "strav1.dat was not saved: Permission denied");
   EXPECT_EQ(services.calls, (Calls{"load", "redraw", "recompute", "save"}));
   EXPECT_EQ(cellText(console, 3, 26, 17), "Permission denied");
   EXPECT_EQ(cellColour(console, 3, 26), 14);
@@ -171,53 +172,138 @@ TEST_F(AppTest, ASettingsFileThatCannotBeWrittenKeepsTheInputs) {
 
   services = RecordingServices();
   services.faults.insert({"save", {1, "Disk full"}});
-  EXPECT_EQ(run(typed({"h"}, "5") + std::vector<KeyText>{f7(), f7()}), 0);
+  EXPECT_EQ(run(typed({keyOf('h')}, "5") + std::vector<Key>{f7(), f7()}), 0);
   EXPECT_EQ(services.calls, (Calls{"load", "redraw", "recompute", "save", "save"}));
   EXPECT_EQ(services.saved.h, 5.0f);
+  EXPECT_EQ(outcome.unsavedReason, "");
 }
 
 TEST_F(AppTest, EndsOfTheRunFromOutsideTheKeys) {
   struct Case {
     const char* name;
-    bool exitRequest;
+    RunEnd scriptEnd;  ///< what comes once the keys are used up, again at every read after it
     bool saveFails;
-    std::vector<KeyText> keys;
+    std::vector<Key> keys;
     int status;
     Calls calls;
     float savedStep = 10.0f;
+    std::string unsavedReason = "";
   };
+  const std::string lost = "strav1.dat was not saved: Permission denied";
   const Case cases[] = {
-      {"keys used up", false, false, {"H"}, 0, {"load", "redraw"}},
+      {"keys used up", RunEnd::kInputEnded, false, {keyOf('H')}, 0, {"load", "redraw"}},
       // The kind chosen but its value not typed yet: the termination on file stays as it was.
       {"window closed at the termination value",
-       true,
+       RunEnd::kCloseRequested,
        false,
-       {"o", "l"},
+       {keyOf('o'), keyOf('l')},
        0,
        {"load", "redraw", "save"},
        1.0f},
-      {"window closed", true, false, {"H"}, 0, {"load", "redraw", "save"}},
-      {"window closed, file not writable", true, true, {}, 0, {"load", "redraw", "save"}},
+      {"window closed",
+       RunEnd::kCloseRequested,
+       false,
+       {keyOf('H')},
+       0,
+       {"load", "redraw", "save"}},
+      // The first close is refused with the reason shown; the second, while the reason stands,
+      // ends the run without saving.
+      {"window closed twice, file not writable",
+       RunEnd::kCloseRequested,
+       true,
+       {},
+       1,
+       {"load", "redraw", "save"},
+       10.0f,
+       lost},
+      // A close at a prompt that cannot save goes on from the main screen drawn afresh.
+      {"window closed twice at a prompt, file not writable",
+       RunEnd::kCloseRequested,
+       true,
+       {keyOf('h'), keyOf('5')},
+       1,
+       {"load", "redraw", "save", "redraw"},
+       10.0f,
+       lost},
+      {"stop signal", RunEnd::kStopSignalled, false, {keyOf('H')}, 0, {"load", "redraw", "save"}},
+      {"stop signal at the termination value",
+       RunEnd::kStopSignalled,
+       false,
+       {keyOf('o'), keyOf('x')},
+       0,
+       {"load", "redraw", "save"},
+       1.0f},
+      {"stop signal, file not writable",
+       RunEnd::kStopSignalled,
+       true,
+       {},
+       1,
+       {"load", "redraw", "save"},
+       10.0f,
+       lost},
       {"Ctrl+C at a prompt",
+       RunEnd::kInputEnded,
        false,
-       false,
-       {"h", characterKey(code::kCtrlC), " "},
+       {keyOf('h'), Key::character(code::kCtrlC), keyOf(' ')},
        0,
        {"load", "redraw"}},
+      {"Ctrl+C after an exit that could not save",
+       RunEnd::kInputEnded,
+       true,
+       {f7(), keyOf('h'), Key::character(code::kCtrlC), keyOf(' ')},
+       0,
+       {"load", "redraw", "save"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     services = RecordingServices();
     setTerminationKindText(services.stored, "c");
     if (c.saveFails) services.faults.insert({"save", {1, "Permission denied"}});
-    frontend.endsWithExitRequest = c.exitRequest;
+    frontend.endScriptWith(c.scriptEnd);
     EXPECT_EQ(run(c.keys), c.status);
     EXPECT_EQ(services.calls, c.calls);
-    if (c.exitRequest && !c.saveFails) {
+    EXPECT_EQ(outcome.unsavedReason, c.unsavedReason);
+    if (c.scriptEnd != RunEnd::kInputEnded && !c.saveFails) {
       EXPECT_EQ(services.saved.tuningStep, c.savedStep);
       EXPECT_EQ(terminationKindText(services.saved), "c");
     }
   }
+}
+
+/// Closes the window each time the keys are used up; after a close, the next batch of keys is
+/// typed, as by a user who reads the refusal and goes on.
+class ClosingFrontend final : public HeadlessFrontend {
+ public:
+  ClosingFrontend() { endScriptWith(RunEnd::kCloseRequested); }
+  std::vector<std::vector<Key>> batches;
+  std::optional<RunEnd> deliverKeys(KeyQueue& queue, KeyWait wait) override {
+    const std::optional<RunEnd> end = HeadlessFrontend::deliverKeys(queue, wait);
+    if (end && !batches.empty()) {
+      for (const Key& key : batches.front()) type(key);
+      batches.erase(batches.begin());
+    }
+    return end;
+  }
+};
+
+TEST_F(AppTest, AClosedWindowWhoseSaveFailsStaysOpenWithTheReason) {
+  services.faults.insert({"save", {1, "Permission denied"}});
+  services.faults.insert({"save", {2, "Disk full"}});
+  // The first close is refused with its reason at (3,26); an edit then covers the reason, so the
+  // next close tries to save again; that one is refused too, and a close while its reason stands
+  // ends the run without saving.
+  ClosingFrontend window;
+  window.type(keyOf('H'));
+  window.batches = {typed({keyOf('l')}, "33"), {}};
+  Console windowConsole(window);
+  StubState s;
+  const RunOutcome result = runStrav(windowConsole, services, s);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.unsavedReason, "strav1.dat was not saved: Disk full");
+  EXPECT_EQ(services.calls, (Calls{"load", "redraw", "save", "recompute", "save"}));
+  EXPECT_EQ(cellText(windowConsole, 3, 26, 9), "Disk full");
+  EXPECT_EQ(cellColour(windowConsole, 3, 26), 14);
+  EXPECT_EQ(s.l, 33.0f) << "the edit typed after the refused close was taken";
 }
 
 }  // namespace

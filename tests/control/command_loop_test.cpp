@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "recording_services.h"
 #include "console/console.h"
-#include "tests/console/fake_frontend.h"
+#include "frontends/headless/headless_frontend.h"
+#include "recording_services.h"
+#include "tests/console/test_keys.h"
 
 namespace strav {
 namespace {
@@ -25,23 +26,14 @@ class CommandLoopTest : public ::testing::Test {
 
   /// Types the keys and runs the loop until it returns at the exit command (true) or waits for a
   /// key when none is left (false).
-  bool run(const std::vector<KeyText>& keys) {
-    for (const KeyText& key : keys) frontend.type(key);
-    try {
-      commandLoop(console, s, services);
-      return true;
-    } catch (const KeysUsedUp&) {
-      return false;
-    }
+  bool run(const std::vector<Key>& keys) {
+    for (const Key& key : keys) frontend.type(key);
+    const RunEnd end = commandLoop(console, s, services).end;
+    EXPECT_TRUE(end == RunEnd::kExitCommand || end == RunEnd::kInputEnded);
+    return end == RunEnd::kExitCommand;
   }
 
-  /// Keys that type a line and press Enter.
-  static std::vector<KeyText> line(const std::string& text) {
-    std::vector<KeyText> keys;
-    for (char c : text) keys.push_back(KeyText(1, c));
-    keys.push_back(characterKey(code::kEnter));
-    return keys;
-  }
+  static std::vector<Key> line(const std::string& text) { return lineKeys(text); }
 
   void fill(int row, int column, int count, char c = 'X') {
     console.positionCursor(row, column);
@@ -50,21 +42,16 @@ class CommandLoopTest : public ::testing::Test {
 
   std::string promptLine(int count = 22) { return cellText(console, 3, 26, count); }
 
-  FakeFrontend frontend;
+  HeadlessFrontend frontend;
   Console console{frontend};
   StubState s;
   RecordingServices services;
 };
 
-std::vector<KeyText> operator+(std::vector<KeyText> a, const std::vector<KeyText>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 TEST_F(CommandLoopTest, EveryKeyOfTheTableAndTheKeysThatDoNothing) {
   struct Case {
     const char* name;
-    KeyText key;
+    Key key;
     bool exits;
     Calls calls;
     float l = 10.0f;
@@ -72,35 +59,41 @@ TEST_F(CommandLoopTest, EveryKeyOfTheTableAndTheKeysThatDoNothing) {
     OperatingMode mode = OperatingMode::kReactance;
   };
   const Case cases[] = {
-      {"F7", extendedKey(scan::kF7), true, {}},
-      {"A", "A", true, {}},
-      {"F1", extendedKey(scan::kF1), false, {"help", "redraw"}},
-      {";", ";", false, {"help", "redraw"}},
-      {"F2", extendedKey(scan::kF2), false, {"legend"}},
-      {"<", "<", false, {"legend"}},
-      {"Tab", characterKey(code::kTab), false, {"search"}, 10.0f, 1.0f, OperatingMode::kResonance},
-      {"Enter / Ctrl+M", characterKey(code::kEnter), false, {"recompute"}},
-      {"Right", extendedKey(scan::kRight), false, {"recompute"}, 11.0f},
-      {"M", "M", false, {"recompute"}, 11.0f},
-      {"Left", extendedKey(scan::kLeft), false, {"recompute"}, 9.0f},
-      {"K", "K", false, {"recompute"}, 9.0f},
-      {"Up", extendedKey(scan::kUp), false, {}, 10.0f, 10.0f},
-      {"H", "H", false, {}, 10.0f, 10.0f},
-      {"Down", extendedKey(scan::kDown), false, {}, 10.0f, 0.1f},
-      {"P", "P", false, {}, 10.0f, 0.1f},
-      {"Del", extendedKey(scan::kDelete), false, {"redraw"}},
-      {"S", "S", false, {"redraw"}},
-      {"Ctrl+U / section sign", characterKey(code::kCtrlU), false, {"blank", "redraw"}},
-      {"Alt+Y", extendedKey(scan::altLetter('y')), false, {"blank", "redraw"}},
-      {"T", "T", false, {}},
-      {"L", "L", false, {}},
-      {"N", "N", false, {}},
-      {"F", "F", false, {}},
-      {"O", "O", false, {}},
-      {"C", "C", false, {}},
-      {"a", "a", false, {}},
-      {"Esc", characterKey(code::kEscape), false, {}},
-      {"Page Down", extendedKey(scan::kPageDown), false, {}},
+      {"F7", Key::extended(scan::kF7), true, {}},
+      {"A", keyOf('A'), true, {}},
+      {"F1", Key::extended(scan::kF1), false, {"help", "redraw"}},
+      {";", keyOf(';'), false, {"help", "redraw"}},
+      {"F2", Key::extended(scan::kF2), false, {"legend"}},
+      {"<", keyOf('<'), false, {"legend"}},
+      {"Tab",
+       Key::character(code::kTab),
+       false,
+       {"search"},
+       10.0f,
+       1.0f,
+       OperatingMode::kResonance},
+      {"Enter / Ctrl+M", Key::character(code::kEnter), false, {"recompute"}},
+      {"Right", Key::extended(scan::kRight), false, {"recompute"}, 11.0f},
+      {"M", keyOf('M'), false, {"recompute"}, 11.0f},
+      {"Left", Key::extended(scan::kLeft), false, {"recompute"}, 9.0f},
+      {"K", keyOf('K'), false, {"recompute"}, 9.0f},
+      {"Up", Key::extended(scan::kUp), false, {}, 10.0f, 10.0f},
+      {"H", keyOf('H'), false, {}, 10.0f, 10.0f},
+      {"Down", Key::extended(scan::kDown), false, {}, 10.0f, 0.1f},
+      {"P", keyOf('P'), false, {}, 10.0f, 0.1f},
+      {"Del", Key::extended(scan::kDelete), false, {"redraw"}},
+      {"S", keyOf('S'), false, {"redraw"}},
+      {"Ctrl+U / section sign", Key::character(code::kCtrlU), false, {"blank", "redraw"}},
+      {"Alt+Y", Key::extended(scan::altLetter('y')), false, {"blank", "redraw"}},
+      {"T", keyOf('T'), false, {}},
+      {"L", keyOf('L'), false, {}},
+      {"N", keyOf('N'), false, {}},
+      {"F", keyOf('F'), false, {}},
+      {"O", keyOf('O'), false, {}},
+      {"C", keyOf('C'), false, {}},
+      {"a", keyOf('a'), false, {}},
+      {"Esc", Key::character(code::kEscape), false, {}},
+      {"Page Down", Key::extended(scan::kPageDown), false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,40 +106,41 @@ TEST_F(CommandLoopTest, EveryKeyOfTheTableAndTheKeysThatDoNothing) {
     EXPECT_EQ(s.l, c.l);
     EXPECT_EQ(s.tuningStep, c.tuningStep);
     EXPECT_EQ(s.mode, c.mode);
-    EXPECT_EQ(s.lastKey, c.exits ? c.key : KeyText());
+    EXPECT_EQ(s.lastKey, c.exits ? c.key : Key());
   }
 }
 
 TEST_F(CommandLoopTest, NoKeyWaitsAndTheExitLeavesLaterKeysQueued) {
   EXPECT_FALSE(run({}));
   EXPECT_TRUE(services.calls.empty());
-  EXPECT_TRUE(run({"H", "A", "H"}));
+  EXPECT_TRUE(run({keyOf('H'), keyOf('A'), keyOf('H')}));
   EXPECT_EQ(s.tuningStep, 10.0f);  // the second "H" waits for the next loop
   EXPECT_FALSE(run({}));
   EXPECT_EQ(s.tuningStep, 100.0f);
 }
 
 TEST_F(CommandLoopTest, EachEditShowsItsPromptInThePromptColour) {
-  const std::pair<KeyText, std::string> prompts[] = {
-      {"e", "Eps. rel. :"}, {"E", "Eps. rel. :"}, {"h", "h /mm :"},  {"t", "t / um :"},
-      {"1", "w1 / mm :"},   {"2", "w2 / mm :"},   {"l", "l / mm :"}, {"n", "n :"},
-      {"f", "f / MHz :"},   {"o", "c,l, or x ?"}};
+  const std::pair<Key, std::string> prompts[] = {
+      {keyOf('e'), "Eps. rel. :"}, {keyOf('E'), "Eps. rel. :"}, {keyOf('h'), "h /mm :"},
+      {keyOf('t'), "t / um :"},    {keyOf('1'), "w1 / mm :"},   {keyOf('2'), "w2 / mm :"},
+      {keyOf('l'), "l / mm :"},    {keyOf('n'), "n :"},         {keyOf('f'), "f / MHz :"},
+      {keyOf('o'), "c,l, or x ?"}};
   for (const auto& [key, prompt] : prompts) {
     SCOPED_TRACE(prompt);
     fill(3, 26, 30, ' ');
     EXPECT_FALSE(run({key}));  // waits for the typed line (or the kind)
     EXPECT_EQ(promptLine(static_cast<int>(prompt.size())), prompt);
-    if (key != "o") {
+    if (key != keyOf('o')) {
       EXPECT_EQ(promptLine(static_cast<int>(prompt.size()) + 2), prompt + "? ");
     }
     EXPECT_EQ(cellColour(console, 3, 26), 14);
-    run(key == "o" ? std::vector<KeyText>{" "} : line(""));  // let the command finish
+    run(key == keyOf('o') ? std::vector<Key>{keyOf(' ')} : line(""));  // let the command finish
   }
 }
 
 TEST_F(CommandLoopTest, EachEditStoresPrintsAgainAndClearsThePromptLine) {
   struct Case {
-    KeyText key;
+    Key key;
     std::string typed;
     float StubState::*field;  // none for the section count
     float value;
@@ -155,25 +149,25 @@ TEST_F(CommandLoopTest, EachEditStoresPrintsAgainAndClearsThePromptLine) {
     Calls calls;
   };
   const Case cases[] = {
-      {"e", "12.25", &StubState::Er, 12.25f, 5, 15, " 12.25", {"recompute"}},
-      {"E", "12.25", &StubState::Er, 12.25f, 5, 15, " 12.25", {"recompute"}},
-      {"h", "12.25", &StubState::h, 12.25f, 6, 15, " 12.25", {"recompute"}},
-      {"t", "12.25", &StubState::t, 12.25f, 7, 18, " 12", {"recompute"}},
-      {"1", "12.25", &StubState::w1, 12.25f, 9, 15, " 12.25", {"recompute"}},
-      {"2", "12.25", &StubState::w2, 12.25f, 10, 15, " 12.25", {"recompute"}},
-      {"l", "12.25", &StubState::l, 12.25f, 11, 4, "   l  :     12.25 mm  ", {"recompute"}},
-      {"n", "5", nullptr, 5, 11, 43, "   5", {"recompute"}},
+      {keyOf('e'), "12.25", &StubState::Er, 12.25f, 5, 15, " 12.25", {"recompute"}},
+      {keyOf('E'), "12.25", &StubState::Er, 12.25f, 5, 15, " 12.25", {"recompute"}},
+      {keyOf('h'), "12.25", &StubState::h, 12.25f, 6, 15, " 12.25", {"recompute"}},
+      {keyOf('t'), "12.25", &StubState::t, 12.25f, 7, 18, " 12", {"recompute"}},
+      {keyOf('1'), "12.25", &StubState::w1, 12.25f, 9, 15, " 12.25", {"recompute"}},
+      {keyOf('2'), "12.25", &StubState::w2, 12.25f, 10, 15, " 12.25", {"recompute"}},
+      {keyOf('l'), "12.25", &StubState::l, 12.25f, 11, 4, "   l  :     12.25 mm  ", {"recompute"}},
+      {keyOf('n'), "5", nullptr, 5, 11, 43, "   5", {"recompute"}},
       // f feeds the termination's reactance: it converts again.
-      {"f", "12.25", &StubState::f, 12.25f, 9, 30, "   f  :     12.25 MHz", {"convert"}},
+      {keyOf('f'), "12.25", &StubState::f, 12.25f, 9, 30, "   f  :     12.25 MHz", {"convert"}},
       // An empty line stores 0.
-      {"h", "", &StubState::h, 0.0f, 6, 15, "  0.00", {"recompute"}},
+      {keyOf('h'), "", &StubState::h, 0.0f, 6, 15, "  0.00", {"recompute"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.key + " " + c.typed);
+    SCOPED_TRACE(c.key.text() + " " + c.typed);
     setDefaultInputs(s);
     services.calls.clear();
     fill(c.row, c.column, static_cast<int>(c.shown.size()));
-    EXPECT_FALSE(run(std::vector<KeyText>{c.key} + line(c.typed)));
+    EXPECT_FALSE(run(std::vector<Key>{c.key} + line(c.typed)));
     if (c.field != nullptr) {
       EXPECT_EQ(s.*c.field, c.value);
     } else {
@@ -191,19 +185,19 @@ TEST_F(CommandLoopTest, WidthRulesFollowTheSectionCount) {
   struct Case {
     const char* name;
     std::int16_t n;
-    KeyText key;
+    Key key;
     std::string typed;
     float w1, w2;
     std::string shownW1, shownW2;
   };
   const Case cases[] = {
-      {"w1 with one section", 1, "1", "2.5", 2.5f, 2.5f, "  2.50", "  2.50"},
-      {"w1 with eight", 8, "1", "2.5", 2.5f, 3.0f, "  2.50", "  3.00"},
-      {"w2 with one section", 1, "2", "2.5", 2.5f, 2.5f, "  2.50", "  2.50"},
-      {"w2 with eight", 8, "2", "2.5", 1.0f, 2.5f, "  1.00", "  2.50"},
-      {"n from 8 to 1", 8, "n", "1", 1.0f, 1.0f, "XXXXXX", "  1.00"},
-      {"n 1 again", 1, "n", "1", 1.0f, 1.0f, "XXXXXX", "  1.00"},
-      {"n from 8 to 4", 8, "n", "4", 1.0f, 3.0f, "XXXXXX", "  3.00"},
+      {"w1 with one section", 1, keyOf('1'), "2.5", 2.5f, 2.5f, "  2.50", "  2.50"},
+      {"w1 with eight", 8, keyOf('1'), "2.5", 2.5f, 3.0f, "  2.50", "  3.00"},
+      {"w2 with one section", 1, keyOf('2'), "2.5", 2.5f, 2.5f, "  2.50", "  2.50"},
+      {"w2 with eight", 8, keyOf('2'), "2.5", 1.0f, 2.5f, "  1.00", "  2.50"},
+      {"n from 8 to 1", 8, keyOf('n'), "1", 1.0f, 1.0f, "XXXXXX", "  1.00"},
+      {"n 1 again", 1, keyOf('n'), "1", 1.0f, 1.0f, "XXXXXX", "  1.00"},
+      {"n from 8 to 4", 8, keyOf('n'), "4", 1.0f, 3.0f, "XXXXXX", "  3.00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,7 +205,7 @@ TEST_F(CommandLoopTest, WidthRulesFollowTheSectionCount) {
     s.n = c.n;
     fill(9, 15, 6);
     fill(10, 15, 6);
-    EXPECT_FALSE(run(std::vector<KeyText>{c.key} + line(c.typed)));
+    EXPECT_FALSE(run(std::vector<Key>{c.key} + line(c.typed)));
     EXPECT_EQ(s.w1, c.w1);
     EXPECT_EQ(s.w2, c.w2);
     EXPECT_EQ(cellText(console, 9, 15, 6), c.shownW1);
@@ -232,7 +226,7 @@ TEST_F(CommandLoopTest, SectionCountTakesOnlyACountAboveZero) {
     s.n = 8;
     services.calls.clear();
     fill(11, 43, 4);
-    EXPECT_FALSE(run(std::vector<KeyText>{"n"} + line(c.typed)));
+    EXPECT_FALSE(run(std::vector<Key>{keyOf('n')} + line(c.typed)));
     EXPECT_EQ(s.enteredN, c.entered);
     EXPECT_EQ(s.n, c.n);
     EXPECT_EQ(cellText(console, 11, 43, 4), c.shown);
@@ -243,21 +237,22 @@ TEST_F(CommandLoopTest, SectionCountTakesOnlyACountAboveZero) {
 TEST_F(CommandLoopTest, TerminationWaitTakesOnlyTheThreeKindsOrTheSpace) {
   setTerminationKindText(s, "c");
   s.enteredC = 5.0f;
-  const std::vector<KeyText> passedOver = {"C",
-                                           "L",
-                                           "X",
-                                           extendedKey(scan::kF7),
-                                           characterKey(code::kEscape),
-                                           "A",
-                                           "o",
-                                           extendedKey(scan::kUp),
-                                           "cc"};
-  EXPECT_FALSE(run(std::vector<KeyText>{"o"} + passedOver));
+  const std::vector<Key> passedOver = {keyOf('C'),
+                                       keyOf('L'),
+                                       keyOf('X'),
+                                       Key::extended(scan::kF7),
+                                       Key::character(code::kEscape),
+                                       keyOf('A'),
+                                       keyOf('o'),
+                                       Key::extended(scan::kUp),
+                                       Key::extended('c')};
+  EXPECT_FALSE(run(std::vector<Key>{keyOf('o')} + passedOver));
   EXPECT_EQ(promptLine(11), "c,l, or x ?");
   EXPECT_EQ(cellColour(console, 3, 26), 14);
 
   // The space cancels: the prompt cleared, the text colour back, nothing changed, no pass.
-  EXPECT_FALSE(run(std::vector<KeyText>{"o"} + passedOver + std::vector<KeyText>{" ", "H"}));
+  EXPECT_FALSE(
+      run(std::vector<Key>{keyOf('o')} + passedOver + std::vector<Key>{keyOf(' '), keyOf('H')}));
   EXPECT_EQ(promptLine(11), std::string(11, ' '));
   EXPECT_EQ(console.colour(), 7);
   EXPECT_EQ(terminationKindText(s), "c");
@@ -268,21 +263,21 @@ TEST_F(CommandLoopTest, TerminationWaitTakesOnlyTheThreeKindsOrTheSpace) {
 
 TEST_F(CommandLoopTest, TerminationChoiceReadsTheValueOfItsKind) {
   struct Case {
-    KeyText kind;
+    Key kind;
     std::string prompt;
   };
-  const Case cases[] = {{"c", "C /pF  "}, {"l", "L /nH  "}, {"x", "X /ohm "}};
+  const Case cases[] = {{keyOf('c'), "C /pF  "}, {keyOf('l'), "L /nH  "}, {keyOf('x'), "X /ohm "}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.kind);
+    SCOPED_TRACE(c.kind.text());
     setTerminationKindText(s, "");
     s.enteredC = 1.0f, s.enteredL = 2.0f, s.enteredX = 3.0f;
     services.calls.clear();
     fill(3, 26, 22, ' ');
-    EXPECT_FALSE(run(std::vector<KeyText>{"o", c.kind} + line("47")));
-    EXPECT_EQ(terminationKindText(s), c.kind);
-    EXPECT_EQ(s.enteredC, c.kind == "c" ? 47.0f : 1.0f);
-    EXPECT_EQ(s.enteredL, c.kind == "l" ? 47.0f : 2.0f);
-    EXPECT_EQ(s.enteredX, c.kind == "x" ? 47.0f : 3.0f);
+    EXPECT_FALSE(run(std::vector<Key>{keyOf('o'), c.kind} + line("47")));
+    EXPECT_EQ(terminationKindText(s), c.kind.text());
+    EXPECT_EQ(s.enteredC, c.kind == keyOf('c') ? 47.0f : 1.0f);
+    EXPECT_EQ(s.enteredL, c.kind == keyOf('l') ? 47.0f : 2.0f);
+    EXPECT_EQ(s.enteredX, c.kind == keyOf('x') ? 47.0f : 3.0f);
     EXPECT_EQ(promptLine(11), c.prompt + "? 47");
     EXPECT_EQ(cellColour(console, 3, 26), 14);
     EXPECT_EQ(services.calls, Calls{"convert"});
@@ -292,8 +287,8 @@ TEST_F(CommandLoopTest, TerminationChoiceReadsTheValueOfItsKind) {
 TEST_F(CommandLoopTest, FiveStepsDownThenRightAddsATenthOfAMicrometre) {
   float expected = 1.0f;
   for (int i = 0; i < 5; ++i) expected /= 10.0f;
-  const KeyText down = extendedKey(scan::kDown);
-  EXPECT_FALSE(run({down, down, down, down, down, extendedKey(scan::kRight)}));
+  const Key down = Key::extended(scan::kDown);
+  EXPECT_FALSE(run({down, down, down, down, down, Key::extended(scan::kRight)}));
   EXPECT_EQ(s.tuningStep, expected);
   EXPECT_LT(s.tuningStep, 1.0e-5f);
   EXPECT_EQ(s.l, 10.0f + expected);
@@ -304,17 +299,17 @@ TEST_F(CommandLoopTest, FiveStepsDownThenRightAddsATenthOfAMicrometre) {
 
 TEST_F(CommandLoopTest, LengthStepsPastZeroShowNegativeLengths) {
   s.l = 0.5f;
-  EXPECT_FALSE(run({extendedKey(scan::kLeft)}));
+  EXPECT_FALSE(run({Key::extended(scan::kLeft)}));
   EXPECT_EQ(s.l, -0.5f);
   EXPECT_EQ(cellText(console, 11, 4, 22), "   l  :     -0.50 mm  ");
-  EXPECT_FALSE(run({"K"}));
+  EXPECT_FALSE(run({keyOf('K')}));
   EXPECT_EQ(s.l, -1.5f);
   EXPECT_EQ(cellText(console, 11, 4, 22), "   l  :     -1.50 mm  ");
 }
 
 TEST_F(CommandLoopTest, TabEntersAndLeavesResonanceMode) {
   for (int row = 22; row <= 24; ++row) fill(row, 4, 22);
-  EXPECT_FALSE(run({characterKey(code::kTab)}));
+  EXPECT_FALSE(run({Key::character(code::kTab)}));
   EXPECT_EQ(s.mode, OperatingMode::kResonance);
   for (int row = 22; row <= 24; ++row) {
     EXPECT_EQ(cellText(console, row, 4, 22), std::string(21, ' ') + "X") << "row " << row;
@@ -322,7 +317,7 @@ TEST_F(CommandLoopTest, TabEntersAndLeavesResonanceMode) {
   EXPECT_EQ(services.calls, Calls{"search"});
 
   for (int row = 22; row <= 24; ++row) fill(row, 4, 22);
-  EXPECT_FALSE(run({characterKey(code::kTab)}));
+  EXPECT_FALSE(run({Key::character(code::kTab)}));
   EXPECT_EQ(s.mode, OperatingMode::kReactance);
   EXPECT_EQ(cellText(console, 22, 4, 22), std::string(21, ' ') + "X");
   EXPECT_EQ(cellText(console, 23, 4, 22), std::string(22, 'X'));
@@ -330,12 +325,12 @@ TEST_F(CommandLoopTest, TabEntersAndLeavesResonanceMode) {
 }
 
 TEST_F(CommandLoopTest, FringingToggleShowsTheFlagAndRecomputesBothWays) {
-  EXPECT_FALSE(run({"c"}));
+  EXPECT_FALSE(run({keyOf('c')}));
   EXPECT_TRUE(s.fringingOn);
   EXPECT_EQ(cellText(console, 13, 52, 3), "on ");
   EXPECT_EQ(cellColour(console, 13, 52), 14);
   EXPECT_EQ(console.colour(), 7);
-  EXPECT_FALSE(run({"c"}));
+  EXPECT_FALSE(run({keyOf('c')}));
   EXPECT_FALSE(s.fringingOn);
   EXPECT_EQ(cellText(console, 13, 52, 3), "off");
   EXPECT_EQ(cellColour(console, 13, 52), 7);

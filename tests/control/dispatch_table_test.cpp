@@ -6,14 +6,16 @@
 #include <optional>
 #include <string>
 
+#include "tests/console/test_keys.h"
+
 namespace strav {
 namespace {
 
 using C = Command;
 
-std::string describe(const KeyText& key) {
+std::string describe(const Key& key) {
   std::string out;
-  for (unsigned char c : key) out += (out.empty() ? "" : " ") + std::to_string(c);
+  for (unsigned char c : key.text()) out += (out.empty() ? "" : " ") + std::to_string(c);
   return "key text [" + out + "]";
 }
 
@@ -51,7 +53,7 @@ std::optional<Command> expected(const std::map<int, Command>& table, int code) {
 
 TEST(DispatchTable, EveryOrdinaryKey) {
   for (int code = 0; code < 256; ++code) {
-    const KeyText key = characterKey(static_cast<std::uint8_t>(code));
+    const Key key = Key::character(static_cast<std::uint8_t>(code));
     EXPECT_EQ(commandForKey(key), expected(kCharacterCommands, code))
         << describe(key) << " gives " << describe(commandForKey(key)) << ", expected "
         << describe(expected(kCharacterCommands, code));
@@ -61,7 +63,7 @@ TEST(DispatchTable, EveryOrdinaryKey) {
 TEST(DispatchTable, EveryExtendedKey) {
   // Whole-text rows never match an extended key: "\0e" is not "e".
   for (int code = 0; code < 256; ++code) {
-    const KeyText key = extendedKey(static_cast<std::uint8_t>(code));
+    const Key key = Key::extended(static_cast<std::uint8_t>(code));
     EXPECT_EQ(commandForKey(key), expected(kExtendedCommands, code))
         << describe(key) << " gives " << describe(commandForKey(key)) << ", expected "
         << describe(expected(kExtendedCommands, code));
@@ -70,39 +72,35 @@ TEST(DispatchTable, EveryExtendedKey) {
 
 TEST(DispatchTable, NamedKeys) {
   struct Case {
-    KeyText key;
+    Key key;
     std::optional<Command> command;
   };
   const Case cases[] = {
-      {extendedKey(scan::kF7), C::kExit},
-      {"A", C::kExit},
-      {"a", std::nullopt},
-      {extendedKey(scan::kF1), C::kHelpPages},
-      {extendedKey(scan::kF2), C::kKeyLegend},
-      {characterKey(code::kTab), C::kModeToggle},
-      {characterKey(code::kEnter), C::kRecompute},
-      {extendedKey(scan::kRight), C::kLengthUp},
-      {extendedKey(scan::kLeft), C::kLengthDown},
-      {extendedKey(scan::kUp), C::kStepUp},
-      {extendedKey(scan::kDown), C::kStepDown},
-      {extendedKey(scan::kDelete), C::kRedraw},
-      {extendedKey(scan::kPageDown), std::nullopt},
-      {characterKey(code::kCtrlU), C::kBlankScreen},
-      {extendedKey(scan::altLetter('y')), C::kBlankScreen},
-      {characterKey(code::kEscape), std::nullopt},
-      {" ", std::nullopt},
-      {"", std::nullopt},
+      {Key::extended(scan::kF7), C::kExit},
+      {keyOf('A'), C::kExit},
+      {keyOf('a'), std::nullopt},
+      {Key::extended(scan::kF1), C::kHelpPages},
+      {Key::extended(scan::kF2), C::kKeyLegend},
+      {Key::character(code::kTab), C::kModeToggle},
+      {Key::character(code::kEnter), C::kRecompute},
+      {Key::extended(scan::kRight), C::kLengthUp},
+      {Key::extended(scan::kLeft), C::kLengthDown},
+      {Key::extended(scan::kUp), C::kStepUp},
+      {Key::extended(scan::kDown), C::kStepDown},
+      {Key::extended(scan::kDelete), C::kRedraw},
+      {Key::extended(scan::kPageDown), std::nullopt},
+      {Key::character(code::kCtrlU), C::kBlankScreen},
+      {Key::extended(scan::altLetter('y')), C::kBlankScreen},
+      {Key::character(code::kEscape), std::nullopt},
+      {keyOf(' '), std::nullopt},
+      {Key(), std::nullopt},
       // Upper-case letters other than E and the extended-key twins do nothing.
-      {"T", std::nullopt},
-      {"L", std::nullopt},
-      {"N", std::nullopt},
-      {"F", std::nullopt},
-      {"O", std::nullopt},
-      {"C", std::nullopt},
-      // A whole-text row wants the whole text: two characters are not "e"; the last-character
-      // rows look at the last one only.
-      {"ee", std::nullopt},
-      {"xA", C::kExit},
+      {keyOf('T'), std::nullopt},
+      {keyOf('L'), std::nullopt},
+      {keyOf('N'), std::nullopt},
+      {keyOf('F'), std::nullopt},
+      {keyOf('O'), std::nullopt},
+      {keyOf('C'), std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(commandForKey(c.key), c.command)

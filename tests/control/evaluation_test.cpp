@@ -10,7 +10,8 @@
 #include "screen/main_screen.h"
 #include "console/number_format.h"
 #include "screen/screen_map.h"
-#include "tests/console/fake_frontend.h"
+#include "frontends/headless/headless_frontend.h"
+#include "tests/console/test_keys.h"
 #include "tests/console/page_text.h"
 
 namespace strav {
@@ -36,7 +37,7 @@ class PassPrintsTest : public ::testing::Test {
     console.printText(std::string(79, 'x'));
   }
 
-  FakeFrontend frontend;
+  HeadlessFrontend frontend;
   Console console;
   PassPrints prints;
   StubState state;

@@ -3,6 +3,7 @@
 // them and raise a fault on a chosen call, and a screen reader for the console's text cells.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,15 @@ class RecordingServices : public RunServices {
   void recompute(Console&, StubState&) override { record("recompute"); }
   void convert(Console&, StubState&) override { record("convert"); }
   void startSearch(Console&, StubState&) override { record("search"); }
-  void showHelpPages(Console&) override { record("help"); }
+  std::optional<RunEnd> showHelpPages(Console&) override {
+    record("help");
+    return std::nullopt;
+  }
   void showKeyLegend(Console&) override { record("legend"); }
-  void blankScreen(Console&) override { record("blank"); }
+  std::optional<RunEnd> blankScreen(Console&) override {
+    record("blank");
+    return std::nullopt;
+  }
 
   StubState saved;
 

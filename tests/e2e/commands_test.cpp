@@ -234,12 +234,19 @@ TEST(SettingsFile, ExitThatCannotWriteShowsTheReasonAndGoesOn) {
   StravFolder folder;
   std::filesystem::create_directory(folder.work() / "strav1.dat");
   const RunResult run = folder.headless("e2.5<Enter><F7>");
-  EXPECT_EQ(run.status, 0) << run.err;
+  // The keys then run out with the user's value unsaved: the run fails and says why.
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "strav: strav1.dat was not saved: Path/File access error\n");
   // The inputs are the user's still (no recovery to the defaults), and the reason is shown.
   EXPECT_TRUE(
       shows(folder.screen(), {{3, 26, "Path/File access error"}, {5, 4, "   Er :      2.50 "}}));
   // The program takes further commands, and F7 can be tried again.
-  ASSERT_EQ(folder.headless("e2.5<Enter><F7>l5<Enter><F7>").status, 0);
+  ASSERT_EQ(folder.headless("e2.5<Enter><F7>l5<Enter><F7>").status, 1);
+  // A script that simply ends, with no exit asked for, ends well even here.
+  const RunResult noExit = folder.headless("e2.5<Enter>");
+  EXPECT_EQ(noExit.status, 0);
+  EXPECT_EQ(noExit.err, "");
+  ASSERT_EQ(folder.headless("e2.5<Enter><F7>l5<Enter><F7>").status, 1);
   EXPECT_TRUE(shows(folder.screen(), {{3, 26, "Path/File access error"},
                                       {5, 4, "   Er :      2.50 "},
                                       {11, 4, "   l  :      5.00 mm  "}}));

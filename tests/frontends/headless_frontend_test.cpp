@@ -2,47 +2,63 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "tests/console/test_keys.h"
+
 namespace strav {
 namespace {
 
-std::vector<KeyText> taken(KeyQueue& queue) {
-  std::vector<KeyText> keys;
+std::vector<Key> taken(KeyQueue& queue) {
+  std::vector<Key> keys;
   while (!queue.empty()) keys.push_back(queue.take());
   return keys;
 }
 
 TEST(HeadlessFrontend, PressesOneScriptKeyPerReadOfAnEmptyQueue) {
-  HeadlessFrontend frontend({"a", "b", "c"});
+  HeadlessFrontend frontend(keysOf("abc"));
   KeyQueue queue;
-  frontend.deliverKeys(queue, KeyWait::kNo);
-  frontend.deliverKeys(queue, KeyWait::kNo);        // "a" is still queued: nothing pressed
-  frontend.deliverKeys(queue, KeyWait::kUntilKey);  // likewise
-  EXPECT_EQ(taken(queue), std::vector<KeyText>{"a"});
-  frontend.deliverKeys(queue, KeyWait::kUntilKey);
-  EXPECT_EQ(taken(queue), std::vector<KeyText>{"b"});
+  EXPECT_EQ(frontend.deliverKeys(queue, KeyWait::kNo), std::nullopt);
+  EXPECT_EQ(frontend.deliverKeys(queue, KeyWait::kNo), std::nullopt);        // "a" is still queued
+  EXPECT_EQ(frontend.deliverKeys(queue, KeyWait::kUntilKey), std::nullopt);  // likewise
+  EXPECT_EQ(taken(queue), keysOf("a"));
+  EXPECT_EQ(frontend.deliverKeys(queue, KeyWait::kUntilKey), std::nullopt);
+  EXPECT_EQ(taken(queue), keysOf("b"));
   EXPECT_EQ(frontend.keysLeft(), 1u);
+  EXPECT_EQ(frontend.delivered(), 2u);
 }
 
 TEST(HeadlessFrontend, WaitForANewPressPressesEvenWithKeysQueued) {
-  HeadlessFrontend frontend({"a", "b"});
+  HeadlessFrontend frontend(keysOf("ab"));
   KeyQueue queue;
-  frontend.deliverKeys(queue, KeyWait::kNo);
-  frontend.deliverKeys(queue, KeyWait::kNewPress);
+  EXPECT_EQ(frontend.deliverKeys(queue, KeyWait::kNo), std::nullopt);
+  EXPECT_EQ(frontend.deliverKeys(queue, KeyWait::kNewPress), std::nullopt);
   EXPECT_EQ(queue.pressCount(), 2u);
-  EXPECT_EQ(taken(queue), (std::vector<KeyText>{"a", "b"}));
+  EXPECT_EQ(taken(queue), keysOf("ab"));
 }
 
 TEST(HeadlessFrontend, UsedUpScriptEndsTheInputOnlyWhenTheProgramWaits) {
-  HeadlessFrontend frontend({"a"});
+  HeadlessFrontend frontend(keysOf("a"));
   KeyQueue queue;
-  frontend.deliverKeys(queue, KeyWait::kNo);
-  EXPECT_THROW(frontend.deliverKeys(queue, KeyWait::kNewPress), InputEnded);
-  EXPECT_NO_THROW(frontend.deliverKeys(queue, KeyWait::kUntilKey));  // "a" is there to be read
+  EXPECT_EQ(frontend.deliverKeys(queue, KeyWait::kNo), std::nullopt);
+  EXPECT_EQ(frontend.deliverKeys(queue, KeyWait::kNewPress), RunEnd::kInputEnded);
+  // "a" is there to be read.
+  EXPECT_EQ(frontend.deliverKeys(queue, KeyWait::kUntilKey), std::nullopt);
   queue.take();
-  EXPECT_NO_THROW(frontend.deliverKeys(queue, KeyWait::kNo));
+  EXPECT_EQ(frontend.deliverKeys(queue, KeyWait::kNo), std::nullopt);
   EXPECT_TRUE(queue.empty());
-  EXPECT_THROW(frontend.deliverKeys(queue, KeyWait::kUntilKey), InputEnded);
-  EXPECT_THROW(frontend.deliverKeys(queue, KeyWait::kNewPress), InputEnded);
+  EXPECT_EQ(frontend.deliverKeys(queue, KeyWait::kUntilKey), RunEnd::kInputEnded);
+  EXPECT_EQ(frontend.deliverKeys(queue, KeyWait::kNewPress), RunEnd::kInputEnded);
+}
+
+TEST(HeadlessFrontend, TheScriptCanEndAsAUserWhoClosesTheWindowAndGrowsAfterwards) {
+  HeadlessFrontend frontend;
+  frontend.endScriptWith(RunEnd::kCloseRequested);
+  KeyQueue queue;
+  EXPECT_EQ(frontend.deliverKeys(queue, KeyWait::kUntilKey), RunEnd::kCloseRequested);
+  frontend.typeText("x");
+  EXPECT_EQ(frontend.deliverKeys(queue, KeyWait::kUntilKey), std::nullopt);
+  EXPECT_EQ(taken(queue), keysOf("x"));
 }
 
 }  // namespace

@@ -5,17 +5,17 @@
 namespace strav {
 namespace {
 
-KeyText ch(int code) {
-  return characterKey(static_cast<std::uint8_t>(code));
+Key ch(int code) {
+  return Key::character(static_cast<std::uint8_t>(code));
 }
-KeyText ext(int scanCode) {
-  return extendedKey(static_cast<std::uint8_t>(scanCode));
+Key ext(int scanCode) {
+  return Key::extended(static_cast<std::uint8_t>(scanCode));
 }
 
 TEST(KeyScript, EachTokenIsItsKey) {
   struct Case {
     const char* script;
-    KeyText key;
+    Key key;
   };
   const Case cases[] = {
       {"<F1>", ext(59)},      {"<F2>", ext(60)},       {"<F7>", ext(65)},     {"<F10>", ext(68)},
@@ -30,13 +30,13 @@ TEST(KeyScript, EachTokenIsItsKey) {
       {" ", ch(32)},          {"\u00A7", ch(21)},      {"\u2591", ch(176)},   {"\t", ch(9)},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(parseKeyScript(c.script), std::vector<KeyText>{c.key}) << c.script;
+    EXPECT_EQ(parseKeyScript(c.script), std::vector<Key>{c.key}) << c.script;
 }
 
 TEST(KeyScript, MixedScriptKeepsTheOrderAndSkipsLineEnds) {
   EXPECT_EQ(parseKeyScript("l12.5<Enter>\r\n<Tab><lt>x>\n<F7>"),
-            (std::vector<KeyText>{ch('l'), ch('1'), ch('2'), ch('.'), ch('5'), ch(13), ch(9),
-                                  ch('<'), ch('x'), ch('>'), ext(65)}));
+            (std::vector<Key>{ch('l'), ch('1'), ch('2'), ch('.'), ch('5'), ch(13), ch(9), ch('<'),
+                              ch('x'), ch('>'), ext(65)}));
   EXPECT_TRUE(parseKeyScript("").empty());
   EXPECT_TRUE(parseKeyScript("\n").empty());
 }
@@ -62,8 +62,8 @@ TEST(KeyScript, BadScriptsSayWhereAndWhy) {
   };
   for (const Case& c : cases) {
     try {
-      parseKeyScript(c.script);
-      ADD_FAILURE() << "accepted: " << c.script;
+      const std::vector<Key> keys = parseKeyScript(c.script);
+      ADD_FAILURE() << "accepted: " << c.script << " as " << keys.size() << " keys";
     } catch (const KeyScriptError& e) {
       EXPECT_EQ(std::string(e.what()), c.message);
     }

@@ -25,7 +25,9 @@ TEST(FolderFaults, SettingsFileReplacedByAFolder) {
   // shown and the program goes on with the user's value.
   const e2e::RunResult run = folder.headless("e2.5<Enter><F7>");
   const std::string screen = folder.screen();
-  EXPECT_TRUE(endedSettled(run, screen));
+  // The keys then ran out with the user's value unsaved: the run says so and fails.
+  EXPECT_TRUE(endedSettled(run, screen, 1));
+  EXPECT_EQ(run.err, "strav: strav1.dat was not saved: " + promptLineText(screen) + "\n");
   EXPECT_TRUE(isSystemText(promptLineText(screen))) << screen;
   EXPECT_TRUE(shows(screen, {{5, 4, "   Er :      2.50 "}, {6, 4, "   h  :      1.60 mm  "}}));
   EXPECT_TRUE(fs::is_directory(folder.work() / "strav1.dat"));
@@ -63,8 +65,9 @@ TEST(FolderFaults, FolderThatCannotBeWrittenAtTheExit) {
   }
   const e2e::RunResult run = folder.headless("l5<Enter><F7>");
   const std::string screen = folder.screen();
-  EXPECT_TRUE(endedSettled(run, screen));
+  EXPECT_TRUE(endedSettled(run, screen, 1));
   EXPECT_EQ(promptLineText(screen), "Permission denied");
+  EXPECT_EQ(run.err, "strav: strav1.dat was not saved: Permission denied\n");
   EXPECT_TRUE(shows(screen, {{5, 4, "   Er :      2.20 "}, {11, 4, "   l  :      5.00 mm  "}}));
   EXPECT_EQ(StravFolder::readFile(folder.work() / "strav1.dat"),
             "2.2,.8,35,1.5,1.5,1,20,433,5,0,0,\"c\"\r\n");

@@ -15,8 +15,9 @@ std::string promptLineText(const std::string& screen) {
   return cells.substr(first, cells.find_last_not_of(' ') - first + 1);
 }
 
-::testing::AssertionResult endedSettled(const e2e::RunResult& run, const std::string& screen) {
-  if (run.status != 0)
+::testing::AssertionResult endedSettled(const e2e::RunResult& run, const std::string& screen,
+                                        int status) {
+  if (run.status != status)
     return ::testing::AssertionFailure() << "status " << run.status << ", stderr: " << run.err;
   if (e2e::cells(screen, 1, 35, 11) != " S T R A V ")
     return ::testing::AssertionFailure() << "not the main screen:\n" << screen;

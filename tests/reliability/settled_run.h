@@ -18,9 +18,10 @@ bool isSystemText(std::string_view text);
 /// The text on the prompt line (row 3, columns 26 to 47), without the blanks around it.
 std::string promptLineText(const std::string& screen);
 
-/// The run ended with status 0 on the main screen, results shown, and the prompt line is blank
-/// or shows a system message.
-::testing::AssertionResult endedSettled(const e2e::RunResult& run, const std::string& screen);
+/// The run ended with `status` (0 unless the keys ran out after a save that failed) on the main
+/// screen, results shown, and the prompt line is blank or shows a system message.
+::testing::AssertionResult endedSettled(const e2e::RunResult& run, const std::string& screen,
+                                        int status = 0);
 
 /// strav1.dat in `folder` is one settings line that reads back to a state written as the same
 /// line.

@@ -5,19 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/console/fake_frontend.h"
+#include "frontends/headless/headless_frontend.h"
+#include "tests/console/test_keys.h"
 #include "screen/help_texts.h"
 #include "screen/strip_picture.h"
 
 namespace strav {
 namespace {
 
-const KeyText kF1 = extendedKey(scan::kF1);
-const KeyText kF7 = extendedKey(scan::kF7);
-const KeyText kPageDown = extendedKey(scan::kPageDown);
-const KeyText kEscape = characterKey(code::kEscape);
-const KeyText kSpace = characterKey(code::kSpace);
-const KeyText kEnter = characterKey(code::kEnter);
+const Key kF1 = Key::extended(scan::kF1);
+const Key kF7 = Key::extended(scan::kF7);
+const Key kPageDown = Key::extended(scan::kPageDown);
+const Key kEscape = Key::character(code::kEscape);
+const Key kSpace = Key::character(code::kSpace);
+const Key kEnter = Key::character(code::kEnter);
 
 const std::string kPage1Heading = "    ****   Information of STRAV  program   ****";
 const std::string kPage2Heading =
@@ -26,14 +27,14 @@ const std::string kPage3Closing =
     "                                        (esc. out   spacebar back)";
 
 /// A front-end that also notes the background colour each time the program waits for a key.
-class WatchingFrontend : public FakeFrontend {
+class WatchingFrontend : public HeadlessFrontend {
  public:
-  using FakeFrontend::FakeFrontend;
-  void deliverKeys(KeyQueue& queue, KeyWait wait) override {
+  using HeadlessFrontend::HeadlessFrontend;
+  std::optional<RunEnd> deliverKeys(KeyQueue& queue, KeyWait wait) override {
     if (console != nullptr && wait == KeyWait::kNewPress) {
       backgroundWhileWaiting.push_back(console->page().palette[0]);
     }
-    FakeFrontend::deliverKeys(queue, wait);
+    return HeadlessFrontend::deliverKeys(queue, wait);
   }
   const Console* console = nullptr;
   std::vector<Rgb6> backgroundWhileWaiting;
@@ -59,19 +60,16 @@ class HelpScreenTest : public ::testing::Test {
     text.resize(kTextColumns, ' ');
     return text;
   }
-  void press(std::initializer_list<KeyText> keys) {
-    for (const KeyText& key : keys) frontend.type(key);
+  void press(std::initializer_list<Key> keys) {
+    for (const Key& key : keys) frontend.type(key);
   }
   /// Shows the help with the given keys typed; the keys used up without a leave key stop it
   /// with the page still on the screen. Returns whether the user left the pages.
-  bool runHelp(std::initializer_list<KeyText> keys) {
+  bool runHelp(std::initializer_list<Key> keys) {
     press(keys);
-    try {
-      showHelpPages(console);
-      return true;
-    } catch (const KeysUsedUp&) {
-      return false;
-    }
+    const std::optional<RunEnd> end = showHelpPages(console);
+    EXPECT_TRUE(!end || *end == RunEnd::kInputEnded);
+    return !end;
   }
 
   WatchingFrontend frontend;
@@ -83,8 +81,8 @@ TEST_F(HelpScreenTest, PagesShowTheirTextsFromRowTwo) {
   console.printText("left from the main screen");
   for (int page = 1; page <= kHelpPageCount; ++page) {
     SCOPED_TRACE(page);
-    std::vector<KeyText> turns(static_cast<std::size_t>(page - 1), kSpace);
-    for (const KeyText& key : turns) frontend.type(key);
+    std::vector<Key> turns(static_cast<std::size_t>(page - 1), kSpace);
+    for (const Key& key : turns) frontend.type(key);
     ASSERT_FALSE(runHelp({}));
     const auto texts = helpPageTexts(page);
     EXPECT_EQ(row(1), padded(""));
@@ -121,20 +119,20 @@ TEST_F(HelpScreenTest, PageTextsAreTheProgramsOwn) {
 TEST_F(HelpScreenTest, PagingKeysTurnLeaveOrAreIgnored) {
   struct Case {
     std::string name;
-    KeyText key;
+    Key key;
     enum { kLeaves, kTurns, kIgnored } effect;
   };
   const Case cases[] = {
       {"F7", kF7, Case::kLeaves},
       {"Esc", kEscape, Case::kLeaves},
-      {"letter A", characterKey('A'), Case::kLeaves},
+      {"letter A", Key::character('A'), Case::kLeaves},
       {"Page Down", kPageDown, Case::kTurns},
       {"space", kSpace, Case::kTurns},
-      {"letter Q", characterKey('Q'), Case::kTurns},
+      {"letter Q", Key::character('Q'), Case::kTurns},
       {"Enter", kEnter, Case::kIgnored},
       {"F1", kF1, Case::kIgnored},
-      {"letter a", characterKey('a'), Case::kIgnored},
-      {"extended key ending in a space", extendedKey(code::kSpace), Case::kIgnored},
+      {"letter a", Key::character('a'), Case::kIgnored},
+      {"extended key ending in a space", Key::extended(code::kSpace), Case::kIgnored},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,7 +154,7 @@ TEST_F(HelpScreenTest, PagingKeysTurnLeaveOrAreIgnored) {
 TEST_F(HelpScreenTest, LeavingFromAnyPageEndsTheHelp) {
   EXPECT_TRUE(runHelp({kSpace, kF1, kPageDown, kEscape}));
   EXPECT_TRUE(runHelp({kSpace, kF7}));
-  EXPECT_TRUE(runHelp({kSpace, kSpace, kSpace, kSpace, characterKey('A')}));
+  EXPECT_TRUE(runHelp({kSpace, kSpace, kSpace, kSpace, Key::character('A')}));
 }
 
 TEST_F(HelpScreenTest, LeavingAfterAPictureClearsOnlyThePictureField) {
@@ -202,7 +200,7 @@ TEST_F(HelpScreenTest, BlankingIsBlackUntilAKeyThatStaysQueued) {
   console.printText("some text");
   drawStripPicture(console, 1, 3, 8, 10);
   press({kF7});
-  blankScreen(console);
+  EXPECT_EQ(blankScreen(console), std::nullopt);
 
   ASSERT_EQ(frontend.backgroundWhileWaiting.size(), 1u);
   EXPECT_EQ(frontend.backgroundWhileWaiting[0], (Rgb6{0, 0, 0}));

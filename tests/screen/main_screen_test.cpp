@@ -5,7 +5,8 @@
 #include <string>
 
 #include "screen/screen_map.h"
-#include "tests/console/fake_frontend.h"
+#include "frontends/headless/headless_frontend.h"
+#include "tests/console/test_keys.h"
 #include "tests/console/page_text.h"
 
 namespace strav {
@@ -22,7 +23,7 @@ class MainScreenTest : public ::testing::Test {
 
   const Page& page() const { return console.page(); }
 
-  FakeFrontend frontend;
+  HeadlessFrontend frontend;
   Console console;
   StubState state;
 };

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "base/fault.h"
-#include "tests/console/fake_frontend.h"
+#include "frontends/headless/headless_frontend.h"
+#include "tests/console/test_keys.h"
 
 namespace strav {
 namespace {
@@ -75,7 +76,7 @@ class StripPictureTest : public ::testing::Test {
     }
   }
 
-  FakeFrontend frontend;
+  HeadlessFrontend frontend;
   Console console{frontend};
 };
 

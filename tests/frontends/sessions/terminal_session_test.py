@@ -31,7 +31,8 @@ class Pane:
 
     panes = 0
 
-    def __init__(self, folder, strav, columns=80, rows=30, locale="C.UTF-8"):
+    def __init__(self, folder, strav, columns=80, rows=30, locale="C.UTF-8", how="--terminal",
+                 env=""):
         # A server of its own for every pane: a server being killed may still be found by name.
         Pane.panes += 1
         self.server = "strav-session-%d-%d" % (os.getpid(), Pane.panes)
@@ -41,8 +42,8 @@ class Pane:
         # The shell notes the status (a busy tmux may be slow to see its child end), then keeps
         # the terminal open, to read its modes.
         self.status_path = os.path.join(folder, "status.txt")
-        command = ("env -u LC_ALL -u LC_CTYPE TERM=tmux-direct LANG=%s %s --terminal "
-                   "2>error.txt; echo $? >status.txt; exec sleep 300" % (locale, strav))
+        command = ("env -u LC_ALL -u LC_CTYPE %s TERM=tmux-direct LANG=%s %s %s "
+                   "2>error.txt; echo $? >status.txt; exec sleep 300" % (env, locale, strav, how))
         self.tmux("-f", config, "new-session", "-d", "-s", "s", "-x", str(columns), "-y",
                   str(rows), "-c", folder, command)
 
@@ -276,6 +277,47 @@ def signalled(strav, references, signal_number):
             pane.close()
 
 
+def signalled_unsaved(strav, references, signal_number):
+    """SIGTERM and SIGHUP with a settings file that cannot be written (a folder stands in its
+    place): the run ends all the same, with status 1 and the reason on standard error."""
+    with tempfile.TemporaryDirectory() as folder:
+        os.mkdir(os.path.join(folder, "strav1.dat"))
+        pane = Pane(folder, strav)
+        try:
+            dump = references.start_page[1]
+            assert tools.wait_until(lambda: not text_differences(pane.text(), dump),
+                                    SETTLE_SECONDS), "the start screen differs from headless"
+            os.kill(pane.program_pid(), signal_number)
+            status = pane.exit_status()
+            error = read_file(os.path.join(folder, "error.txt"))
+            assert status == 1, "signal %d, nothing saved: status %d" % (signal_number, status)
+            assert error == b"strav: strav1.dat was not saved: Path/File access error\n", \
+                "signal %d, nothing saved: %r" % (signal_number, error)
+        finally:
+            pane.close()
+
+
+def quiet_fallback(strav, references):
+    """With a DISPLAY that no server answers, the program falls back to the terminal and nothing
+    of the window's library reaches standard error."""
+    taken = set(os.listdir("/tmp/.X11-unix")) if os.path.isdir("/tmp/.X11-unix") else set()
+    number = next(n for n in range(90, 1000) if "X%d" % n not in taken and
+                  not os.path.exists("/tmp/.X%d-lock" % n))
+    with tempfile.TemporaryDirectory() as folder:
+        pane = Pane(folder, strav, how="",
+                    env="-u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=:%d" % number)
+        try:
+            dump = references.start_page[1]
+            assert tools.wait_until(lambda: not text_differences(pane.text(), dump),
+                                    SETTLE_SECONDS), "no fall back to the terminal"
+            pane.type(tools.EXIT)
+            assert pane.exit_status() == 0
+            error = read_file(os.path.join(folder, "error.txt"))
+            assert error == b"", "the fall back printed %r" % error
+        finally:
+            pane.close()
+
+
 def too_small(strav, references):
     """A pane smaller than 80x30 gets a notice; enlarged, it shows the screen."""
     with tempfile.TemporaryDirectory() as folder:
@@ -306,11 +348,16 @@ def main():
     session(strav, references)
     for signal_number in (signal.SIGTERM, signal.SIGHUP, signal.SIGSEGV):
         signalled(strav, references, signal_number)
+    for signal_number in (signal.SIGTERM, signal.SIGHUP):
+        signalled_unsaved(strav, references, signal_number)
     too_small(strav, references)
+    quiet_fallback(strav, references)
     taper_pictures(strav, references)
     print("terminal session: every step matched the headless screen; settings saved alike, "
-          "after F7, SIGTERM and SIGHUP; the terminal given back after a crash; a small pane "
-          "gets a notice; a taper's picture widens, in Braille and in ASCII under LANG=C")
+          "after F7, SIGTERM and SIGHUP; a signal that cannot save ends with status 1 and the "
+          "reason; the terminal given back after a crash; a small pane gets a notice; a display "
+          "that does not answer falls back to the terminal quietly; a taper's picture widens, in "
+          "Braille and in ASCII under LANG=C")
     return 0
 
 

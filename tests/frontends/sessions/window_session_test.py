@@ -6,7 +6,10 @@ the settings file must be the one the headless run saves.
     window_session_test.py STRAV        (starts Xvfb itself; exit 77 when a tool is missing)
 """
 
+import ctypes
 import os
+import pwd
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -120,6 +123,129 @@ def terminated(strav, references):
                 program.wait()
 
 
+def close_window(window):
+    """Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW); the
+    virtual display has no window manager, and xdotool can only destroy or kill a window."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(Event)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    assert display, "cannot open the display"
+    event = Event()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = int(window)
+    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
+def as_ordinary_user(env):
+    """The command prefix and environment that run a program as a user who is not root (root
+    writes into any folder), or None when that cannot be arranged."""
+    if os.geteuid() != 0:
+        return [], env
+    if shutil.which("setpriv") is None:
+        return None
+    try:
+        nobody = pwd.getpwnam("nobody")
+    except KeyError:
+        return None
+    env = dict(env)
+    # The display's cookie, readable by that user.
+    cookie = env.get("XAUTHORITY")
+    if cookie:
+        copy = tempfile.NamedTemporaryFile(prefix="strav-xauth-", delete=False)
+        with open(cookie, "rb") as f:
+            copy.write(f.read())
+        copy.close()
+        os.chmod(copy.name, 0o644)
+        env["XAUTHORITY"] = copy.name
+    env["HOME"] = "/"
+    prefix = ["setpriv", "--reuid=%d" % nobody.pw_uid, "--regid=%d" % nobody.pw_gid,
+              "--clear-groups", "--"]
+    return prefix, env
+
+
+def refused_close(strav, references):
+    """In a folder that cannot be written, closing the window keeps it open with the reason at
+    (3,26), as F7 shows it; a second close while the reason stands ends the run without saving,
+    status 1 and the reason on standard error. Returns False when no user who is not root could be
+    found to run it."""
+    user = as_ordinary_user(os.environ)
+    if user is None:
+        return False
+    prefix, env = user
+    with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as out:
+        os.chmod(folder, 0o555)
+        os.chmod(out, 0o777)
+        probe = subprocess.run(prefix + ["sh", "-c", "echo > probe"], cwd=folder, env=env,
+                               capture_output=True, timeout=60)
+        if probe.returncode == 0:
+            return False  # this user writes into a read-only folder
+        reason = b"strav: strav1.dat was not saved: Permission denied\n"
+        # The headless run of the same keys ending in F7 shows the reason and, as its keys then
+        # run out with the edit unsaved, fails the same way.
+        png = os.path.join(out, "page.png")
+        headless = subprocess.run(prefix + [strav, "--headless", "--keys", "l33<Enter><F7>",
+                                            "--png", png], cwd=folder, env=env,
+                                  capture_output=True, timeout=60)
+        assert headless.returncode == 1 and headless.stderr == reason, \
+            "headless F7 in a read-only folder: status %d, %r" % (headless.returncode,
+                                                                  headless.stderr)
+        refused = read_file(png)
+        with tempfile.TemporaryDirectory() as scratch:
+            edited = tools.run_headless(strav, "l33<Enter>", scratch)[0]
+        program = subprocess.Popen(prefix + [strav, "--window"], cwd=folder, env=env,
+                                   stderr=subprocess.PIPE)
+        try:
+            window = find_window()
+            # Keys typed before the window shows its page may be lost.
+            assert tools.wait_until(
+                lambda: differences(screenshot(window), references.start_page[0]) == 0,
+                SETTLE_SECONDS), "the start screen differs from headless"
+            for key in ["l", "3", "3", "<Enter>"]:
+                type_key(key)
+            assert tools.wait_until(lambda: differences(screenshot(window), edited) == 0,
+                                    SETTLE_SECONDS), "the edit differs from headless"
+            close_window(window)
+            assert tools.wait_until(lambda: differences(screenshot(window), refused) == 0,
+                                    SETTLE_SECONDS), \
+                "after the close the window does not show the reason as F7 does"
+            assert program.poll() is None, "the window closed although nothing was saved"
+            close_window(window)
+            status = program.wait(timeout=60)
+            error = program.stderr.read()
+            assert status == 1, "the second close: status %d" % status
+            assert error.endswith(reason), "the second close said %r" % error
+            assert os.listdir(folder) == [], "the folder changed: %s" % os.listdir(folder)
+        finally:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+            if env.get("XAUTHORITY") != os.environ.get("XAUTHORITY"):
+                os.unlink(env["XAUTHORITY"])
+    return True
+
+
 def window_size(window):
     shape = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], check=True,
                            capture_output=True, text=True, timeout=60).stdout
@@ -204,8 +330,11 @@ def main():
         references = tools.References(sys.argv[2])
         session(sys.argv[2], references)
         terminated(sys.argv[2], references)
+        refused = refused_close(sys.argv[2], references)
         print("window session: every step matched the headless page, also shrunk and in full "
-              "screen; settings saved alike, after F7 and after SIGTERM")
+              "screen; settings saved alike, after F7 and after SIGTERM; " +
+              ("a close that cannot save is refused once, then ends with status 1" if refused
+               else "the close in a read-only folder skipped (no user who is not root)"))
         return 0
     if len(sys.argv) != 2:
         print(__doc__)

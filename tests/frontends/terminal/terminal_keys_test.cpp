@@ -10,41 +10,41 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = TerminalKeyDecoder::Clock;
 
-std::string shown(const std::optional<KeyText>& key) {
+std::string shown(const std::optional<Key>& key) {
   if (!key) return "none";
   std::string text;
-  for (char c : *key) text += std::to_string(static_cast<unsigned char>(c)) + " ";
+  for (char c : key->text()) text += std::to_string(static_cast<unsigned char>(c)) + " ";
   return text;
 }
 
 TEST(TerminalKeys, NamedKeysGiveTheirKeyTexts) {
   struct Case {
     const char* name;
-    std::optional<KeyText> expected;
+    std::optional<Key> expected;
   };
   const Case cases[] = {
-      {"KEY_F(1)", extendedKey(59)},
-      {"KEY_F(2)", extendedKey(60)},
-      {"KEY_F(7)", extendedKey(65)},
-      {"KEY_F(10)", extendedKey(68)},
-      {"KEY_F(11)", extendedKey(133)},
-      {"KEY_F(12)", extendedKey(134)},
-      {"KEY_F(13)", extendedKey(84)},
-      {"KEY_UP", extendedKey(72)},
-      {"KEY_DOWN", extendedKey(80)},
-      {"KEY_LEFT", extendedKey(75)},
-      {"KEY_RIGHT", extendedKey(77)},
-      {"KEY_HOME", extendedKey(71)},
-      {"KEY_END", extendedKey(79)},
-      {"KEY_PPAGE", extendedKey(73)},
-      {"KEY_NPAGE", extendedKey(81)},
-      {"KEY_IC", extendedKey(82)},
-      {"KEY_DC", extendedKey(83)},
-      {"kLFT5", extendedKey(115)},
-      {"kRIT5", extendedKey(116)},
-      {"kEND5", extendedKey(117)},
-      {"KEY_BACKSPACE", characterKey(8)},
-      {"KEY_ENTER", characterKey(13)},
+      {"KEY_F(1)", Key::extended(59)},
+      {"KEY_F(2)", Key::extended(60)},
+      {"KEY_F(7)", Key::extended(65)},
+      {"KEY_F(10)", Key::extended(68)},
+      {"KEY_F(11)", Key::extended(133)},
+      {"KEY_F(12)", Key::extended(134)},
+      {"KEY_F(13)", Key::extended(84)},
+      {"KEY_UP", Key::extended(72)},
+      {"KEY_DOWN", Key::extended(80)},
+      {"KEY_LEFT", Key::extended(75)},
+      {"KEY_RIGHT", Key::extended(77)},
+      {"KEY_HOME", Key::extended(71)},
+      {"KEY_END", Key::extended(79)},
+      {"KEY_PPAGE", Key::extended(73)},
+      {"KEY_NPAGE", Key::extended(81)},
+      {"KEY_IC", Key::extended(82)},
+      {"KEY_DC", Key::extended(83)},
+      {"kLFT5", Key::extended(115)},
+      {"kRIT5", Key::extended(116)},
+      {"kEND5", Key::extended(117)},
+      {"KEY_BACKSPACE", Key::character(8)},
+      {"KEY_ENTER", Key::character(13)},
       {"KEY_MOUSE", std::nullopt},
       {"KEY_F(99)", std::nullopt},
       {"KEY_F(x)", std::nullopt},
@@ -57,13 +57,13 @@ TEST(TerminalKeys, NamedKeysGiveTheirKeyTexts) {
 TEST(TerminalKeys, CharactersGiveCodePage437Codes) {
   struct Case {
     char32_t character;
-    std::optional<KeyText> expected;
+    std::optional<Key> expected;
   };
   const Case cases[] = {
-      {U'\r', characterKey(13)},     {U'\t', characterKey(9)},       {127, characterKey(8)},
-      {8, characterKey(8)},          {21, characterKey(21)},         {3, characterKey(3)},
-      {0, extendedKey(3)},           {U'a', characterKey('a')},      {U' ', characterKey(32)},
-      {U'\u00A7', characterKey(21)}, {U'\u00E9', characterKey(130)}, {U'\u2591', characterKey(176)},
+      {U'\r', Key::character(13)},     {U'\t', Key::character(9)},       {127, Key::character(8)},
+      {8, Key::character(8)},          {21, Key::character(21)},         {3, Key::character(3)},
+      {0, Key::extended(3)},           {U'a', Key::character('a')},      {U' ', Key::character(32)},
+      {U'\u00A7', Key::character(21)}, {U'\u00E9', Key::character(130)}, {U'\u2591', Key::character(176)},
       {U'\u20AC', std::nullopt},
   };
   for (const Case& c : cases) {
@@ -74,32 +74,32 @@ TEST(TerminalKeys, CharactersGiveCodePage437Codes) {
 
 class Decoder : public ::testing::Test {
  protected:
-  std::vector<KeyText> character(char32_t c, Clock::duration at) {
-    std::vector<KeyText> out;
+  std::vector<Key> character(char32_t c, Clock::duration at) {
+    std::vector<Key> out;
     decoder_.character(c, start_ + at, out);
     return out;
   }
-  std::vector<KeyText> named(const char* name, Clock::duration at) {
-    std::vector<KeyText> out;
+  std::vector<Key> named(const char* name, Clock::duration at) {
+    std::vector<Key> out;
     decoder_.namedKey(name, start_ + at, out);
     return out;
   }
-  std::vector<KeyText> quiet(Clock::duration at) {
-    std::vector<KeyText> out;
+  std::vector<Key> quiet(Clock::duration at) {
+    std::vector<Key> out;
     decoder_.quiet(start_ + at, out);
     return out;
   }
-  using Keys = std::vector<KeyText>;
+  using Keys = std::vector<Key>;
   const Clock::time_point start_ = Clock::now();
   TerminalKeyDecoder decoder_;
 };
 
 TEST_F(Decoder, EscFollowedAtOnceByALetterIsAltLetter) {
   EXPECT_EQ(character(27, 0ms), Keys{});
-  EXPECT_EQ(character(U'y', 2ms), Keys{extendedKey(21)});
+  EXPECT_EQ(character(U'y', 2ms), Keys{Key::extended(21)});
   EXPECT_FALSE(decoder_.holdTimeLeft(start_ + 3ms));
   EXPECT_EQ(character(27, 10ms), Keys{});
-  EXPECT_EQ(character(U'1', 12ms), Keys{extendedKey(120)});
+  EXPECT_EQ(character(U'1', 12ms), Keys{Key::extended(120)});
 }
 
 TEST_F(Decoder, EscAloneIsEscOnceTheAltWindowHasPassed) {
@@ -107,30 +107,30 @@ TEST_F(Decoder, EscAloneIsEscOnceTheAltWindowHasPassed) {
   EXPECT_EQ(quiet(10ms), Keys{});
   ASSERT_TRUE(decoder_.holdTimeLeft(start_ + 10ms));
   EXPECT_EQ(*decoder_.holdTimeLeft(start_ + 10ms), TerminalKeyDecoder::kAltWindow - 10ms);
-  EXPECT_EQ(quiet(TerminalKeyDecoder::kAltWindow), Keys{characterKey(27)});
+  EXPECT_EQ(quiet(TerminalKeyDecoder::kAltWindow), Keys{Key::character(27)});
   EXPECT_FALSE(decoder_.holdTimeLeft(start_ + 40ms));
 }
 
 TEST_F(Decoder, WhatFollowsEscLateOrIsNoLetterKeepsBothKeys) {
   EXPECT_EQ(character(27, 0ms), Keys{});
-  EXPECT_EQ(character(U'y', 100ms), (Keys{characterKey(27), characterKey('y')}));
+  EXPECT_EQ(character(U'y', 100ms), (Keys{Key::character(27), Key::character('y')}));
   EXPECT_EQ(character(27, 200ms), Keys{});
-  EXPECT_EQ(character(U'\r', 201ms), (Keys{characterKey(27), characterKey(13)}));
+  EXPECT_EQ(character(U'\r', 201ms), (Keys{Key::character(27), Key::character(13)}));
   EXPECT_EQ(character(27, 300ms), Keys{});
-  EXPECT_EQ(named("KEY_LEFT", 301ms), (Keys{characterKey(27), extendedKey(75)}));
+  EXPECT_EQ(named("KEY_LEFT", 301ms), (Keys{Key::character(27), Key::extended(75)}));
   EXPECT_EQ(character(27, 400ms), Keys{});
-  EXPECT_EQ(character(27, 401ms), Keys{characterKey(27)});  // the second Esc waits its turn
-  EXPECT_EQ(quiet(500ms), Keys{characterKey(27)});
+  EXPECT_EQ(character(27, 401ms), Keys{Key::character(27)});  // the second Esc waits its turn
+  EXPECT_EQ(quiet(500ms), Keys{Key::character(27)});
 }
 
 TEST_F(Decoder, SequencesOfKeysCursesDidNotKnowAreDroppedWhole) {
   // Ctrl+Shift+Left of a terminal whose description lacks it: Esc [ 1 ; 6 D.
   for (char32_t c : {U'\x1b', U'[', U'1', U';', U'6'}) EXPECT_EQ(character(c, 1ms), Keys{});
   EXPECT_EQ(character(U'D', 1ms), Keys{});
-  EXPECT_EQ(character(U'D', 2ms), Keys{characterKey('D')});
+  EXPECT_EQ(character(U'D', 2ms), Keys{Key::character('D')});
   // A "[" typed well after an Esc is Esc and "[".
   EXPECT_EQ(character(27, 100ms), Keys{});
-  EXPECT_EQ(character(U'[', 200ms), (Keys{characterKey(27), characterKey('[')}));
+  EXPECT_EQ(character(U'[', 200ms), (Keys{Key::character(27), Key::character('[')}));
 }
 
 TEST_F(Decoder, NormalModeSequencesCursesDidNotMatchAreTheirKeys) {
@@ -139,18 +139,18 @@ TEST_F(Decoder, NormalModeSequencesCursesDidNotMatchAreTheirKeys) {
     std::string_view afterEscape;
     Keys keys;
   } cases[] = {
-      {"[C", {extendedKey(scan::kRight)}},
-      {"[A", {extendedKey(scan::kUp)}},
-      {"[1D", {extendedKey(scan::kLeft)}},
-      {"[H", {extendedKey(scan::kHome)}},
-      {"[1;5D", {extendedKey(scan::kCtrlLeft)}},
-      {"[1;3A", {extendedKey(152)}},
-      {"[1;1B", {extendedKey(scan::kDown)}},
-      {"[3~", {extendedKey(scan::kDelete)}},
-      {"[5;5~", {extendedKey(132)}},
-      {"[1~", {extendedKey(scan::kHome)}},
-      {"[18~", {extendedKey(scan::kF7)}},
-      {"[24~", {extendedKey(scan::kF12)}},
+      {"[C", {Key::extended(scan::kRight)}},
+      {"[A", {Key::extended(scan::kUp)}},
+      {"[1D", {Key::extended(scan::kLeft)}},
+      {"[H", {Key::extended(scan::kHome)}},
+      {"[1;5D", {Key::extended(scan::kCtrlLeft)}},
+      {"[1;3A", {Key::extended(152)}},
+      {"[1;1B", {Key::extended(scan::kDown)}},
+      {"[3~", {Key::extended(scan::kDelete)}},
+      {"[5;5~", {Key::extended(132)}},
+      {"[1~", {Key::extended(scan::kHome)}},
+      {"[18~", {Key::extended(scan::kF7)}},
+      {"[24~", {Key::extended(scan::kF12)}},
       {"[1;6D", {}},  // Ctrl+Shift+Left: no such key here
       {"[15;2~", {}},
       {"[2C", {}},
@@ -168,7 +168,7 @@ TEST_F(Decoder, NormalModeSequencesCursesDidNotMatchAreTheirKeys) {
       keys.insert(keys.end(), more.begin(), more.end());
     }
     EXPECT_EQ(keys, c.keys) << c.afterEscape;
-    EXPECT_EQ(character(U'x', at + 2ms), Keys{characterKey('x')}) << c.afterEscape;
+    EXPECT_EQ(character(U'x', at + 2ms), Keys{Key::character('x')}) << c.afterEscape;
     at += 100ms;
   }
 }
@@ -178,11 +178,11 @@ TEST_F(Decoder, EscOAndACharacterAtOnceIsAKeypadKeyEscOAloneIsAltO) {
     char32_t last;
     Keys keys;
   } cases[] = {
-      {U'M', {characterKey(13)}},  // keypad Enter under tmux and screen
-      {U'p', {characterKey('0')}},      {U'u', {characterKey('5')}},
-      {U'y', {characterKey('9')}},      {U'k', {characterKey('+')}},
-      {U'n', {characterKey('.')}},      {U'A', {extendedKey(scan::kUp)}},
-      {U'P', {extendedKey(scan::kF1)}}, {U'z', {}},  // dropped
+      {U'M', {Key::character(13)}},  // keypad Enter under tmux and screen
+      {U'p', {Key::character('0')}},      {U'u', {Key::character('5')}},
+      {U'y', {Key::character('9')}},      {U'k', {Key::character('+')}},
+      {U'n', {Key::character('.')}},      {U'A', {Key::extended(scan::kUp)}},
+      {U'P', {Key::extended(scan::kF1)}}, {U'z', {}},  // dropped
   };
   auto at = 0ms;
   for (const auto& c : cases) {
@@ -193,11 +193,11 @@ TEST_F(Decoder, EscOAndACharacterAtOnceIsAKeypadKeyEscOAloneIsAltO) {
   }
   EXPECT_EQ(character(27, at), Keys{});
   EXPECT_EQ(character(U'O', at + 1ms), Keys{});
-  EXPECT_EQ(quiet(at + 40ms), Keys{extendedKey(scan::altLetter('o'))});
+  EXPECT_EQ(quiet(at + 40ms), Keys{Key::extended(scan::altLetter('o'))});
   EXPECT_EQ(character(27, at + 100ms), Keys{});
   EXPECT_EQ(character(U'O', at + 101ms), Keys{});
   EXPECT_EQ(character(U'x', at + 200ms),
-            (Keys{extendedKey(scan::altLetter('o')), characterKey('x')}));
+            (Keys{Key::extended(scan::altLetter('o')), Key::character('x')}));
 }
 
 }  // namespace

@@ -89,10 +89,10 @@ TEST_F(OffscreenWindow, KeyPressesAndTypedTextReachTheQueueInOrder) {
   pushKey(SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN);  // a key no keymap has, typing the section sign
   pushText("\u00A7");
   pushKey(SDL_SCANCODE_F11, SDLK_F11);  // full screen: not the program's
-  window_->deliverKeys(keys_, KeyWait::kNo);
-  const KeyText expected[] = {extendedKey(59), characterKey('a'), characterKey(21), extendedKey(21),
-                              characterKey(21)};
-  for (const KeyText& key : expected) EXPECT_EQ(keys_.take(), key);
+  EXPECT_EQ(window_->deliverKeys(keys_, KeyWait::kNo), std::nullopt);
+  const Key expected[] = {Key::extended(59), Key::character('a'), Key::character(21),
+                          Key::extended(21), Key::character(21)};
+  for (const Key& key : expected) EXPECT_EQ(keys_.take(), key);
   EXPECT_TRUE(keys_.empty());
 }
 
@@ -104,10 +104,10 @@ TEST_F(OffscreenWindow, F11TogglesFullScreenAndIsNoKeyOfTheProgram) {
   window_->present(page_);
   ASSERT_FALSE(fullScreen());
   pushKey(SDL_SCANCODE_F11, SDLK_F11);
-  window_->deliverKeys(keys_, KeyWait::kNo);
+  EXPECT_EQ(window_->deliverKeys(keys_, KeyWait::kNo), std::nullopt);
   EXPECT_TRUE(fullScreen());
   pushKey(SDL_SCANCODE_F11, SDLK_F11);
-  window_->deliverKeys(keys_, KeyWait::kNo);
+  EXPECT_EQ(window_->deliverKeys(keys_, KeyWait::kNo), std::nullopt);
   EXPECT_FALSE(fullScreen());
   EXPECT_TRUE(keys_.empty());
 }
@@ -116,12 +116,25 @@ TEST_F(OffscreenWindow, ClosingTheWindowAsksForTheExit) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   push(quit);
-  EXPECT_THROW(window_->deliverKeys(keys_, KeyWait::kUntilKey), ExitRequested);
+  EXPECT_EQ(window_->deliverKeys(keys_, KeyWait::kUntilKey), RunEnd::kCloseRequested);
+}
+
+TEST_F(OffscreenWindow, OneCloseOfTheLastWindowIsOneRequestThoughSdlAlsoQuits) {
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = SDL_GetWindowID(window_->sdlWindow());
+  push(close);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  EXPECT_EQ(window_->deliverKeys(keys_, KeyWait::kNo), RunEnd::kCloseRequested);
+  EXPECT_EQ(window_->deliverKeys(keys_, KeyWait::kNo), std::nullopt);
 }
 
 TEST_F(OffscreenWindow, WaitingWithNoKeyReturnsEmptyHanded) {
-  window_->deliverKeys(keys_, KeyWait::kUntilKey);
-  window_->deliverKeys(keys_, KeyWait::kNewPress);
+  EXPECT_EQ(window_->deliverKeys(keys_, KeyWait::kUntilKey), std::nullopt);
+  EXPECT_EQ(window_->deliverKeys(keys_, KeyWait::kNewPress), std::nullopt);
   EXPECT_TRUE(keys_.empty());
 }
 

@@ -1,24 +1,12 @@
 #pragma once
-// Key texts: what one poll of the keyboard gives. Empty (no key), one character (an ordinary key,
-// as its code page 437 code or control code), or character 0 followed by the PC scan code of an
-// extended key.
+// The keys the console delivers (base/key.h) and the codes the system reacts to: the PC scan codes
+// of the extended keys and the character codes of the ordinary keys that type no letter.
 
 #include <cstdint>
-#include <string>
+
+#include "base/key.h"
 
 namespace strav {
-
-using KeyText = std::string;
-
-inline KeyText characterKey(std::uint8_t code) { return KeyText(1, static_cast<char>(code)); }
-inline KeyText extendedKey(std::uint8_t scanCode) {
-  return KeyText{'\0', static_cast<char>(scanCode)};
-}
-inline bool isExtendedKey(const KeyText& key) { return key.size() == 2 && key[0] == '\0'; }
-/// The last character of a key text as a code 0..255 (-1 for the empty text).
-inline int lastCode(const KeyText& key) {
-  return key.empty() ? -1 : static_cast<std::uint8_t>(key.back());
-}
 
 /// Scan codes of the extended keys.
 namespace scan {
