@@ -23,16 +23,16 @@ enum class PcKey {
 
 /// The key of a named key; with Ctrl held the cursor keys that have codes of their own
 /// (Ctrl+Left, Ctrl+Right, Ctrl+End, Ctrl+Home, Ctrl+PgUp, Ctrl+PgDn) give those.
-Key pcKey(PcKey key, bool ctrl);
+[[nodiscard]] Key pcKey(PcKey key, bool ctrl);
 
 /// Ctrl with a letter (either case): its control code, Ctrl+A = 1 to Ctrl+Z = 26.
-std::optional<Key> ctrlLetterKey(char32_t letter);
+[[nodiscard]] std::optional<Key> ctrlLetterKey(char32_t letter);
 
 /// Alt with a letter (either case) or a digit of the top row: the extended key of the PC.
-std::optional<Key> altKey(char32_t character);
+[[nodiscard]] std::optional<Key> altKey(char32_t character);
 
 /// The characters of a typed text (UTF-8) as ordinary keys, each its code page 437 code; characters
 /// the code page lacks and malformed sequences are dropped.
-std::vector<Key> typedTextKeys(std::string_view utf8);
+[[nodiscard]] std::vector<Key> typedTextKeys(std::string_view utf8);
 
 }  // namespace strav

@@ -20,13 +20,13 @@ struct KeyEvent {
 };
 
 struct KeyDecision {
-  std::vector<Key> keys;     ///< for the program, in order (none: the event is not ours)
+  std::vector<Key> keys;         ///< for the program, in order (none: the event is not ours)
   bool keepFromBrowser = false;  ///< the page stops the browser's own use of the key
 };
 
 /// The keys of a keydown event and whether the browser must not act on it. F11 stays the
 /// browser's (full screen), as it stays the window's; the function keys other than F1, F2 and F7
 /// and Ctrl with a letter other than U and C reach the program but keep their browser use.
-KeyDecision keysOfKeyEvent(const KeyEvent& event);
+[[nodiscard]] KeyDecision keysOfKeyEvent(const KeyEvent& event);
 
 }  // namespace strav::web
