@@ -14,7 +14,10 @@ target_link_options(strav PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMOR
 set(site ${PROJECT_BINARY_DIR}/site)
 strav_executable(strav_page SOURCES web/page_main.cpp LIBS control frontend_web)
 set_target_properties(strav_page PROPERTIES OUTPUT_NAME strav RUNTIME_OUTPUT_DIRECTORY ${site})
-target_link_options(strav_page PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sALLOW_MEMORY_GROWTH=1
+# Room to spare for the frames a wait saves (a prompt inside a command inside the loop); Asyncify's
+# default is 4 KiB.
+target_link_options(strav_page PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1
   -lidbfs.js "-sEXPORTED_FUNCTIONS=['_main','_strav_web_key','_strav_web_key_name','_strav_web_restart']"
   "-sEXPORTED_RUNTIME_METHODS=['stringToUTF8','FS']")
 # The page's own files (the canvas's page, its keys and buttons) beside the program.
