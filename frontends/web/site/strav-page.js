@@ -40,7 +40,8 @@ var Module = (function () {
     if (!running) return;
     const modifiers = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) |
                       (event.getModifierState('AltGraph') ? 4 : 0) | (event.metaKey ? 8 : 0);
-    // Direct calls: the program is inside its wait, where ccall would wait for it to end.
+    // Direct calls: the program is inside its wait, and ccall would take that wait for its own
+    // (it returns a promise of the wait's end instead of the answer).
     module.stringToUTF8(event.key, module._strav_web_key_name(), 64);
     const taken = module._strav_web_key(modifiers);
     if (taken & 1) event.preventDefault();
