@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Which mathematical functions give other doubles in the web build: libm_functions.c built with
 the system's compiler (glibc) and with Emscripten (musl), run on the same arguments; prints, for
-each function, how many of its 1000000 results differ. Run by hand:
+each function, how many of its 1000000 results differ and by how much. Run by hand:
 
     tests/web/libm_functions.py         (needs cc, emcc and node; scripts/web.sh installs them)
 """
@@ -33,8 +33,11 @@ def main():
         print("the two builds gave different numbers of lines")
         return 1
     for k, name in enumerate(NAMES):
-        differing = sum(1 for a, b in zip(native_rows, web_rows) if a[k] != b[k])
-        print(f"{name}: {differing} of {len(native_rows)} results differ")
+        # Results of one sign whose bit patterns are n apart lie n units in the last place apart.
+        apart = [abs(int(a[k], 16) - int(b[k], 16)) for a, b in zip(native_rows, web_rows)
+                 if a[k] != b[k]]
+        print(f"{name}: {len(apart)} of {len(native_rows)} results differ"
+              + (f", by at most {max(apart)} ulp" if apart else ""))
     return 0
 
 
