@@ -155,6 +155,7 @@ async function runChecks(browser, url) {
     '<C-u>a',
     '<Tab><Right><Up><Left><Tab>',
     'ol7<Enter>1<Enter>',
+    'l12.5<C-Left>9<C-End>7<Enter>',
   ];
   const firstScreens = [];
   for (const script of scripts) {
@@ -205,6 +206,19 @@ async function runChecks(browser, url) {
     const after = await shown.evaluate(() => window.stravPresents);
     if (after !== before) fail(`idle, the canvas was drawn ${after - before} more times`);
     else console.log('ok: idle, the canvas is not drawn again');
+    await context.close();
+  }
+
+  // Typed quickly, one key after another without waiting for the screen, the keys all arrive in
+  // order.
+  {
+    const keys = 'e5<Enter>oc2.2<Enter>l17.5<Enter><Right><Up><Right>';
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, url);
+    await typeKeys(page, keys, false);
+    await new Promise(resolve => setTimeout(resolve, 500));
+    await settled(page);
+    comparePixels(`keys "${keys}" typed quickly`, await canvasPixels(page), nativePage(keys));
     await context.close();
   }
 

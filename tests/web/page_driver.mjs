@@ -44,6 +44,7 @@ function keyActions(script) {
     at = close + 1;
     if (name === 'lt') actions.push({ text: '<' });
     else if (name.startsWith('c-') && name.length === 3) actions.push({ ctrl: name[2] });
+    else if (name.startsWith('c-') && kKeyNames[name.slice(2)]) actions.push({ ctrl: kKeyNames[name.slice(2)] });
     else if (kKeyNames[name]) actions.push({ key: kKeyNames[name] });
     else throw new Error('no such key in the test: ' + name);
   }
@@ -54,9 +55,11 @@ export async function settled(page) {
   await page.waitForFunction(() => window.stravIdle === true, { timeout: 10000 });
 }
 
-export async function typeKeys(page, script) {
+/// Types the keys of `script`, each after the program has taken the one before (as the headless
+/// program's script does), or all at once as a quick typist does (`waitForEach` false).
+export async function typeKeys(page, script, waitForEach = true) {
   for (const action of keyActions(script)) {
-    await page.evaluate(() => { window.stravIdle = false; });
+    if (waitForEach) await page.evaluate(() => { window.stravIdle = false; });
     if (action.text) await page.keyboard.type(action.text);
     else if (action.key) await page.keyboard.press(action.key);
     else {
@@ -64,6 +67,10 @@ export async function typeKeys(page, script) {
       await page.keyboard.press(action.ctrl);
       await page.keyboard.up('Control');
     }
+    if (waitForEach) await settled(page);
+  }
+  if (!waitForEach) {
+    await page.evaluate(() => { window.stravIdle = false; });
     await settled(page);
   }
 }
