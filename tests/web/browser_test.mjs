@@ -58,7 +58,7 @@ async function canvasPixels(page) {
   return Buffer.from(base64, 'base64');
 }
 
-function comparePixels(what, shown, expected) {
+function comparePixels(what, shown, expected, width = 640) {
   if (shown.length !== expected.length) {
     fail(`${what}: the canvas holds ${shown.length / 4} pixels, the PNG ${expected.length / 4}`);
     return;
@@ -73,7 +73,7 @@ function comparePixels(what, shown, expected) {
   }
   if (differing > 0) {
     fail(`${what}: ${differing} pixels differ from the native PNG, the first at ` +
-         `x=${first % 640} y=${Math.floor(first / 640)}`);
+         `x=${first % width} y=${Math.floor(first / width)}`);
   } else {
     console.log(`ok: ${what}`);
   }
@@ -167,45 +167,56 @@ async function runChecks(browser, url) {
     await context.close();
   }
 
-  // On a larger window the page is drawn at the largest whole scale that fits, each of its pixels a
-  // crisp square of the native picture's colour, black around it; idle, it is not drawn again.
-  {
+  // On a larger window the page is drawn at the largest whole number of device pixels per page
+  // pixel that fits, each of its pixels a crisp square of the native picture's colour, black
+  // around it, also where a CSS pixel is a fraction of device pixels; idle, it is not drawn again.
+  const keys = 'oc2.2<Enter><Tab>';
+  const expected = nativePage(keys);
+  const views = [
+    { width: 1400, height: 1100, deviceScaleFactor: 1, scale: 2 },
+    { width: 1000, height: 800, deviceScaleFactor: 1.5, scale: 2 },
+    { width: 1920, height: 1080, deviceScaleFactor: 1.25, scale: 2 },
+    { width: 700, height: 700, deviceScaleFactor: 2, scale: 2 },
+    { width: 1400, height: 1100, deviceScaleFactor: 2, scale: 4 },
+  ];
+  for (const view of views) {
+    const what = `the page in a ${view.width}x${view.height} window at ${view.deviceScaleFactor} ` +
+                 'device pixels a pixel';
     const context = await browser.createBrowserContext();
-    const shown = await openPage(context, url, { width: 1400, height: 1100 });
-    const keys = 'oc2.2<Enter><Tab>';
+    const shown = await openPage(context, url, view);
     await typeKeys(shown, keys);
     const box = await shown.$eval('#page', canvas => {
       const r = canvas.getBoundingClientRect();
       return { x: r.x, y: r.y, width: r.width, height: r.height };
     });
-    if (box.width !== 1280 || box.height !== 960) {
-      fail(`at 1400x1100 the page is drawn ${box.width}x${box.height}, not at scale 2`);
+    const ratio = view.deviceScaleFactor;
+    const [x0, y0] = [Math.round(box.x * ratio), Math.round(box.y * ratio)];
+    const [width, height] = [640 * view.scale, 480 * view.scale];
+    if (Math.round(box.width * ratio) !== width || Math.round(box.height * ratio) !== height) {
+      fail(`${what}: drawn ${box.width}x${box.height}, not at scale ${view.scale}`);
     } else {
       const shot = decodePng(Buffer.from(await shown.screenshot({ type: 'png' })));
-      const expected = nativePage(keys);
-      const scaled = Buffer.alloc(1280 * 960 * 4);
-      for (let y = 0; y < 960; ++y) {
-        for (let x = 0; x < 1280; ++x) {
-          const from = (shot.width * (box.y + y) + box.x + x) * 4;
-          shot.rgba.copy(scaled, (1280 * y + x) * 4, from, from + 4);
+      const onScreen = Buffer.alloc(width * height * 4);
+      const enlarged = Buffer.alloc(width * height * 4);
+      for (let y = 0; y < height; ++y) {
+        for (let x = 0; x < width; ++x) {
+          const from = (shot.width * (y0 + y) + x0 + x) * 4;
+          shot.rgba.copy(onScreen, (width * y + x) * 4, from, from + 4);
+          const page = (640 * Math.floor(y / view.scale) + Math.floor(x / view.scale)) * 4;
+          expected.copy(enlarged, (width * y + x) * 4, page, page + 4);
         }
       }
-      const doubled = Buffer.alloc(1280 * 960 * 4);
-      for (let y = 0; y < 960; ++y) {
-        for (let x = 0; x < 1280; ++x) {
-          const from = (640 * (y >> 1) + (x >> 1)) * 4;
-          expected.copy(doubled, (1280 * y + x) * 4, from, from + 4);
-        }
-      }
-      comparePixels('the page at scale 2 on the screen', scaled, doubled);
+      comparePixels(what, onScreen, enlarged, width);
       const corner = shot.rgba.subarray(0, 3);
-      if (corner[0] !== 0 || corner[1] !== 0 || corner[2] !== 0) fail('the page is not on black');
+      if (corner[0] !== 0 || corner[1] !== 0 || corner[2] !== 0) fail(`${what}: not on black`);
     }
-    const before = await shown.evaluate(() => window.stravPresents);
-    await new Promise(resolve => setTimeout(resolve, 800));
-    const after = await shown.evaluate(() => window.stravPresents);
-    if (after !== before) fail(`idle, the canvas was drawn ${after - before} more times`);
-    else console.log('ok: idle, the canvas is not drawn again');
+    if (view.deviceScaleFactor === 1) {
+      const before = await shown.evaluate(() => globalThis.stravPresents);
+      await new Promise(resolve => setTimeout(resolve, 800));
+      const after = await shown.evaluate(() => globalThis.stravPresents);
+      if (after !== before) fail(`idle, the canvas was drawn ${after - before} more times`);
+      else console.log('ok: idle, the canvas is not drawn again');
+    }
     await context.close();
   }
 

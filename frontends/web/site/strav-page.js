@@ -21,17 +21,26 @@ var Module = (function () {
 
   function say(text) { status.textContent = text; }
 
-  // The largest whole number of device pixels per page pixel that fits above the controls,
-  // centred on a whole device pixel (a fraction would blur every pixel of the page).
+  // The largest whole number of device pixels per page pixel that fits above the controls, about
+  // centred at a whole number of page pixels that is also a whole number of device pixels (the
+  // browser places elements on whole page pixels: a fraction of either would draw some rows or
+  // columns of the page twice or not at all).
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const width = window.innerWidth * ratio;
     const height = (window.innerHeight - controls.offsetHeight - 8) * ratio;
     const scale = Math.max(1, Math.floor(Math.min(width / 640, height / 480)));
+    const offset = room => {
+      const ideal = Math.max(0, Math.floor(room / ratio));
+      for (let css = ideal; css >= 0 && css > ideal - 64; --css) {
+        if (Math.abs(css * ratio - Math.round(css * ratio)) < 1e-6) return css;
+      }
+      return ideal;
+    };
     canvas.style.width = (640 * scale / ratio) + 'px';
     canvas.style.height = (480 * scale / ratio) + 'px';
-    canvas.style.marginLeft = (Math.max(0, Math.floor((width - 640 * scale) / 2)) / ratio) + 'px';
-    canvas.style.marginTop = (Math.max(0, Math.floor((height - 480 * scale) / 2)) / ratio) + 'px';
+    canvas.style.marginLeft = offset((width - 640 * scale) / 2) + 'px';
+    canvas.style.marginTop = offset((height - 480 * scale) / 2) + 'px';
   }
   window.addEventListener('resize', fit);
   fit();
