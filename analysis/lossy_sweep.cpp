@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/line_models/constants.h"
+#include "analysis/parallel_for.h"
 
 namespace strav {
 namespace {
@@ -19,27 +20,35 @@ constexpr long kMinScanSteps = 4096;
 
 }  // namespace
 
-std::vector<SweepPoint> runLossySweep(const LossyStub& stub, const std::vector<float>& frequencies) {
-  std::vector<SweepPoint> rows;
-  rows.reserve(frequencies.size());
-  for (const float f : frequencies) {
-    SweepPoint row;
-    row.f = f;
-    row.warnings = lossyStubWarnings(stub, f);
-    const LossyWalk walk = walkLossyStub(stub, f);
-    if (!walk.finite) {
-      row.fault = kNoFiniteLine;
-    } else if (walk.Z1.open) {
-      row.fault = "end 1 sees no finite impedance";
-    } else {
-      const ReactanceEquivalents equivalents = equivalentsOfReactance(walk.Z1.Z.imag(), f);
-      row.X1 = static_cast<float>(walk.Z1.Z.imag());
-      row.C1 = static_cast<float>(equivalents.C_pF);
-      row.L1 = static_cast<float>(equivalents.L_nH);
-      row.Z1 = walk.Z1.Z;
-    }
-    rows.push_back(std::move(row));
+namespace {
+
+/// The row at f, on nothing but the stub it is given (any thread may compute any row).
+SweepPoint lossySweepRow(const LossyStub& stub, float f) {
+  SweepPoint row;
+  row.f = f;
+  row.warnings = lossyStubWarnings(stub, f);
+  const LossyWalk walk = walkLossyStub(stub, f);
+  if (!walk.finite) {
+    row.fault = kNoFiniteLine;
+  } else if (walk.Z1.open) {
+    row.fault = "end 1 sees no finite impedance";
+  } else {
+    const ReactanceEquivalents equivalents = equivalentsOfReactance(walk.Z1.Z.imag(), f);
+    row.X1 = static_cast<float>(walk.Z1.Z.imag());
+    row.C1 = static_cast<float>(equivalents.C_pF);
+    row.L1 = static_cast<float>(equivalents.L_nH);
+    row.Z1 = walk.Z1.Z;
   }
+  return row;
+}
+
+}  // namespace
+
+std::vector<SweepPoint> runLossySweep(const LossyStub& stub, const std::vector<float>& frequencies,
+                                      int jobs) {
+  std::vector<SweepPoint> rows(frequencies.size());
+  parallelFor(frequencies.size(), jobs,
+              [&](std::size_t i) { rows[i] = lossySweepRow(stub, frequencies[i]); });
   return rows;
 }
 

@@ -11,8 +11,10 @@
 namespace strav {
 
 /// One row per frequency: R1 + jX1 with the equivalents of X1 and the model's warnings there.
-/// A frequency at which end 1 sees no finite impedance marks its row as faulted.
-std::vector<SweepPoint> runLossySweep(const LossyStub& stub, const std::vector<float>& frequencies);
+/// A frequency at which end 1 sees no finite impedance marks its row as faulted. The rows are
+/// computed on up to `jobs` threads as runSweep's are (0: every core), the same for any `jobs`.
+std::vector<SweepPoint> runLossySweep(const LossyStub& stub, const std::vector<float>& frequencies,
+                                      int jobs = 1);
 
 /// The scan for the stub's lowest series resonance: steps of 1/64 of the frequency at which the
 /// strip (with h for the open-end extension) is one wavelength long at sqrt(Er), up to where it

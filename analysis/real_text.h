@@ -1,34 +1,53 @@
 #pragma once
-// The text of a result in the batch outputs: 9 significant digits, enough to give back the same
-// single-precision value when read again.
+// How the batch outputs (JSON, CSV, Touchstone) write what they hold: every number as the shortest
+// decimal that reads back to the same value, a single as a single and a double as a double; every
+// text of a JSON object escaped so that the object stays valid whatever bytes the text holds.
 
-#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace strav {
 
-inline std::string realText(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", value);
-  return text;
-}
+/// The shortest decimal that reads back (as a single) to `value`: 1.6, 2908.2, -110524360, 1e-05.
+/// Plain below 10^9 and down to 10^-4, the exponent form (3.4028235e+38) beyond, as printf's %g.
+std::string realText(float value);
 
-/// `text` as a JSON string literal (quotes and control characters escaped).
-inline std::string jsonString(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-      out += escaped;
-    } else {
-      out += c;
-    }
+/// The shortest decimal that reads back (as a double) to `value`; plain below 10^17 and down to
+/// 10^-4, the exponent form beyond.
+std::string realText(double value);
+
+/// A single as a JSON number: realText, or null for what JSON has no number for (inf, NaN).
+std::string jsonReal(float value);
+/// The same for a double.
+std::string jsonReal(double value);
+
+/// `text` as a JSON string literal. Quotes and backslashes are escaped, and every byte outside
+/// printable ASCII is written as the code point of its own value (\u00XX): key texts hold
+/// character 0 and scan codes, not UTF-8.
+std::string jsonString(const std::string& text);
+
+/// `texts` as a JSON list of strings: ["...", "..."].
+std::string jsonStringList(const std::vector<std::string>& texts);
+
+/// One JSON object written member by member, a comma before every member but the first.
+class JsonObject {
+ public:
+  /// A member whose value is JSON text already.
+  void add(const char* name, const std::string& json) {
+    text_ += text_.size() > 1 ? ", \"" : "\"";
+    text_ += name;
+    text_ += "\": ";
+    text_ += json;
   }
-  return out + "\"";
-}
+  void real(const char* name, float value) { add(name, jsonReal(value)); }
+  void real(const char* name, double value) { add(name, jsonReal(value)); }
+  void integer(const char* name, long long value) { add(name, std::to_string(value)); }
+  void text(const char* name, const std::string& value) { add(name, jsonString(value)); }
+  /// The object, closed.
+  std::string finish() const { return text_ + "}"; }
+
+ private:
+  std::string text_ = "{";
+};
 
 }  // namespace strav

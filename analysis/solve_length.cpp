@@ -1,5 +1,6 @@
 #include "analysis/solve_length.h"
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "calc/line_walk.h"
 #include "calc/resonance.h"
 #include "calc/termination.h"
+#include "analysis/parallel_for.h"
 #include "analysis/real_text.h"
 
 namespace strav {
@@ -34,19 +36,48 @@ struct Bracket {
   double aboveValue = 0;
 };
 
-std::string lengthText(double mm) {
-  return realText(mm) + " mm";
+/// A quantity computed in double, in a message: to single precision, as the inputs are given.
+std::string shownText(double value) {
+  return realText(static_cast<float>(value));
 }
 
-/// The first grid interval in [0, lMax] in which probe - target rises through zero.
+std::string lengthText(double mm) {
+  return shownText(mm) + " mm";
+}
+
+/// The first grid interval in [0, lMax] in which probe - target rises through zero. The probes
+/// run ahead on up to `jobs` threads; the scan over their values is the one of a single thread,
+/// and `steps` counts the lengths that scan tried.
 std::optional<Bracket> firstRise(const Probe& probe, double target, double lMax, double step,
-                                 int& steps) {
+                                 int jobs, int& steps) {
+  const int count = static_cast<int>(std::ceil(lMax / step));
+  const auto lengthAt = [step](std::size_t k) {
+    return static_cast<float>(static_cast<int>(k) * step);
+  };
+  const std::size_t lengths = static_cast<std::size_t>(count) + 1;
+  std::vector<std::optional<double>> values(lengths);
+  std::vector<std::atomic<bool>> known(lengths);
+  const auto risesAt = [&](std::size_t k) {
+    return values[k - 1] && values[k] && *values[k - 1] - target < 0 && *values[k] - target > 0;
+  };
+  // Where the scan will have stopped at the latest: lengths past a rise or a hit are not needed.
+  std::atomic<std::size_t> end{lengths};
+  parallelFor(
+      lengths, jobs,
+      [&](std::size_t k) {
+        values[k] = probe(lengthAt(k));
+        known[k].store(true);
+        if (values[k] && *values[k] - target == 0) lowerEnd(end, k + 1);
+        if (k > 0 && known[k - 1].load() && risesAt(k)) lowerEnd(end, k + 1);
+        if (k + 1 < lengths && known[k + 1].load() && risesAt(k + 1)) lowerEnd(end, k + 2);
+      },
+      &end);
+
   std::optional<double> previous;
   float previousL = 0;
-  const int count = static_cast<int>(std::ceil(lMax / step));
-  for (int k = 0; k <= count; ++k) {
-    const float l = static_cast<float>(k * step);
-    const std::optional<double> value = probe(l);
+  for (std::size_t k = 0; k < lengths; ++k) {
+    const float l = lengthAt(k);
+    const std::optional<double> value = values[k];
     ++steps;
     if (value && *value - target == 0) return Bracket{l, l, *value, *value};
     if (value && previous && *previous - target < 0 && *value - target > 0)
@@ -111,7 +142,7 @@ double step(double wavelength, float Er) {
   return wavelength / (std::sqrt(std::max(double{Er}, 1.0)) * kStepsPerWavelength);
 }
 
-LengthSolution solveForReactance(const StubState& inputs, const LengthTarget& target) {
+LengthSolution solveForReactance(const StubState& inputs, const LengthTarget& target, int jobs) {
   if (!(inputs.f > 0))
     throw NoLengthFound("solving for a reactance, capacitance or inductance needs f above 0 MHz");
   if (target.goal != LengthGoal::kReactance && target.value == 0)
@@ -125,10 +156,11 @@ LengthSolution solveForReactance(const StubState& inputs, const LengthTarget& ta
     return s->X1;
   };
   LengthSolution solution;
-  const auto bracket = firstRise(probe, wanted, lMax, step(wavelength, inputs.Er), solution.steps);
+  const auto bracket =
+      firstRise(probe, wanted, lMax, step(wavelength, inputs.Er), jobs, solution.steps);
   if (!bracket)
     throw NoLengthFound("no length from 0 to " + lengthText(lMax) + " makes end 1 see X1 = " +
-                        realText(wanted) + " ohm at " + realText(inputs.f) + " MHz");
+                        shownText(wanted) + " ohm at " + realText(inputs.f) + " MHz");
   solution.l = refine(probe, wanted, *bracket, solution.steps);
   const StubState s = *reactancePass(inputs, solution.l);
   solution.reached = target.goal == LengthGoal::kCapacitance  ? s.C1
@@ -150,7 +182,7 @@ class SearchEnd : public PassObserver {
   float frequency_ = 0;
 };
 
-LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& target) {
+LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& target, int jobs) {
   const float fTarget = target.value;
   if (!(fTarget > 0)) throw NoLengthFound("a resonance target must be above 0 MHz");
   // The termination as it is at the target frequency, so that the stub resonates there with
@@ -181,7 +213,8 @@ LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& ta
   const double wavelength = kLightSpeed / fTarget;
   const double lMax = kWavelengthsSearched * wavelength;
   LengthSolution solution;
-  const auto bracket = firstRise(probe, 0.0, lMax, step(wavelength, inputs.Er), solution.steps);
+  const auto bracket =
+      firstRise(probe, 0.0, lMax, step(wavelength, inputs.Er), jobs, solution.steps);
   const std::string wantedText = "a series resonance at " + realText(fTarget) + " MHz";
   if (!bracket)
     throw NoLengthFound("no length from 0 to " + lengthText(lMax) + " gives " + wantedText);
@@ -190,7 +223,7 @@ LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& ta
   if (!(std::abs(atTarget) <= kSearchWindow))
     throw NoLengthFound("no single-precision length gives " + wantedText +
                         ": at l = " + lengthText(solution.l) + " end 1 still sees " +
-                        realText(atTarget) + " ohm there");
+                        shownText(atTarget) + " ohm there");
 
   // The search of resonance mode at that length, as `strav calc --resonance --f TARGET` runs it:
   // a pass of reactance mode (the termination converted at the target), then the entry by Tab.
@@ -239,7 +272,8 @@ Probe lossyProbe(const LossyStub& stub, double f) {
 
 }  // namespace
 
-LengthSolution solveLossyLength(const LossyStub& stub, double f_MHz, const LengthTarget& target) {
+LengthSolution solveLossyLength(const LossyStub& stub, double f_MHz, const LengthTarget& target,
+                                int jobs) {
   const auto Er = static_cast<float>(stub.substrate.Er);
   LengthSolution solution;
   if (target.goal != LengthGoal::kResonance) {
@@ -252,7 +286,7 @@ LengthSolution solveLossyLength(const LossyStub& stub, double f_MHz, const Lengt
     const double wavelength = kLightSpeed / f_MHz;
     const double lMax = kWavelengthsSearched * wavelength;
     const Probe probe = lossyProbe(stub, f_MHz);
-    const auto bracket = firstRise(probe, wanted, lMax, step(wavelength, Er), solution.steps);
+    const auto bracket = firstRise(probe, wanted, lMax, step(wavelength, Er), jobs, solution.steps);
     if (!bracket)
       throw NoLengthFound("no length from 0 to " + lengthText(lMax) + " makes end 1 see X1 = " +
                           realText(wanted) + " ohm at " + realText(f_MHz) + " MHz");
@@ -269,7 +303,7 @@ LengthSolution solveLossyLength(const LossyStub& stub, double f_MHz, const Lengt
   const double wavelength = kLightSpeed / fTarget;
   const double lMax = kWavelengthsSearched * wavelength;
   const Probe probe = lossyProbe(stub, fTarget);
-  const auto bracket = firstRise(probe, 0.0, lMax, step(wavelength, Er), solution.steps);
+  const auto bracket = firstRise(probe, 0.0, lMax, step(wavelength, Er), jobs, solution.steps);
   const std::string wantedText = "a series resonance at " + realText(fTarget) + " MHz";
   if (!bracket)
     throw NoLengthFound("no length from 0 to " + lengthText(lMax) + " gives " + wantedText);
@@ -292,9 +326,9 @@ LengthSolution solveLossyLength(const LossyStub& stub, double f_MHz, const Lengt
   return solution;
 }
 
-LengthSolution solveLength(const StubState& inputs, const LengthTarget& target) {
-  return target.goal == LengthGoal::kResonance ? solveForResonance(inputs, target)
-                                               : solveForReactance(inputs, target);
+LengthSolution solveLength(const StubState& inputs, const LengthTarget& target, int jobs) {
+  return target.goal == LengthGoal::kResonance ? solveForResonance(inputs, target, jobs)
+                                               : solveForReactance(inputs, target, jobs);
 }
 
 }  // namespace strav

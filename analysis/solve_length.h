@@ -46,11 +46,16 @@ class NoLengthFound : public std::runtime_error {
 /// length from f = the target, and its converged frequency is `reached`. As X1 rises with
 /// frequency through the resonance, both lie in the one frequency interval whose walks are inside
 /// the window.
-LengthSolution solveLength(const StubState& inputs, const LengthTarget& target);
+///
+/// The scan over the grid of lengths runs on up to `jobs` threads (0: every core the process may
+/// use); the solution, `steps` included, is the same for any `jobs`.
+LengthSolution solveLength(const StubState& inputs, const LengthTarget& target, int jobs = 1);
 
 /// The same on the lossy walk at f (MHz): X1 (or its C or L equivalent) of the walk at f; for fres
 /// the walk at the target frequency within the window, and `reached` the series resonance with
-/// the load following f (findSeriesResonance) at the length found.
-LengthSolution solveLossyLength(const LossyStub& stub, double f_MHz, const LengthTarget& target);
+/// the load following f (findSeriesResonance) at the length found. The scan runs on up to `jobs`
+/// threads as solveLength's does.
+LengthSolution solveLossyLength(const LossyStub& stub, double f_MHz, const LengthTarget& target,
+                                int jobs = 1);
 
 }  // namespace strav

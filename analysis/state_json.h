@@ -7,8 +7,8 @@
 
 namespace strav {
 
-/// Every field under its own name: reals with 9 significant digits (enough to give the float
-/// back exactly), integers plain, texts as JSON strings. No trailing newline.
+/// Every field under its own name: reals as the shortest decimals that give the
+/// float back exactly, integers plain, texts as JSON strings. No trailing newline.
 std::string stubStateJson(const StubState& s);
 
 }  // namespace strav

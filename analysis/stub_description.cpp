@@ -1,23 +1,16 @@
 #include "analysis/stub_description.h"
 
-#include <cstdio>
-
-#include "analysis/version.h"
+#include "analysis/real_text.h"
+#include "base/version.h"
 
 namespace strav {
 namespace {
 
-std::string shortNumber(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.7g", value);
-  return text;
-}
-
 std::string termination(const StubState& s) {
   if (s.terminationKind == TerminationKind::kC)
-    return "C " + shortNumber(s.enteredC) + " pF" + (s.enteredC == 0 ? " (an open end)" : "");
-  if (s.terminationKind == TerminationKind::kL) return "L " + shortNumber(s.enteredL) + " nH";
-  if (s.terminationKind == TerminationKind::kX) return "X " + shortNumber(s.enteredX) + " ohm";
+    return "C " + realText(s.enteredC) + " pF" + (s.enteredC == 0 ? " (an open end)" : "");
+  if (s.terminationKind == TerminationKind::kL) return "L " + realText(s.enteredL) + " nH";
+  if (s.terminationKind == TerminationKind::kX) return "X " + realText(s.enteredX) + " ohm";
   return "none (a short)";
 }
 
@@ -30,19 +23,19 @@ std::vector<std::string> describeStub(const StubState& s, LineModelKind model,
   lines.push_back(model == LineModelKind::h75
                       ? "model: h75 (the screen's quasi-static, lossless model)"
                       : "model: hjkj (Hammerstad-Jensen, Kirschning-Jansen dispersion, lossy)");
-  lines.push_back("substrate: Er " + shortNumber(s.Er) + ", h " + shortNumber(s.h) + " mm, t " +
-                  shortNumber(s.t) + " um");
-  lines.push_back("strip: w1 " + shortNumber(s.w1) + " mm (end 1), w2 " + shortNumber(s.w2) +
-                  " mm (end 2), l " + shortNumber(s.l) + " mm, n " + std::to_string(s.n) +
+  lines.push_back("substrate: Er " + realText(s.Er) + ", h " + realText(s.h) + " mm, t " +
+                  realText(s.t) + " um");
+  lines.push_back("strip: w1 " + realText(s.w1) + " mm (end 1), w2 " + realText(s.w2) +
+                  " mm (end 2), l " + realText(s.l) + " mm, n " + std::to_string(s.n) +
                   (s.n == 1 ? " section" : " sections"));
   lines.push_back("termination at end 2: " + termination(s) + "; open-end extension " +
                   (s.fringingOn ? "added (fringing on)" : "not added (fringing off)"));
   if (model == LineModelKind::h75) {
     lines.push_back("losses: none (the model is lossless)");
   } else {
-    lines.push_back("losses: tan d " + shortNumber(losses.tand) + ", rho " +
-                    shortNumber(losses.rho) + " ohm m, roughness " +
-                    shortNumber(losses.rough_um) + " um RMS");
+    lines.push_back("losses: tan d " + realText(losses.tand) + ", rho " +
+                    realText(losses.rho) + " ohm m, roughness " +
+                    realText(losses.rough_um) + " um RMS");
   }
   return lines;
 }

@@ -6,6 +6,7 @@
 #include "base/fault.h"
 #include "base/number_text.h"
 #include "calc/evaluation_pass.h"
+#include "analysis/parallel_for.h"
 #include "analysis/real_text.h"
 
 namespace strav {
@@ -19,8 +20,8 @@ std::string_view withoutBlanks(std::string_view text) {
 
 float frequencyFromText(std::string_view typed, std::string_view whole) {
   const std::string_view text = withoutBlanks(typed);
-  const auto number = scanNumber(text);
-  if (!number || number->length != text.size())
+  const auto number = wholeNumber(text);
+  if (!number)
     throw std::invalid_argument("--sweep " + std::string(whole) + ": \"" + std::string(text) +
                                 "\" is not a frequency in MHz");
   try {
@@ -96,26 +97,36 @@ std::vector<float> sweepFrequencies(const SweepRange& range) {
   return frequencies;
 }
 
-std::vector<SweepPoint> runSweep(const StubState& inputs, const std::vector<float>& frequencies) {
-  std::vector<SweepPoint> rows;
-  rows.reserve(frequencies.size());
+namespace {
+
+/// One row: `inputs` with f set to it, in reactance mode, one pass from the termination conversion
+/// on, on a copy of its own (rows share nothing, so any thread may compute any row).
+SweepPoint sweepRow(const StubState& inputs, float f) {
   PassObserver quiet;
-  for (const float f : frequencies) {
-    SweepPoint row;
-    row.f = f;
-    StubState s = inputs;
-    s.f = f;
-    s.mode = OperatingMode::kReactance;
-    try {
-      runEvaluationPass(s, EvaluationStart::atTermination, quiet);
-      row.X1 = s.X1;
-      row.C1 = s.C1;
-      row.L1 = s.L1;
-    } catch (const Fault& fault) {
-      row.fault = fault.what();
-    }
-    rows.push_back(std::move(row));
+  SweepPoint row;
+  row.f = f;
+  StubState s = inputs;
+  s.f = f;
+  s.mode = OperatingMode::kReactance;
+  try {
+    runEvaluationPass(s, EvaluationStart::atTermination, quiet);
+    row.X1 = s.X1;
+    row.C1 = s.C1;
+    row.L1 = s.L1;
+  } catch (const Fault& fault) {
+    row.fault = fault.what();
   }
+  return row;
+}
+
+}  // namespace
+
+std::vector<SweepPoint> runSweep(const StubState& inputs, const std::vector<float>& frequencies,
+                                 int jobs) {
+  // Each row lands in its own place: the table is the same whatever thread computed which row.
+  std::vector<SweepPoint> rows(frequencies.size());
+  parallelFor(frequencies.size(), jobs,
+              [&](std::size_t i) { rows[i] = sweepRow(inputs, frequencies[i]); });
   return rows;
 }
 
@@ -144,12 +155,6 @@ bool anyLossy(const std::vector<SweepPoint>& rows) {
   return false;
 }
 
-std::string warningsJson(const std::vector<std::string>& warnings) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < warnings.size(); ++i)
-    out += (i == 0 ? "" : ", ") + jsonString(warnings[i]);
-  return out + "]";
-}
 
 }  // namespace
 
@@ -188,7 +193,7 @@ std::string sweepJson(const std::vector<SweepPoint>& rows) {
       if (lossy) out += ", \"R1_ohm\": null";
       out += ", \"fault\": " + jsonString(row.fault);
     }
-    if (lossy) out += ", \"warnings\": " + warningsJson(row.warnings);
+    if (lossy) out += ", \"warnings\": " + jsonStringList(row.warnings);
     out += "}";
   }
   out += rows.empty() ? "]\n" : "\n]\n";

@@ -47,8 +47,10 @@ struct SweepPoint {
 };
 
 /// At each frequency: `inputs` with f set to it, in reactance mode, one pass from the termination
-/// conversion on. A fault marks its row and the sweep goes on.
-std::vector<SweepPoint> runSweep(const StubState& inputs, const std::vector<float>& frequencies);
+/// conversion on. A fault marks its row and the sweep goes on. The rows are computed on up to
+/// `jobs` threads (0: every core the process may use); the rows are the same for any `jobs`.
+std::vector<SweepPoint> runSweep(const StubState& inputs, const std::vector<float>& frequencies,
+                                 int jobs = 1);
 
 /// Header "f_MHz,X1_ohm,C1_pF,L1_nH", one line per row; rows of a lossy walk add "R1_ohm"; when
 /// some row faulted, every line ends in a column "fault" (empty for the rows that went through).

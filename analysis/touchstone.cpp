@@ -1,26 +1,10 @@
 #include "analysis/touchstone.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "analysis/real_text.h"
 
 namespace strav {
-namespace {
-
-/// The shortest text of 15 to 17 significant digits that reads back to the same double.
-std::string exactText(double value) {
-  char text[40];
-  for (int digits = 15; digits < 17; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    if (std::strtod(text, nullptr) == value) return text;
-  }
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
-}
-
-}  // namespace
 
 std::complex<double> reflectionOfReactance(double x, double z0) {
   // (jX - Z0)(Z0 - jX) / |Z0 + jX|^2, written out so that X = 0 gives exactly -1.
@@ -50,14 +34,14 @@ std::string touchstoneText(const std::vector<SweepPoint>& rows, double z0,
             : "! STRAV: the one-port seen at end 1 of the stub, the lossless reactance jX1 (R = 0)\n"
               "! S11 = (jX1 - Z0) / (jX1 + Z0)\n";
   for (const std::string& line : description) out += "! " + line + "\n";
-  out += "# MHZ S RI R " + exactText(z0) + "\n";
+  out += "# MHZ S RI R " + realText(z0) + "\n";
   for (const SweepPoint* row : ordered) {
     if (!row->ok()) {
       out += "! " + realText(row->f) + " MHz: no result (" + row->fault + ")\n";
       continue;
     }
     const std::complex<double> s11 = reflectionOfRow(*row, z0);
-    out += exactText(row->f) + " " + exactText(s11.real()) + " " + exactText(s11.imag()) + "\n";
+    out += realText(row->f) + " " + realText(s11.real()) + " " + realText(s11.imag()) + "\n";
   }
   return out;
 }

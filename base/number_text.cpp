@@ -39,6 +39,14 @@ std::optional<NumberText> scanNumber(std::string_view text) {
   return number;
 }
 
+std::optional<NumberText> wholeNumber(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  std::optional<NumberText> number = scanNumber(text);
+  if (!number || number->length != text.size()) return std::nullopt;
+  return number;
+}
+
 float singleFromNumber(const NumberText& number) {
   errno = 0;
   const float value = std::strtof(number.normalized.c_str(), nullptr);

@@ -21,6 +21,10 @@ struct NumberText {
 /// counts as exponent 0.
 std::optional<NumberText> scanNumber(std::string_view text);
 
+/// The number `text` holds as a whole, spaces before and after it allowed (an option's value, a
+/// part of a sweep range), or nothing when anything else stands in it.
+std::optional<NumberText> wholeNumber(std::string_view text);
+
 /// The single-precision value nearest to the number; beyond the single range it is a fault
 /// ("Overflow"). A value too small for single precision becomes 0 (or the nearest subnormal).
 float singleFromNumber(const NumberText& number);

@@ -11,11 +11,13 @@
 
 #include "base/fault.h"
 #include "base/number_text.h"
+#include "base/version.h"
 #include "analysis/lossy_sweep.h"
 #include "analysis/smith_chart.h"
 #include "analysis/stub_description.h"
 #include "cli/lossy_calc.h"
 #include "cli/output_file.h"
+#include "analysis/parallel_for.h"
 #include "analysis/real_text.h"
 #include "analysis/svg_plot.h"
 #include "analysis/touchstone.h"
@@ -55,19 +57,27 @@ const char* const kBatchHelp =
     "                       |X1| <= 0.01 ohm; \"reached\" is the fres that --resonance --f MHZ\n"
     "                       reports at l (h75), or the resonance with the load following f (hjkj)\n"
     "                       when no length reaches the target: a message, exit status 1\n"
+    "  --jobs N             with --sweep or --solve-l: compute on N threads (default: every\n"
+    "                       core the process may use); the output is the same for any N\n"
     "examples:\n"
     "  strav calc --C 0 --fringing --sweep 100:6000:60 --touchstone stub.s1p --plot stub.svg\n"
     "  strav calc --C 0 --fringing --solve-l --target-fres 3000\n";
+
+int calcUsageError(const std::string& reason) {
+  std::fprintf(stderr, "strav calc: %s (strav calc --help lists the options)\n", reason.c_str());
+  return 2;
+}
+
+std::string versionMember() {
+  return "\"version\": " + jsonString(kStravVersion);
+}
 
 namespace {
 
 /// The number an option's value holds (blanks around it allowed), or a usage error.
 NumberText numberText(const std::string& name, const std::string& typed) {
-  std::string_view text = typed;
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  auto number = scanNumber(text);
-  if (!number || number->length != text.size())
+  std::optional<NumberText> number = wholeNumber(typed);
+  if (!number)
     throw BatchUsageError(name + ": not a number: \"" + typed + "\"");
   return std::move(*number);
 }
@@ -87,6 +97,25 @@ double referenceOption(const std::string& name, const std::string& typed) {
   if (!(z0 > 0 && z0 < HUGE_VAL))
     throw BatchUsageError(name + " must be a finite number above 0 ohm");
   return z0;
+}
+
+/// A number of threads: a whole number from 1 to kMaxJobs.
+int jobsOption(const std::string& name, const std::string& typed) {
+  std::string_view text = typed;
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  int jobs = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9' || jobs > kMaxJobs) {
+      jobs = 0;
+      break;
+    }
+    jobs = jobs * 10 + (c - '0');
+  }
+  if (jobs < 1 || jobs > kMaxJobs)
+    throw BatchUsageError(name + " must be a whole number from 1 to " + std::to_string(kMaxJobs) +
+                          ": \"" + typed + "\"");
+  return jobs;
 }
 
 /// "LOW:HIGH" in ohm, LOW below HIGH.
@@ -138,6 +167,8 @@ BatchOptions takeBatchOptions(std::vector<std::string>& args) {
       z0Seen = true;
     } else if (arg == "--plot") {
       options.plotPath = value();
+    } else if (arg == "--jobs") {
+      options.jobs = jobsOption(arg, value());
     } else if (arg == "--ylim") {
       options.plotLimits = limitsOption(arg, value());
     } else if (arg == "--smith") {
@@ -166,6 +197,8 @@ BatchOptions takeBatchOptions(std::vector<std::string>& args) {
   if (options.plotLimits && !options.plotPath) throw BatchUsageError("--ylim needs --plot");
   if (z0Seen && !options.touchstonePath && !options.smithPath)
     throw BatchUsageError("--z0 needs --touchstone or --smith");
+  if (options.jobs != 0 && !options.sweep && !options.solveLength)
+    throw BatchUsageError("--jobs needs --sweep or --solve-l");
   if (!options.solveLength && options.target)
     throw BatchUsageError("--target-X, --target-C, --target-L and --target-fres need --solve-l");
   if (options.target && options.target->goal == LengthGoal::kResonance &&
@@ -186,18 +219,17 @@ int runSweepCommand(const BatchOptions& options, const StubState& inputs,
   try {
     frequencies = sweepFrequencies(parseSweepRange(*options.sweep, options.logarithmic));
   } catch (const std::invalid_argument& e) {
-    std::fprintf(stderr, "strav calc: %s\n", e.what());
-    return 2;
+    return calcUsageError(e.what());
   }
   const bool lossy = model.model == LineModelKind::hjkj;
   if (lossy && std::any_of(frequencies.begin(), frequencies.end(), [](float f) { return !(f > 0); })) {
-    std::fprintf(stderr, "strav calc: --sweep %s: with --model hjkj every frequency must be above "
-                         "0 MHz\n", options.sweep->c_str());
-    return 2;
+    return calcUsageError("--sweep " + *options.sweep +
+                          ": with --model hjkj every frequency must be above 0 MHz");
   }
   const std::vector<SweepPoint> rows =
-      lossy ? runLossySweep(lossyStubFromState(inputs, model.model, model.losses), frequencies)
-            : runSweep(inputs, frequencies);
+      lossy ? runLossySweep(lossyStubFromState(inputs, model.model, model.losses), frequencies,
+                            options.jobs)
+            : runSweep(inputs, frequencies, options.jobs);
   if (lossy && !options.json) {
     // The JSON rows carry their warnings; the CSV's go to standard error, each once.
     std::vector<std::string> said;
@@ -242,10 +274,10 @@ int runSolveCommand(const BatchOptions& options, const StubState& inputs,
     const LengthSolution solution =
         model.model == LineModelKind::hjkj
             ? solveLossyLength(lossyStubFromState(inputs, model.model, model.losses), inputs.f,
-                               *options.target)
-            : solveLength(inputs, *options.target);
-    std::printf("{\"l\": %s, \"reached\": %s, \"steps\": %d}\n", realText(solution.l).c_str(),
-                realText(solution.reached).c_str(), solution.steps);
+                               *options.target, options.jobs)
+            : solveLength(inputs, *options.target, options.jobs);
+    std::printf("{%s, \"l\": %s, \"reached\": %s, \"steps\": %d}\n", versionMember().c_str(),
+                realText(solution.l).c_str(), realText(solution.reached).c_str(), solution.steps);
     return 0;
   } catch (const NoLengthFound& e) {
     std::fprintf(stderr, "strav calc: --solve-l: %s\n", e.what());
@@ -261,9 +293,8 @@ int runSolveCommand(const BatchOptions& options, const StubState& inputs,
 int runBatch(const BatchOptions& options, const StubState& inputs, bool resonance,
              const ModelOptions& model) {
   if (resonance) {
-    std::fprintf(stderr, "strav calc: --resonance cannot be combined with %s\n",
-                 options.sweep ? "--sweep" : "--solve-l (use --target-fres)");
-    return 2;
+    return calcUsageError(std::string("--resonance cannot be combined with ") +
+                          (options.sweep ? "--sweep" : "--solve-l (use --target-fres)"));
   }
   return options.sweep ? runSweepCommand(options, inputs, model)
                        : runSolveCommand(options, inputs, model);

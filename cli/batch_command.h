@@ -27,6 +27,7 @@ struct BatchOptions {
   std::optional<std::string> smithPath;
   bool solveLength = false;
   std::optional<LengthTarget> target;
+  int jobs = 0;  ///< threads for the sweep's rows or the solver's scan; 0: every core available
 
   bool any() const { return sweep || solveLength; }
 };
@@ -48,6 +49,13 @@ BatchOptions takeBatchOptions(std::vector<std::string>& args);
 /// usage mistake.
 int runBatch(const BatchOptions& options, const StubState& inputs, bool resonance,
              const ModelOptions& model = {});
+
+/// A command line that cannot be run: one line on standard error that says why and where the
+/// options are told. Returns the exit status, 2.
+int calcUsageError(const std::string& reason);
+
+/// The member that opens every JSON object `strav calc` prints: "version": "x.y.z".
+std::string versionMember();
 
 /// The help text of these options, for `strav calc --help`.
 extern const char* const kBatchHelp;

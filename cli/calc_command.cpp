@@ -12,6 +12,7 @@
 
 #include "base/fault.h"
 #include "base/number_text.h"
+#include "base/version.h"
 #include "calc/evaluation_pass.h"
 #include "calc/stub_state.h"
 #include "cli/batch_command.h"
@@ -34,11 +35,16 @@ constexpr const char* kUsage =
     "  --n N    number of sections (8)\n"
     "  --l MM   strip length (10)\n"
     "  --f MHZ  frequency (144)\n"
-    "  --C PF | --L NH | --X OHM   termination at end 2 (default: none, C2 = L2 = X2 = 0)\n"
+    "  --C PF | --L NH | --X OHM   termination at end 2 (without one: C2 = L2 = X2 = 0, end 2\n"
+    "                              shorted)\n"
     "  --fringing    add the open-end extension to the strip\n"
     "  --resonance   enter resonance mode after the pass and search fres\n"
-    "  --help        this text\n"
-    "Prints the state as one JSON object; a fault prints {\"fault\": message} and exits 1.\n";
+    "  --help, -h    this text\n"
+    "  --version     the version of strav\n"
+    "Prints the state as one JSON object with \"version\" first; a fault prints {\"version\": ...,\n"
+    "\"fault\": message} and exits 1. With --resonance the object ends with \"fres\" (null when\n"
+    "the search found no resonance, \"reason\" then says why), \"walks\" and \"trials\" ([f, X1]\n"
+    "of each walk).\n";
 
 struct CalcRequest {
   StubState state;
@@ -49,15 +55,6 @@ struct CalcRequest {
 struct BadOption {
   std::string reason;
 };
-
-/// The number syntax of the program, blanks around it allowed, nothing else.
-std::optional<NumberText> wholeNumber(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  std::optional<NumberText> number = scanNumber(text);
-  if (!number || number->length != text.size()) return std::nullopt;
-  return number;
-}
 
 template <typename Convert>
 auto parseValue(const std::string& option, const std::string& text, Convert convert) {
@@ -160,9 +157,18 @@ class SearchRecorder : public PassObserver {
     if (outcome == SearchOutcome::kConverged) fres_ = shownFrequency;
   }
 
-  /// The search's members of the JSON object: fres (null when abandoned), walks, trials.
+  /// The search's members of the JSON object: fres (null, with the reason, when the search ended
+  /// without a resonance), walks, trials.
   std::string jsonMembers() const {
     std::string out = "\"fres\": " + (fres_ ? realText(*fres_) : std::string("null"));
+    if (!fres_) {
+      // The bound ends the search on its last walk; before it only a secant without slope can.
+      out += ", \"reason\": " +
+             jsonString(trials_.size() >= static_cast<std::size_t>(kSearchWalkBound)
+                            ? "the search reached its bound of " +
+                                  std::to_string(kSearchWalkBound) + " walks"
+                            : std::string("the secant has no slope: two trials of the same X1"));
+    }
     out += ", \"walks\": " + std::to_string(trials_.size()) + ", \"trials\": [";
     for (std::size_t i = 0; i < trials_.size(); ++i) {
       if (i > 0) out += ", ";
@@ -177,16 +183,16 @@ class SearchRecorder : public PassObserver {
   std::vector<std::pair<float, float>> trials_;
 };
 
-}  // namespace
-
-namespace {
-
 int calcCommand(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
-    if (arg == "--help") {
+    if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       std::fputs(kModelHelp, stdout);
       std::fputs(kBatchHelp, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("strav %s\n", kStravVersion);
       return 0;
     }
   }
@@ -199,14 +205,11 @@ int calcCommand(const std::vector<std::string>& args) {
     model = takeModelOptions(inputArgs);
     request = parseRequest(inputArgs);
   } catch (const ModelUsageError& bad) {
-    std::fprintf(stderr, "strav calc: %s\n%s", bad.what(), kUsage);
-    return 2;
+    return calcUsageError(bad.what());
   } catch (const BadOption& bad) {
-    std::fprintf(stderr, "strav calc: %s\n%s", bad.reason.c_str(), kUsage);
-    return 2;
+    return calcUsageError(bad.reason);
   } catch (const BatchUsageError& bad) {
-    std::fprintf(stderr, "strav calc: %s\n%s", bad.what(), kUsage);
-    return 2;
+    return calcUsageError(bad.what());
   }
   if (model.model == LineModelKind::hjkj) {
     // The lossy model takes physical inputs only; a sweep checks its own frequencies.
@@ -214,9 +217,9 @@ int calcCommand(const std::vector<std::string>& args) {
     const std::vector<std::string> errors =
         lossyInputErrors(stub, request.state.f, !batch.sweep.has_value());
     if (!errors.empty()) {
-      for (const std::string& error : errors) std::fprintf(stderr, "strav calc: %s\n", error.c_str());
-      std::fputs(kUsage, stderr);
-      return 2;
+      std::string all;
+      for (const std::string& error : errors) all += (all.empty() ? "" : "; ") + error;
+      return calcUsageError(all);
     }
     if (!batch.any()) return runLossyCalc(request.state, model, request.resonance);
   }
@@ -231,12 +234,13 @@ int calcCommand(const std::vector<std::string>& args) {
       enterResonanceMode(s, recorder);
     }
   } catch (const Fault& fault) {
-    std::printf("{\"fault\": %s}\n", jsonString(fault.what()).c_str());
+    std::printf("{%s, \"fault\": %s}\n", versionMember().c_str(),
+                jsonString(fault.what()).c_str());
     std::fprintf(stderr, "strav calc: %s\n", fault.what());
     return 1;
   }
 
-  std::string json = stubStateJson(s);
+  std::string json = "{" + versionMember() + ", " + stubStateJson(s).substr(1);
   if (request.resonance) {
     json.pop_back();  // the closing brace; the search's members follow
     json += ", " + recorder.jsonMembers() + "}";

@@ -40,8 +40,7 @@ int runLineCommand(const std::vector<std::string>& args) {
   try {
     request = parseLineRequest(args, {}, true);
   } catch (const LineUsageError& bad) {
-    std::fprintf(stderr, "%s: %s\n", kCommand, bad.what());
-    printUsage(stderr);
+    std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", kCommand, bad.what(), kCommand);
     return 2;
   }
   if (request.help) {
@@ -63,8 +62,8 @@ int runLineCommand(const std::vector<std::string>& args) {
   }
   const std::vector<std::string> warnings =
       validityWarnings(request.model, request.substrate, request.w_mm, request.f_MHz);
-  const std::string json = "{" + inputsJson(request) + ", \"w_mm\": " + lineNumber(request.w_mm) +
-                           ", " + propertiesJson(p) +
+  const std::string json = "{" + inputsJson(request) + ", \"w_mm\": " + lineNumber(request.w_mm, request.model) + ", " +
+                           propertiesJson(p, request.model) +
                            ", \"warnings\": " + jsonStringList(warnings) + "}";
   return printResult(json, kCommand) ? 0 : 1;
 }

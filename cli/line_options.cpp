@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "base/fault.h"
@@ -26,15 +27,6 @@ const char* const kLineOptionsHelp =
     "  --rough UM RMS roughness of the conductor surface (0)\n";
 
 namespace {
-
-/// The number syntax of the program, blanks around it allowed, nothing else.
-std::optional<NumberText> wholeNumber(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  std::optional<NumberText> number = scanNumber(text);
-  if (!number || number->length != text.size()) return std::nullopt;
-  return number;
-}
 
 /// The value as the model will use it: a double, or with h75 the single the screen stores.
 double valueOf(const std::string& option, const std::string& text, LineModelKind model) {
@@ -70,7 +62,7 @@ LineRequest parseLineRequest(const std::vector<std::string>& args,
   std::vector<std::pair<std::string, std::string>> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string option = args[i];
-    if (option == "--help") {
+    if (option == "--help" || option == "-h") {
       request.help = true;
       continue;
     }
@@ -133,33 +125,32 @@ LineRequest parseLineRequest(const std::vector<std::string>& args,
 }
 
 std::string lineNumber(double value) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
+  return realText(value);
 }
 
-std::string jsonStringList(const std::vector<std::string>& items) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += jsonString(items[i]);
-  }
-  return out + "]";
+std::string lineNumber(double value, LineModelKind model) {
+  if (model == LineModelKind::h75 && std::fabs(value) <= std::numeric_limits<float>::max() &&
+      static_cast<double>(static_cast<float>(value)) == value)
+    return realText(static_cast<float>(value));
+  return realText(value);
 }
 
-std::string propertiesJson(const LineProperties& p) {
-  return "\"Zo\": " + lineNumber(p.Zo) + ", \"eeff\": " + lineNumber(p.eeff) +
-         ", \"vf\": " + lineNumber(p.vf) + ", \"lambda_g_mm\": " + lineNumber(p.lambda_g_mm) +
-         ", \"dl_mm\": " + lineNumber(p.dl_mm) + ", \"alpha_c_dB_m\": " +
-         lineNumber(p.alpha_c_dB_m) + ", \"alpha_d_dB_m\": " + lineNumber(p.alpha_d_dB_m);
+
+std::string propertiesJson(const LineProperties& p, LineModelKind model) {
+  const auto number = [model](double value) { return lineNumber(value, model); };
+  return "\"Zo\": " + number(p.Zo) + ", \"eeff\": " + number(p.eeff) + ", \"vf\": " +
+         number(p.vf) + ", \"lambda_g_mm\": " + number(p.lambda_g_mm) + ", \"dl_mm\": " +
+         number(p.dl_mm) + ", \"alpha_c_dB_m\": " + number(p.alpha_c_dB_m) +
+         ", \"alpha_d_dB_m\": " + number(p.alpha_d_dB_m);
 }
 
 std::string inputsJson(const LineRequest& r) {
   const LineSubstrate& s = r.substrate;
-  return "\"model\": " + jsonString(lineModelName(r.model)) + ", \"Er\": " + lineNumber(s.Er) +
-         ", \"h_mm\": " + lineNumber(s.h_mm) + ", \"t_um\": " + lineNumber(s.t_um) +
-         ", \"tand\": " + lineNumber(s.tand) + ", \"rho\": " + lineNumber(s.rho) +
-         ", \"rough_um\": " + lineNumber(s.rough_um) + ", \"f_MHz\": " + lineNumber(r.f_MHz);
+  const auto number = [&r](double value) { return lineNumber(value, r.model); };
+  return "\"model\": " + jsonString(lineModelName(r.model)) + ", \"Er\": " + number(s.Er) +
+         ", \"h_mm\": " + number(s.h_mm) + ", \"t_um\": " + number(s.t_um) +
+         ", \"tand\": " + number(s.tand) + ", \"rho\": " + number(s.rho) +
+         ", \"rough_um\": " + number(s.rough_um) + ", \"f_MHz\": " + number(r.f_MHz);
 }
 
 bool allFinite(const LineProperties& p) {

@@ -35,12 +35,13 @@ LineRequest parseLineRequest(const std::vector<std::string>& args,
 /// The help lines of the shared options.
 extern const char* const kLineOptionsHelp;
 
-/// `%.17g`, the shortest text that reads back as the same double.
+/// The shortest text that reads back as the same double.
 std::string lineNumber(double value);
-/// ["...", "..."]
-std::string jsonStringList(const std::vector<std::string>& items);
+/// A value of the model's results or inputs: with h75 a single the screen's model holds is
+/// written as the shortest text of that single, every other value as lineNumber(value).
+std::string lineNumber(double value, LineModelKind model);
 /// The properties as JSON members (no braces): Zo, eeff, vf, lambda_g_mm, dl_mm, alpha_*.
-std::string propertiesJson(const LineProperties& p);
+std::string propertiesJson(const LineProperties& p, LineModelKind model);
 /// The inputs as JSON members: model, Er, h_mm, t_um, tand, rho, rough_um, f_MHz.
 std::string inputsJson(const LineRequest& request);
 /// Whether every number of the properties is finite.

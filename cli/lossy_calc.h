@@ -17,7 +17,4 @@ std::vector<std::string> lossyInputErrors(const LossyStub& stub, float f, bool c
 /// Prints the object; returns the exit status (0).
 int runLossyCalc(const StubState& inputs, const ModelOptions& model, bool resonance);
 
-/// `["sentence", ...]`
-std::string jsonTextList(const std::vector<std::string>& texts);
-
 }  // namespace strav

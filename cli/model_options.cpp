@@ -30,11 +30,8 @@ const char* const kModelHelp =
 namespace {
 
 double lossValue(const std::string& name, const std::string& typed) {
-  std::string_view text = typed;
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  const auto number = scanNumber(text);
-  if (!number || number->length != text.size())
+  const auto number = wholeNumber(typed);
+  if (!number)
     throw ModelUsageError(name + ": not a number: \"" + typed + "\"");
   const double value = std::strtod(number->normalized.c_str(), nullptr);
   if (!std::isfinite(value)) throw ModelUsageError(name + ": out of range: " + typed);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -14,15 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "base/version.h"
 #include "cli/commands.h"
+#include "cli/frontend_loader.h"
 #include "cli/output_file.h"
 #include "analysis/state_json.h"
 #include "control/app.h"
 #include "control/run_services.h"
 #include "frontends/headless/headless_frontend.h"
 #include "frontends/headless/key_script.h"
-#include "frontends/sdl/window_frontend.h"
-#include "frontends/terminal/terminal_frontend.h"
 #include "console/console.h"
 #include "console/page_png.h"
 #include "console/text_dump.h"
@@ -41,7 +42,8 @@ constexpr const char* kUsage =
     "                             (TEXT or FILE, in the order given); when the run ends it writes\n"
     "                             the text screen, the page as PNG and the state as JSON\n"
     "                             (\"-\" is standard output)\n"
-    "       strav --help          this text\n"
+    "       strav --help, -h      this text\n"
+    "       strav --version       the version of strav\n"
     "       strav calc ...        the batch calculation\n"
     "       strav line ...        the properties of one uniform line\n"
     "       strav synth ...       the width of a wanted Zo\n"
@@ -58,12 +60,13 @@ struct ScriptPart {
 
 struct Options {
   bool help = false;
+  bool version = false;
   Display display = Display::kChosen;
   std::vector<ScriptPart> script;
   std::optional<std::string> screenPath, pngPath, statePath;
 };
 
-/// A mistake in the command line: message and usage, then status 2.
+/// A mistake in the command line: one line of message, then status 2.
 class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -93,6 +96,8 @@ Options parseOptions(const std::vector<std::string>& args) {
     };
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--window") {
       chooseDisplay(Display::kWindow, arg);
     } else if (arg == "--terminal") {
@@ -188,14 +193,53 @@ int runHeadless(const Options& options) {
   return !written && status == 0 ? 1 : status;
 }
 
-int runInteractive(std::unique_ptr<Frontend> frontend, const char* missingName) {
-  if (!frontend) {
-    std::fprintf(stderr, "strav: the %s front-end is not built into this program\n", missingName);
-    return 2;
-  }
+int runInteractive(const FrontendModule& module) {
+  std::string error;
+  std::unique_ptr<Frontend> frontend(module.create(error));
+  if (!frontend) throw std::runtime_error(error);
   Console console(*frontend);
   StubState state;
   return runOnConsole(console, state);
+}
+
+/// The module of `kind`, or null after saying on standard error why it cannot be had.
+const FrontendModule* frontendModule(FrontendKind kind) {
+  std::string problem;
+  const FrontendModule* module = loadFrontendModule(kind, problem);
+  if (!module) std::fprintf(stderr, "strav: %s\n", problem.c_str());
+  return module;
+}
+
+/// Whether a display may be reachable at all: without either variable there is none, and the
+/// window module (with SDL behind it) need not be loaded to find that out.
+bool displayNamed() {
+  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+bool standardStreamsAreTerminal() {
+  return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+}
+
+/// The front-end chosen when none is named: the window when a display is reachable, else the
+/// terminal when there is one. A module that cannot be loaded is passed over in silence here
+/// (the other may serve), and named in the message when neither does.
+int runChosen() {
+  std::string windowProblem, terminalProblem;
+  if (displayNamed()) {
+    const FrontendModule* window = loadFrontendModule(FrontendKind::kWindow, windowProblem);
+    if (window && window->reachable()) return runInteractive(*window);
+  }
+  if (standardStreamsAreTerminal()) {
+    const FrontendModule* terminal = loadFrontendModule(FrontendKind::kTerminal, terminalProblem);
+    if (terminal && terminal->reachable()) return runInteractive(*terminal);
+  }
+  std::fputs(
+      "strav: no display is reachable and standard input and output are not a terminal;\n"
+      "use --window, --terminal or --headless (strav --help shows the options)\n",
+      stderr);
+  for (const std::string* problem : {&windowProblem, &terminalProblem})
+    if (!problem->empty()) std::fprintf(stderr, "strav: %s\n", problem->c_str());
+  return 2;
 }
 
 }  // namespace
@@ -207,37 +251,41 @@ int runProgram(const std::vector<std::string>& args) {
       std::fputs(kUsage, stdout);
       return 0;
     }
+    if (options.version) {
+      std::printf("strav %s\n", kStravVersion);
+      return 0;
+    }
     switch (options.display) {
       case Display::kHeadless:
         return runHeadless(options);
-      case Display::kWindow:
+      case Display::kWindow: {
+        const FrontendModule* window = frontendModule(FrontendKind::kWindow);
+        if (!window) return 2;
         // Without a display SDL would run the window on its invisible offscreen driver.
-        if (!windowDisplayReachable()) {
+        if (!window->reachable()) {
           std::fputs(
               "strav: --window needs a display (an X11 or Wayland session); none is "
               "reachable\n",
               stderr);
           return 2;
         }
-        return runInteractive(makeWindowFrontend(), "window");
-      case Display::kTerminal:
-        if (!terminalAvailable()) {
+        return runInteractive(*window);
+      }
+      case Display::kTerminal: {
+        if (!standardStreamsAreTerminal()) {
           std::fputs("strav: --terminal needs standard input and output to be a terminal\n",
                      stderr);
           return 2;
         }
-        return runInteractive(makeTerminalFrontend(), "terminal");
+        const FrontendModule* terminal = frontendModule(FrontendKind::kTerminal);
+        if (!terminal) return 2;
+        return runInteractive(*terminal);
+      }
       case Display::kChosen:
-        if (windowDisplayReachable()) return runInteractive(makeWindowFrontend(), "window");
-        if (terminalAvailable()) return runInteractive(makeTerminalFrontend(), "terminal");
-        std::fputs(
-            "strav: no display is reachable and standard input and output are not a terminal;\n"
-            "use --window, --terminal or --headless (strav --help shows the options)\n",
-            stderr);
-        return 2;
+        return runChosen();
     }
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "strav: %s\n%s", e.what(), kUsage);
+    std::fprintf(stderr, "strav: %s (strav --help lists the options)\n", e.what());
     return 2;
   } catch (const InputError& e) {
     std::fprintf(stderr, "strav: %s\n", e.what());

@@ -96,8 +96,7 @@ int runSynthCommand(const std::vector<std::string>& args) {
       }
     }
   } catch (const LineUsageError& bad) {
-    std::fprintf(stderr, "%s: %s\n", kCommand, bad.what());
-    printUsage(stderr);
+    std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", kCommand, bad.what(), kCommand);
     return 2;
   }
   if (request.help) {
@@ -120,16 +119,18 @@ int runSynthCommand(const std::vector<std::string>& args) {
                  kCommand, target, lineModelName(request.model), why.c_str());
     return 1;
   }
-  std::string json = "{" + inputsJson(request) + ", \"Zo_target\": " + lineNumber(target) +
-                     ", \"w_mm\": " + lineNumber(found->w_mm);
+  std::string json = "{" + inputsJson(request) + ", \"Zo_target\": " +
+                     lineNumber(target, request.model) +
+                     ", \"w_mm\": " + lineNumber(found->w_mm, request.model);
   if (request.extra.contains("--deg")) {
-    json += ", \"deg\": " + lineNumber(request.extra["--deg"]) +
-            ", \"l_mm\": " + lineNumber(request.extra["--deg"] / 360.0 *
-                                        found->properties.lambda_g_mm);
+    json += ", \"deg\": " + lineNumber(request.extra["--deg"], request.model) +
+            ", \"l_mm\": " +
+            lineNumber(request.extra["--deg"] / 360.0 * found->properties.lambda_g_mm,
+                       request.model);
   }
   const std::vector<std::string> warnings =
       validityWarnings(request.model, request.substrate, found->w_mm, request.f_MHz);
-  json += ", " + propertiesJson(found->properties) + ", \"steps\": " +
+  json += ", " + propertiesJson(found->properties, request.model) + ", \"steps\": " +
           std::to_string(found->steps) + ", \"warnings\": " + jsonStringList(warnings) + "}";
   return printResult(json, kCommand) ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/decimal_digits.h"
 #include "console/console.h"
 
 namespace strav {
@@ -38,57 +39,14 @@ Field findField(std::string_view text) {
   return {};
 }
 
-/// A magnitude as decimal digits with the point after the first `integerDigits` of them (a
-/// count that may be zero, negative for leading zeros after the point, or beyond the digits).
-struct Decimal {
-  std::string digits;
-  int integerDigits = 0;
-
-  /// The digit at `index` counted from the first one; zeros all around.
-  char at(int index) const {
-    return index >= 0 && index < static_cast<int>(digits.size()) ? digits[index] : '0';
-  }
-};
-
 /// The exact binary value of a single to 16 significant digits.
-Decimal decimalOf(float value) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.15e", std::fabs(static_cast<double>(value)));
-  // "d.ddddddddddddddde+XX"
-  Decimal decimal;
-  decimal.digits = std::string(1, text[0]) + std::string(text + 2, 15);
-  decimal.integerDigits = std::atoi(text + 18) + 1;
-  return decimal;
-}
+DecimalDigits decimalOf(float value) { return decimalDigits(value, 16); }
 
-Decimal decimalOf(std::int16_t value) {
-  Decimal decimal;
+DecimalDigits decimalOf(std::int16_t value) {
+  DecimalDigits decimal;
   decimal.digits = std::to_string(std::abs(static_cast<int>(value)));
   decimal.integerDigits = static_cast<int>(decimal.digits.size());
   return decimal;
-}
-
-/// Adds one unit in the last place; a carry out of the first digit prepends a "1".
-void incrementDigits(std::string& digits) {
-  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-    if (*it != '9') {
-      ++*it;
-      return;
-    }
-    *it = '0';
-  }
-  digits.insert(digits.begin(), '1');
-}
-
-/// Keeps `count` digits from `first` on; the first dropped digit alone decides, 5 to 9 rounding
-/// away from zero. Returns true when the carry added a digit in front.
-bool keepRoundedHalfUp(const Decimal& decimal, int first, int count, std::string& kept) {
-  kept.clear();
-  for (int i = first; i < first + count; ++i) kept += decimal.at(i);
-  if (decimal.at(first + count) < '5') return false;
-  const std::size_t length = kept.size();
-  incrementDigits(kept);
-  return kept.size() > length;
 }
 
 /// A magnitude rounded to a number of decimals.
@@ -97,10 +55,10 @@ struct Fixed {
   std::string fraction;
 };
 
-Fixed roundToDecimals(const Decimal& decimal, int decimals) {
+Fixed roundToDecimals(const DecimalDigits& decimal, int decimals) {
   const int keep = std::max(decimal.integerDigits + decimals, 0);
-  std::string kept;
-  keepRoundedHalfUp(decimal, keep == 0 ? decimal.integerDigits + decimals : 0, keep, kept);
+  std::string kept =
+      keepRoundedHalfUp(decimal, keep == 0 ? decimal.integerDigits + decimals : 0, keep);
   if (kept.size() < static_cast<std::size_t>(decimals)) {
     kept.insert(0, static_cast<std::size_t>(decimals) - kept.size(), '0');
   }
@@ -122,15 +80,15 @@ std::string exponentText(int exponent) {
 /// The field far too narrow: "%", a space or the minus, `before` digits, the point and the
 /// decimals, and the exponent, the digits being the value rounded to before + after
 /// significant digits.
-std::string exponentForm(const Decimal& decimal, bool negative, const Field& field) {
+std::string exponentForm(const DecimalDigits& decimal, bool negative, const Field& field) {
   int before = std::max(field.before - 1, 0);
   if (before + field.after == 0) before = 1;
   const int significant = before + field.after;
   const auto firstNonZero = decimal.digits.find_first_not_of('0');
   const int first = firstNonZero == std::string::npos ? 0 : static_cast<int>(firstNonZero);
-  std::string kept;
   int firstPlace = decimal.integerDigits - 1 - first;  // power of ten of the first kept digit
-  if (keepRoundedHalfUp(decimal, first, significant, kept)) {
+  std::string kept = keepRoundedHalfUp(decimal, first, significant);
+  if (kept.size() > static_cast<std::size_t>(significant)) {
     kept.pop_back();
     ++firstPlace;
   }
@@ -142,7 +100,7 @@ std::string exponentForm(const Decimal& decimal, bool negative, const Field& fie
 }
 
 /// The number as it stands in (or in place of) the field.
-std::string fieldText(const Decimal& decimal, bool negative, const Field& field) {
+std::string fieldText(const DecimalDigits& decimal, bool negative, const Field& field) {
   const Fixed fixed = roundToDecimals(decimal, field.after);
   const int integerDigits = static_cast<int>(fixed.integer.size());
   const int needed = integerDigits + (negative ? 1 : 0);
@@ -158,7 +116,7 @@ std::string fieldText(const Decimal& decimal, bool negative, const Field& field)
   return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 
-std::string formatInto(std::string_view numberTemplate, const Decimal& decimal, bool negative) {
+std::string formatInto(std::string_view numberTemplate, const DecimalDigits& decimal, bool negative) {
   const Field field = findField(numberTemplate);
   if (field.length == 0) return std::string(numberTemplate);
   std::string text(numberTemplate.substr(0, field.start));

@@ -1,6 +1,7 @@
 #include "console/pc_keyboard.h"
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace strav {
 
@@ -66,38 +67,6 @@ std::optional<char32_t> lowerLetter(char32_t character) {
   return std::nullopt;
 }
 
-/// One code point from the front of `text` (advancing it), or nothing for a malformed sequence
-/// (its first byte is skipped).
-std::optional<char32_t> nextCodePoint(std::string_view& text) {
-  const auto lead = static_cast<unsigned char>(text.front());
-  int length = 1;
-  char32_t value = lead;
-  if (lead >= 0xF0 && lead < 0xF8) {
-    length = 4, value = lead & 0x07;
-  } else if (lead >= 0xE0) {
-    length = 3, value = lead & 0x0F;
-  } else if (lead >= 0xC0) {
-    length = 2, value = lead & 0x1F;
-  } else if (lead >= 0x80) {
-    text.remove_prefix(1);
-    return std::nullopt;
-  }
-  if (lead >= 0xF8 || text.size() < static_cast<std::size_t>(length)) {
-    text.remove_prefix(1);
-    return std::nullopt;
-  }
-  for (int i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
-    if ((next & 0xC0) != 0x80) {
-      text.remove_prefix(1);
-      return std::nullopt;
-    }
-    value = (value << 6) | (next & 0x3F);
-  }
-  text.remove_prefix(static_cast<std::size_t>(length));
-  return value;
-}
-
 }  // namespace
 
 Key pcKey(PcKey key, bool ctrl) {
@@ -137,9 +106,12 @@ std::optional<Key> altKey(char32_t character) {
 
 std::vector<Key> typedTextKeys(std::string_view utf8) {
   std::vector<Key> keys;
-  while (!utf8.empty()) {
-    const auto character = nextCodePoint(utf8);
-    if (!character) continue;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto character = decodeUtf8(utf8, at);
+    if (!character) {
+      ++at;  // a malformed sequence: its first byte is passed over
+      continue;
+    }
     if (const auto code = unicodeToCp437(*character)) keys.push_back(Key::character(*code));
   }
   return keys;

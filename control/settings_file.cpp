@@ -128,7 +128,12 @@ void loadSettings(StubState& s) {
   readSettingsText(readWholeFile(kSettingsFileName), s);
 }
 
-void saveSettings(const StubState& s) {
+namespace {
+
+/// Replaces strav1.dat with the settings line of `s`; with `backupName`, the file there is moved
+/// to that name (replacing what is there) once the new line is complete on disk, just before it
+/// takes the file's place.
+void replaceSettings(const StubState& s, const char* backupName) {
   const std::string line = settingsLine(s);
 
   // A file the user made read-only stays untouched, although the rename could replace it.
@@ -146,12 +151,43 @@ void saveSettings(const StubState& s) {
   if (failure == 0 && ::fsync(temporary.get()) != 0) failure = errno;
   const int closeFailure = temporary.closeNow();
   if (failure == 0) failure = closeFailure;
+  // The old file is gone already (removed by hand since the start): nothing to keep.
+  if (failure == 0 && backupName != nullptr && std::rename(kSettingsFileName, backupName) != 0 &&
+      errno != ENOENT)
+    failure = errno;
   if (failure == 0 && std::rename(temporaryName.c_str(), kSettingsFileName) != 0) failure = errno;
   if (failure != 0) {
     ::unlink(temporaryName.c_str());
     raiseFileFailure(failure);
   }
   syncCurrentFolder();
+}
+
+/// Whether a plain file stands under the settings file's name (one whose bytes can be kept).
+bool settingsFileStands() {
+  struct stat status {};
+  return ::lstat(kSettingsFileName, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+}  // namespace
+
+void saveSettings(const StubState& s) {
+  replaceSettings(s, nullptr);
+}
+
+void SettingsFile::load(StubState& s) {
+  keepBeforeSave_ = false;
+  try {
+    keepBeforeSave_ = !readSettingsText(readWholeFile(kSettingsFileName), s);
+  } catch (const Fault&) {
+    keepBeforeSave_ = settingsFileStands();
+    throw;
+  }
+}
+
+void SettingsFile::save(const StubState& s) {
+  replaceSettings(s, keepBeforeSave_ ? kSettingsBackupName : nullptr);
+  keepBeforeSave_ = false;
 }
 
 }  // namespace strav

@@ -18,8 +18,10 @@ inline constexpr const char* kSettingsFileName = "strav1.dat";
 void loadSettings(StubState& s);
 
 /// Reads the twelve items from the bytes of a settings file into `s`, each stored as soon as it is
-/// read. Faults as for loadSettings (except "File not found").
-void readSettingsText(std::string_view bytes, StubState& s);
+/// read. Faults as for loadSettings (except "File not found"). Returns false when a number item
+/// was damaged (empty, not a number, or a number with more after it): its value is taken all the
+/// same, as the reader takes it.
+bool readSettingsText(std::string_view bytes, StubState& s);
 
 /// The bytes saveSettings writes: the twelve items, commas between them, CR LF at the end.
 std::string settingsLine(const StubState& s);
@@ -34,6 +36,23 @@ std::string freeFormNumber(float value);
 /// the old file is left as it was, the temporary file is removed, and the fault's message is the
 /// reason: "Permission denied", "Disk full" or, for every other failure, "Path/File access error".
 void saveSettings(const StubState& s);
+
+inline constexpr const char* kSettingsBackupName = "strav1.dat.bak";
+
+/// strav1.dat over one run: read at the start, replaced at each save. A file that could not be
+/// read (the read faulted, or a number item was damaged) still holds the user's numbers: before
+/// the first save of the run over it, it is kept as strav1.dat.bak (replacing an older backup).
+class SettingsFile {
+ public:
+  /// As loadSettings; notes whether the file there could not be read.
+  void load(StubState& s);
+  /// As saveSettings, the unreadable file moved to the backup first when it is the first save
+  /// over it. A backup that cannot be made fails the save (the file is left as it was).
+  void save(const StubState& s);
+
+ private:
+  bool keepBeforeSave_ = false;
+};
 
 /// The fault message for a failed file operation with the system error `errorNumber`: always one
 /// of the system's own texts.

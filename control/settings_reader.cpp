@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,14 +30,17 @@ class ItemReader {
   explicit ItemReader(std::string_view bytes) : bytes_(bytes) {}
 
   float readReal() {
-    const auto number = scanNumber(nextNumberItem());
+    const auto number = scanNumberItem();
     return number ? singleFromNumber(*number) : 0.0f;
   }
 
   std::int16_t readInteger() {
-    const auto number = scanNumber(nextNumberItem());
+    const auto number = scanNumberItem();
     return number ? integerFromNumber(*number) : std::int16_t{0};
   }
+
+  /// Whether some number item held anything but a number.
+  bool damaged() const { return damaged_; }
 
   std::string readText() {
     beginItem();
@@ -58,6 +62,15 @@ class ItemReader {
 
  private:
   bool atEnd() const { return at_ >= bytes_.size(); }
+
+  /// The number at the start of the next item; the item is damaged when it holds something else
+  /// (nothing at all, other characters, or more after the number).
+  std::optional<NumberText> scanNumberItem() {
+    const std::string item = nextNumberItem();
+    auto number = scanNumber(item);
+    if (!number || number->length != item.size()) damaged_ = true;
+    return number;
+  }
   char peek() const { return atEnd() ? '\0' : bytes_[at_]; }
 
   /// Skips the blanks (and lone line feeds, which end nothing) before an item; the file ending
@@ -95,11 +108,12 @@ class ItemReader {
 
   std::string_view bytes_;
   std::size_t at_ = 0;
+  bool damaged_ = false;
 };
 
 }  // namespace
 
-void readSettingsText(std::string_view bytes, StubState& s) {
+bool readSettingsText(std::string_view bytes, StubState& s) {
   ItemReader reader(bytes);
   s.Er = reader.readReal();
   s.h = reader.readReal();
@@ -114,6 +128,7 @@ void readSettingsText(std::string_view bytes, StubState& s) {
   s.L2 = reader.readReal();
   setTerminationKindText(s, reader.readText());
   // Whatever follows the twelfth item is ignored.
+  return !reader.damaged();
 }
 
 }  // namespace strav

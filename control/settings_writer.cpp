@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "base/decimal_digits.h"
 #include "base/fault.h"
 #include "control/settings_file.h"
 
@@ -16,40 +16,27 @@ constexpr int kSignificantDigits = 7;
 // The widest place either side of the point the plain form may use.
 constexpr int kPlainPlaces = 7;
 
-struct DecimalDigits {
-  std::string digits;  ///< significant digits, no trailing zeros
-  int exponent = 0;    ///< decimal exponent of the first digit
+/// Significant digits with no trailing zeros, and the decimal exponent of the first one.
+struct Rounded {
+  std::string digits;
+  int exponent = 0;
 };
 
 /// The magnitude rounded to 7 significant digits, a dropped digit of 5 or more rounding up. It
 /// starts from the exact decimal expansion of the float, so that a value lying exactly halfway
 /// rounds up too (printf alone would round such a tie to even).
-DecimalDigits roundedMagnitude(double magnitude) {
-  // A float has at most 105 significant decimal digits (the smallest subnormal); 120 keeps all.
-  char text[160];
-  std::snprintf(text, sizeof text, "%.120e", magnitude);
-  std::string all(1, text[0]);
-  const char* p = text + 2;
-  while (*p != 'e') all += *p++;
-  int exponent = std::atoi(p + 1);
-
-  std::string kept = all.substr(0, kSignificantDigits);
-  if (all[kSignificantDigits] >= '5') {
-    int i = kSignificantDigits - 1;
-    while (i >= 0 && kept[i] == '9') kept[i--] = '0';
-    if (i >= 0) {
-      ++kept[i];
-    } else {
-      kept.insert(kept.begin(), '1');
-      kept.pop_back();
-      ++exponent;
-    }
+Rounded roundedMagnitude(float value) {
+  const DecimalDigits exact = exactDecimalDigits(value);
+  Rounded rounded{keepRoundedHalfUp(exact, 0, kSignificantDigits), exact.integerDigits - 1};
+  if (rounded.digits.size() > static_cast<std::size_t>(kSignificantDigits)) {
+    rounded.digits.pop_back();  // a carry to 1000000 from 9999995 and more
+    ++rounded.exponent;
   }
-  while (kept.size() > 1 && kept.back() == '0') kept.pop_back();
-  return {kept, exponent};
+  while (rounded.digits.size() > 1 && rounded.digits.back() == '0') rounded.digits.pop_back();
+  return rounded;
 }
 
-std::string plainForm(const DecimalDigits& d) {
+std::string plainForm(const Rounded& d) {
   const int k = static_cast<int>(d.digits.size());
   const int integerDigits = d.exponent + 1;
   if (integerDigits >= k) return d.digits + std::string(integerDigits - k, '0');
@@ -58,7 +45,7 @@ std::string plainForm(const DecimalDigits& d) {
   return "." + std::string(-integerDigits, '0') + d.digits;
 }
 
-std::string exponentForm(const DecimalDigits& d) {
+std::string exponentForm(const Rounded& d) {
   std::string text(1, d.digits[0]);
   if (d.digits.size() > 1) text += "." + d.digits.substr(1);
   const std::string digits = std::to_string(std::abs(d.exponent));
@@ -74,7 +61,7 @@ std::string freeFormNumber(float value) {
   if (!std::isfinite(v)) raiseFault(fault_text::kOverflow);
   if (v == 0.0) return "0";
 
-  const DecimalDigits d = roundedMagnitude(std::fabs(v));
+  const Rounded d = roundedMagnitude(value);
   const int k = static_cast<int>(d.digits.size());
   const int lastDigitPlace = d.exponent - k + 1;  // the value is digits x 10^lastDigitPlace
   const bool plain = std::abs(lastDigitPlace) <= kPlainPlaces && k + lastDigitPlace <= kPlainPlaces;

@@ -9,8 +9,8 @@ namespace {
 
 class SystemServices final : public RunServices {
  public:
-  void loadSettings(StubState& s) override { strav::loadSettings(s); }
-  void saveSettings(const StubState& s) override { strav::saveSettings(s); }
+  void loadSettings(StubState& s) override { settings_.load(s); }
+  void saveSettings(const StubState& s) override { settings_.save(s); }
   void redrawMainScreen(Console& console, StubState& s) override {
     strav::redrawMainScreen(console, s);
   }
@@ -28,6 +28,9 @@ class SystemServices final : public RunServices {
   std::optional<RunEnd> blankScreen(Console& console) override {
     return strav::blankScreen(console);
   }
+
+ private:
+  SettingsFile settings_;
 };
 
 }  // namespace

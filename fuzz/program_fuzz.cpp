@@ -2,8 +2,8 @@
 // says that a settings file comes next (its bytes up to the first byte 0x1E, which is not part of
 // it); the rest are keys (fuzz_keys.h). Every run must end, by the keys running out, F7 or
 // Ctrl+C, with status 0; every fault that reaches the run frame carries one of the system's own
-// texts; and a settings file the program writes holds exactly the line of its state and reads back
-// to the same values.
+// texts; a settings file the program writes holds exactly the line of its state and reads back
+// to the same values; and a backup, if one is made, holds the bytes of the file it replaced.
 
 #include <algorithm>
 #include <cmath>
@@ -183,6 +183,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   std::filesystem::remove(strav::kSettingsFileName);
+  std::filesystem::remove(strav::kSettingsBackupName);
   const std::uint8_t* keys = data + 1;
   const std::uint8_t* end = data + size;
   std::string settings;
@@ -207,8 +208,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::filesystem::exists(strav::kSettingsFileName) != settingsGiven) __builtin_trap();
     if (settingsGiven && strav::fileBytes(strav::kSettingsFileName) != settings) __builtin_trap();
   }
+  // A backup is made only by a save over the file given, and holds that file's bytes.
+  const bool backup = std::filesystem::exists(strav::kSettingsBackupName);
+  if (backup && (!services.saved() || !settingsGiven ||
+                 strav::fileBytes(strav::kSettingsBackupName) != settings))
+    __builtin_trap();
   if (std::distance(std::filesystem::directory_iterator("."),
-                    std::filesystem::directory_iterator()) > 1)
+                    std::filesystem::directory_iterator()) > (backup ? 2 : 1))
     __builtin_trap();  // a temporary file left behind
   return 0;
 }

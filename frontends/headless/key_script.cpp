@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace strav {
 namespace {
@@ -55,25 +56,6 @@ std::optional<Key> tokenKey(std::string_view token) {
   return std::nullopt;
 }
 
-/// Decodes one UTF-8 character at `at`, advancing it; nothing when the bytes are not UTF-8.
-std::optional<char32_t> nextCharacter(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  int length = lead < 0x80           ? 1
-               : (lead >> 5) == 0x6  ? 2
-               : (lead >> 4) == 0xE  ? 3
-               : (lead >> 3) == 0x1E ? 4
-                                     : 0;
-  if (length == 0 || at + static_cast<std::size_t>(length) > text.size()) return std::nullopt;
-  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (next & 0x3F);
-  }
-  at += static_cast<std::size_t>(length);
-  return c;
-}
-
 [[noreturn]] void fail(std::size_t at, const std::string& why) {
   throw KeyScriptError("key script, character " + std::to_string(at + 1) + ": " + why);
 }
@@ -102,7 +84,7 @@ std::vector<Key> parseKeyScript(std::string_view script) {
       continue;
     }
     const std::size_t start = at;
-    const auto character = nextCharacter(script, at);
+    const auto character = decodeUtf8(script, at);
     if (!character) fail(start, "the script is not valid UTF-8");
     if (*character == 0) fail(start, "the script holds a NUL character");
     // An ASCII control character (a literal tab, say) is the key of its control code.

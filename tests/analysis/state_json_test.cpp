@@ -25,13 +25,13 @@ TEST(StateJson, EveryFieldUnderItsOwnName) {
         "fPrev",    "xPrev",    "fNext"}) {
     EXPECT_NE(json.find("\"" + std::string(name) + "\": "), std::string::npos) << name;
   }
-  EXPECT_NE(json.find("\"h\": 1.60000002,"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"h\": 1.6,"), std::string::npos) << json;
   EXPECT_NE(json.find("\"n\": 8,"), std::string::npos) << json;
-  EXPECT_NE(json.find("\"X1\": -1053.40381,"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"X1\": -1053.4038,"), std::string::npos) << json;
   EXPECT_NE(json.find("\"terminationKind\": \"c\""), std::string::npos) << json;
 }
 
-TEST(StateJson, NineDigitsGiveEveryFloatBack) {
+TEST(StateJson, ShortestDecimalsGiveEveryFloatBack) {
   for (const float value : {1.6f, 1.0e-5f, -110524360.0f, 3.4028235e38f, 1.0e-45f, 0.1f}) {
     StubState s;
     s.fNext = value;

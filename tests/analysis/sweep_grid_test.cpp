@@ -71,15 +71,15 @@ TEST(SweepOutput, CsvHasTheFaultColumnOnlyWhenARowFaulted) {
                                         {300, 2.5f, -212.125f, 1.3f, "", {}, {}}};
   EXPECT_EQ(sweepCsv(good),
             "f_MHz,X1_ohm,C1_pF,L1_nH\n"
-            "144,-1050.5,1.04999995,-1160.25\n"
-            "300,2.5,-212.125,1.29999995\n");
+            "144,-1050.5,1.05,-1160.25\n"
+            "300,2.5,-212.125,1.3\n");
   std::vector<SweepPoint> mixed = good;
   mixed.insert(mixed.begin() + 1, SweepPoint{200, 0, 0, 0, "Division by zero", {}, {}});
   EXPECT_EQ(sweepCsv(mixed),
             "f_MHz,X1_ohm,C1_pF,L1_nH,fault\n"
-            "144,-1050.5,1.04999995,-1160.25,\n"
+            "144,-1050.5,1.05,-1160.25,\n"
             "200,,,,Division by zero\n"
-            "300,2.5,-212.125,1.29999995,\n");
+            "300,2.5,-212.125,1.3,\n");
 }
 
 TEST(SweepOutput, JsonIsAListOfObjectsWithTheSameKeys) {

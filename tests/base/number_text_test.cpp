@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "base/fault.h"
 
 namespace strav {
@@ -30,6 +32,18 @@ TEST(ScanNumber, TakesTheLongestNumberAtTheStart) {
     EXPECT_EQ(number->length, c.length) << c.text;
     EXPECT_EQ(number->normalized, c.normalized) << c.text;
   }
+}
+
+TEST(WholeNumber, TakesANumberWithSpacesAroundItAndNothingElse) {
+  const std::pair<const char*, const char*> numbers[] = {
+      {"12", "12"}, {"  -.5 ", "-.5"}, {" 5D0 ", "5e0"}, {"7E", "7e0"}, {"+3.", "+3."}};
+  for (const auto& [text, normalized] : numbers) {
+    const auto number = wholeNumber(text);
+    ASSERT_TRUE(number) << text;
+    EXPECT_EQ(number->normalized, normalized) << text;
+  }
+  for (const char* text : {"", "   ", "1,5", "12abc", "abc", "1 2", "\t1", "1\t", "--1", "1e5e"})
+    EXPECT_FALSE(wholeNumber(text)) << text;
 }
 
 TEST(SingleFromNumber, RoundsToNearestSingleAndFaultsBeyondRange) {

@@ -4,8 +4,14 @@ usage: calc_command_test.py STRAV
 The numbers themselves are checked bit for bit by differential_test.py.
 """
 import json
+import struct
 import subprocess
 import sys
+
+
+def f32(x):
+    """The single-precision value nearest to x."""
+    return struct.unpack("f", struct.pack("f", x))[0]
 
 
 def run(strav, *args):
@@ -21,17 +27,31 @@ def main():
         if not condition:
             failures.append(what)
 
-    status, out, _ = run(strav, "--help")
-    check(status == 0 and "--resonance" in out, "--help prints the usage, status 0")
+    for help in ("--help", "-h"):
+        status, out, _ = run(strav, help)
+        check(status == 0 and "--resonance" in out, f"{help} prints the usage, status 0")
+        check("C2 = L2 = X2 = 0, end 2\n" in out and "shorted" in out and "none" not in out,
+              f"{help}: no termination option is said to be a shorted end 2")
 
-    for bad in (["--bogus"], ["--Er"], ["--Er", "abc"], ["--l", "1,5"], ["--n", "40000"],
-                ["--f", "1e39"], ["--C", "1", "--L", "2"], ["--fringing=1"]):
+    # Each mistake: status 2, one line on standard error that names the option and points at
+    # --help, nothing on standard output.
+    for bad, named in ((["--bogus"], "--bogus"), (["--Er"], "--Er"), (["--Er", "abc"], "--Er"),
+                       (["--l", "1,5"], "--l"), (["--n", "40000"], "--n"), (["--f", "1e39"], "--f"),
+                       (["--C", "1", "--L", "2"], "--L"), (["--fringing=1"], "--fringing"),
+                       (["--sweep", "1:2"], "--sweep")):
         status, out, err = run(strav, *bad)
-        check(status == 2 and out == "" and "usage" in err, f"bad options {bad}: status 2")
+        check(status == 2 and out == "" and err.count("\n") == 1 and err.endswith("\n")
+              and named in err and "strav calc --help" in err and "usage" not in err,
+              f"bad options {bad}: status 2, one line naming {named}: {err!r}")
+
+    status, out, err = run(strav, "--version")
+    check(status == 0 and out == "strav 0.4.0\n" and err == "", f"--version: {out!r} {err!r}")
 
     status, out, _ = run(strav)
     state = json.loads(out)
     check(status == 0, "defaults: status 0")
+    check(out.startswith('{"version": "0.4.0", "Er": 4.5, "h": 1.6, "t": 30, '),
+          f"the version first, then the state in shortest decimals: {out[:60]}")
     check(state["terminationKind"] == "" and state["C2"] == 0 and state["tuningStep"] == 1,
           "defaults: no kind, C2 = 0, tuning step 1")
     check("fres" not in state, "no search members without --resonance")
@@ -46,9 +66,10 @@ def main():
 
     status, out, _ = run(strav, "--C", "0", "--fringing", "--resonance")
     state = json.loads(out)
+    check("reason" not in state, "a resonance found: no reason")
     check(state["mode"] == 1 and state["walks"] == 19 and len(state["trials"]) == 19,
           "resonance: mode 1, 19 walks with their trials")
-    check(state["fres"] == 3427.57568 and state["f"] == 144 and state["trials"][0][0] == 2,
+    check(f32(state["fres"]) == f32(3427.57568) and state["f"] == 144 and state["trials"][0][0] == 2,
           "resonance: fres, f back to 144, first trial at 2 MHz")
 
     # Standard output that cannot take the result (a full disk) fails the run.
@@ -62,9 +83,15 @@ def main():
     state = json.loads(out)
     check(status == 0 and state["fres"] is None and state["walks"] == 2 and state["f"] == 144,
           "an inductive end: the secant has no slope, no resonance, f back to 144")
+    check(state.get("reason") == "the secant has no slope: two trials of the same X1",
+          f"an inductive end: the reason is the secant, got {state.get('reason')!r}")
+    check(list(state)[-4:] == ["fres", "reason", "walks", "trials"], f"members {list(state)}")
+
+    status, out, _ = run(strav, "--C", "0", "--fringing")
+    check(status == 0 and '"h": 1.6,' in out, f"h written as 1.6: {out[:60]}")
 
     status, out, err = run(strav, "--n", "0")
-    check(status == 1 and json.loads(out) == {"fault": "Division by zero"}
+    check(status == 1 and json.loads(out) == {"version": "0.4.0", "fault": "Division by zero"}
           and "Division by zero" in err, "a fault: JSON on stdout, message on stderr, status 1")
 
     for failure in failures:

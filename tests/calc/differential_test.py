@@ -2,7 +2,8 @@
 
 usage: differential_test.py STRAV [CASES] [SEED]
 Random inputs over wide ranges, both modes, every termination kind, fringing on and off, with
-faults included; every stored field, fres, walks and the trials must agree exactly.
+faults included; every stored field, fres, walks and the trials must agree exactly, and every
+number is written as the shortest decimal that gives its single back.
 """
 import json
 import random
@@ -23,6 +24,25 @@ def bits(x):
 
 def text(x):
     return "%.9g" % x
+
+
+def significant_digits(number):
+    mantissa = number.lower().split("e")[0]
+    digits = "".join(c for c in mantissa if c.isdigit()).strip("0")
+    return max(len(digits), 1)
+
+
+def longer_than_needed(number):
+    """Whether a number of the output has a digit to spare: a shorter decimal gives the same
+    single."""
+    value = ref.f32(float(number))
+    digits = significant_digits(number)
+    if digits == 1:
+        return False
+    try:
+        return ref.f32(float("%.*e" % (digits - 2, value))) == value
+    except ref.Fault:  # the shorter decimal lies beyond the single range
+        return False
 
 
 def random_case(rng):
@@ -83,10 +103,15 @@ def run_program(strav, case, kind, value, fringing, resonance):
     if resonance:
         args.append("--resonance")
     done = subprocess.run(args, capture_output=True, text=True, timeout=60)
-    return args, json.loads(done.stdout)
+    numbers = []
+    out = json.loads(done.stdout, parse_float=lambda t: numbers.append(t) or float(t))
+    out["longer than needed"] = [t for t in numbers if longer_than_needed(t)]
+    return args, out
 
 
 def differences(expected, actual):
+    if actual["longer than needed"]:
+        return ["longer than needed"]
     if "fault" in expected or "fault" in actual:
         return [] if expected.get("fault") == actual.get("fault") else ["fault"]
     wrong = [name for name in FIELDS if bits(expected[name]) != bits(actual[name])]

@@ -31,7 +31,7 @@ def bits(x):
 
 
 def f32(x):
-    """The single-precision value a 9-digit text stands for."""
+    """The single-precision value nearest to x (the value a text of a single stands for)."""
     return struct.unpack("f", struct.pack("f", x))[0]
 
 
@@ -147,7 +147,8 @@ def touchstone_reads_back_to_the_same_s11():
             check(options == ["MHZ", "S", "RI", "R", z0 or "50"], f"option line {options}")
             check(len(points) == len(rows), "one data line per row that went through")
             for (f, re, im), row in zip(points, rows):
-                check(f == row["f_MHz"], f"f {f} vs {row['f_MHz']}")
+                check(f32(f) == row["f_MHz"] and f == float(row["text"]),
+                      f"f {f} vs {row['text']}")
                 check((re, im) == s11(row["X1_ohm"], float(z0 or 50)), f"S11 at {f}")
 
 
@@ -162,8 +163,8 @@ def touchstone_reads_in_scikit_rf():
         network = skrf.Network(path)
         check(network.s.shape == (len(rows), 1, 1), f"shape {network.s.shape}")
         for k, row in enumerate(rows):
-            # scikit-rf holds f in Hz: the MHz value times 1e6, rounded once.
-            check(network.f[k] == row["f_MHz"] * 1e6, f"f {network.f[k]} vs {row['f_MHz']}")
+            # scikit-rf holds f in Hz: the MHz value it read, the row's text, times 1e6.
+            check(network.f[k] == float(row["text"]) * 1e6, f"f {network.f[k]} vs {row['text']}")
             re, im = s11(row["X1_ohm"], 50.0)
             got = network.s[k, 0, 0]
             check(abs(got - complex(re, im)) <= 1e-12, f"S11 at {row['f_MHz']}: {got}")
@@ -197,7 +198,7 @@ def solve_puts_the_resonance_at_3000_mhz():
                            (["--C", "0.5", "--fringing"], "2000"),
                            (["--C", "3", "--n", "1", "--w1", "3", "--Er", "9.8"], "900")]:
         solution = json.loads(run_ok(*inputs, "--solve-l", "--target-fres", target))
-        check(set(solution) == {"l", "reached", "steps"}, f"keys {solution}")
+        check(list(solution) == ["version", "l", "reached", "steps"], f"keys {solution}")
         search = json.loads(run_ok(*inputs, "--resonance", "--f", target, "--l",
                                    repr(solution["l"])))
         fres = search["fres"]
@@ -244,6 +245,9 @@ def errors_say_what_is_wrong():
     for args, status, text in bad:
         got, out, err = run(*args)
         check(got == status and text in err, f"{args}: status {got}, stderr {err!r}")
+        # A usage mistake is one line that points at the help, not the help itself.
+        check(status != 2 or (err.count("\n") == 1 and "strav calc --help" in err
+                              and "usage" not in err), f"{args}: one line, {err!r}")
     status, out, _ = run("--help")
     for option in ["--sweep F1:F2:N", "--log", "--json", "--touchstone FILE", "--z0 OHM",
                    "--plot FILE", "--solve-l", "--target-X OHM", "--target-C PF", "--target-L NH",
@@ -251,11 +255,52 @@ def errors_say_what_is_wrong():
         check(status == 0 and option in out, f"--help lacks {option}")
 
 
+def jobs_change_no_byte():
+    """--jobs N computes on N threads; the output, files and status are those of one thread."""
+    # A huge inductor at n = 3000: a fault at 0 MHz, overflows from about 1700 MHz on, results
+    # between; an open stub at n = 32767 over 300 frequencies; a solve with its steps.
+    cases = [
+        ["--L", "3e37", "--n", "3000", "--sweep", "0:6000:301"],
+        ["--L", "3e37", "--n", "3000", "--sweep", "10:6000:120", "--log", "--json"],
+        ["--C", "0", "--fringing", "--n", "32767", "--sweep", "100:6000:300"],
+        ["--C", "0", "--fringing", "--n", "2000", "--solve-l", "--target-fres", "3000"],
+        ["--n", "-1", "--solve-l", "--target-X", "5"],
+        ["--model", "hjkj", "--C", "0", "--fringing", "--n", "2000", "--sweep", "100:6000:200"],
+        ["--model", "hjkj", "--C", "0", "--fringing", "--n", "500", "--solve-l", "--target-X", "30"],
+    ]
+    with tempfile.TemporaryDirectory() as folder:
+        for args in cases:
+            results = []
+            for jobs in (["--jobs", "1"], [], ["--jobs", "3"], ["--jobs=64"]):
+                files = ["--touchstone", os.path.join(folder, "s.s1p"),
+                         "--plot", os.path.join(folder, "p.svg")] if "--sweep" in args else []
+                got = run(*args, *files, *jobs)
+                written = tuple(open(f, "rb").read() for f in files[1::2])
+                results.append((got, written))
+            check(all(r == results[0] for r in results[1:]),
+                  f"{args}: the output differs between --jobs 1 and more threads")
+            check(results[0][0][0] in (0, 1) and (results[0][0][1] or results[0][0][2]),
+                  f"{args}: {results[0][0]}")
+        faulted = run(*cases[0])[1]
+        check(",Overflow" in faulted and ",Division by zero" in faulted,
+              "the first sweep has faulted rows")
+    for args, text in [(["--sweep", "1:2:3", "--jobs", "0"], "from 1 to 1024"),
+                       (["--sweep", "1:2:3", "--jobs", "two"], "from 1 to 1024"),
+                       (["--sweep", "1:2:3", "--jobs", "2000"], "from 1 to 1024"),
+                       (["--sweep", "1:2:3", "--jobs"], "--jobs needs a value"),
+                       (["--jobs", "2"], "--jobs needs --sweep or --solve-l")]:
+        got, _, err = run(*args)
+        check(got == 2 and text in err, f"{args}: status {got}, stderr {err!r}")
+    status, out, _ = run("--help")
+    check(status == 0 and "--jobs N" in out, "--help lacks --jobs N")
+
+
 CHECKS = {f.__name__: f for f in [
     sweep_rows_equal_single_calcs, sweep_json_has_the_csv_rows,
     touchstone_reads_back_to_the_same_s11, touchstone_reads_in_scikit_rf,
     plot_marks_every_series_resonance, solve_puts_the_resonance_at_3000_mhz,
-    solve_reaches_a_reactance_target_as_calc_shows_it, errors_say_what_is_wrong]}
+    solve_reaches_a_reactance_target_as_calc_shows_it, errors_say_what_is_wrong,
+    jobs_change_no_byte]}
 
 
 def main():

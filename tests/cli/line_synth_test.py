@@ -30,6 +30,15 @@ def single(x):
     return struct.unpack('f', struct.pack('f', x))[0]
 
 
+def shortest_single(x):
+    """The shortest decimal that reads back to the single x, as a number."""
+    for digits in range(1, 10):
+        text = '%.*g' % (digits, x)
+        if single(float(text)) == x:
+            return float(text)
+    return x
+
+
 def expect(condition, what):
     if not condition:
         failures.append(what)
@@ -46,7 +55,9 @@ def h75_matches_calc():
         line = run_json('line', '--Er', Er, '--h', h, '--t', t, '--w', w)
         calc = run_json('calc', '--n', '1', '--Er', Er, '--h', h, '--t', t, '--w1', w)
         for ours, theirs in (('Zo', 'Zo'), ('eeff', 'eeff'), ('vf', 'vf'), ('dl_mm', 'dl')):
-            expect(single(line[ours]) == single(calc[theirs]) and line[ours] == single(line[ours]),
+            # The same single, written as that single's shortest decimal.
+            expect(single(line[ours]) == single(calc[theirs]) and
+                   line[ours] == shortest_single(single(line[ours])),
                    'Er %s h %s t %s w %s: line %s %r, calc %s %r' %
                    (Er, h, t, w, ours, line[ours], theirs, calc[theirs]))
 
@@ -69,7 +80,8 @@ def line_reports_every_field():
         expect(out['warnings'] == [], '%s: warnings in range: %r' % (model, out['warnings']))
         # lambda_g is the free-space wavelength times vf (the screen's c = 300000 mm MHz in h75)
         c = 300000 if model == 'h75' else 299792.458
-        expect(abs(out['lambda_g_mm'] / (c / 1296 * out['vf']) - 1) < 1e-12,
+        vf = single(out['vf']) if model == 'h75' else out['vf']  # h75 holds vf as a single
+        expect(abs(out['lambda_g_mm'] / (c / 1296 * vf) - 1) < 1e-12,
                '%s: lambda_g %r' % (model, out))
     # A lossless conductor and dielectric.
     out = run_json('line', '--model', 'hjkj', '--rho', '0')
@@ -146,15 +158,18 @@ def bad_inputs_are_usage_errors():
         where = ' '.join(args)
         expect(done.returncode == 2, '%s: status %d' % (where, done.returncode))
         expect(done.stdout == '', '%s: output %r' % (where, done.stdout))
-        first = done.stderr.splitlines()[0] if done.stderr else ''
-        expect(first.startswith('strav %s: ' % args[0]) and 'usage:' in done.stderr,
-               '%s: message %r' % (where, done.stderr))
+        # One line that names the mistake and points at the help, not the help itself.
+        expect(done.stderr.startswith('strav %s: ' % args[0]) and done.stderr.count('\n') == 1
+               and done.stderr.endswith('(strav %s --help lists the options)\n' % args[0])
+               and 'usage:' not in done.stderr, '%s: message %r' % (where, done.stderr))
         expect('nan' not in done.stderr.lower(), '%s: %r' % (where, done.stderr))
     # The program's number syntax: D exponents and blanks around the number.
     expect(run_json('line', '--w', ' 1D0 ')['w_mm'] == 1, 'the D exponent')
     for command in ('line', 'synth'):
-        done = run(command, '--help')
-        expect(done.returncode == 0 and 'usage: strav %s' % command in done.stdout, command)
+        for help in ('--help', '-h'):
+            done = run(command, help)
+            expect(done.returncode == 0 and 'usage: strav %s' % command in done.stdout,
+                   command + ' ' + help)
 
 
 CHECKS = {f.__name__: f for f in (h75_matches_calc, line_reports_every_field,

@@ -237,7 +237,8 @@ def usage_errors_are_clear():
     check(all("nan" not in v.lower() for row in read_csv(out) for v in row.values()), out)
     # h75 keeps the screen's faults and messages.
     got, out, _ = run("--w1", "-1", "--n", "1")
-    check(got == 1 and json.loads(out) == {"fault": "Illegal function call"}, f"{got} {out}")
+    check(got == 1 and json.loads(out) == {"version": "0.4.0", "fault": "Illegal function call"},
+          f"{got} {out}")
 
 
 def lossy_solve_resonates_at_the_target():

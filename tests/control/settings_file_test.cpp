@@ -156,6 +156,25 @@ TEST(ReadSettingsText, AcceptsTheLenientForms) {
   }
 }
 
+TEST(ReadSettingsText, TellsWhetherANumberItemWasDamaged) {
+  const std::pair<const char*, bool> cases[] = {
+      {"4.5,1.6,30,1,3,8,10,144,0,0,0,\"\"\r\n", true},
+      {"4.5\r\n1.6\r\n30\r\n1\r\n3\r\n8\r\n10\r\n144\r\n0\r\n0\r\n0\r\nc\r\n", true},
+      {" 4.5 , 1.6,30,1,3,8,10,144,-.25,1E-08,0 , \"\" junk", true},
+      {"4.5,1.6,30,1,3,8,10,144,0,0,0,\"c\",abc,def", true},  // after the twelfth: ignored
+      {"4.5,1.6,30,1,3,2.5,10,144,0,0,0,\"\"", true},          // a count rounded: a number
+      {"4.5,abc,30,1,3,8,10,144,0,0,0,\"\"", false},
+      {"4.5,1.6mm,30,1,3,8,10,144,0,0,0,\"\"", false},
+      {"4.5,,30,1,3,8,10,144,0,0,0,\"\"", false},
+      {"4.5,1.6,30,1,3,8x,10,144,0,0,0,\"\"", false},
+      {"a,b,c,d,e,f,g,h,i,j,k,l", false},
+  };
+  for (const auto& [bytes, clean] : cases) {
+    StubState s;
+    EXPECT_EQ(readSettingsText(bytes, s), clean) << bytes;
+  }
+}
+
 TEST(ReadSettingsText, ItemsHoldAtMost255Characters) {
   const std::string kind(300, 'k');
   StubState s;
@@ -385,6 +404,81 @@ TEST_F(SettingsFolder, AWriteCutShortLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(failure, fault_text::kDiskFull);
   EXPECT_EQ(fileBytes(kSettingsFileName), old);
   EXPECT_EQ(folderNames(), "strav1.dat ");
+}
+
+TEST_F(SettingsFolder, AFileThatCouldNotBeReadIsKeptBeforeTheFirstSaveOverIt) {
+  const char* const unreadable[] = {
+      "4.5,1.6,30\r\n",                              // too short
+      "4.5,1.6,30,1,3,99999,10,144,0,0,0,\"\"\r\n",  // a section count out of range
+      "4.5,1.6,1E39,1,3,8,10,144,0,0,0,\"\"\r\n",   // a real out of range
+      "\x89PNG\r\n\x1a\ngarbage",                     // garbage: too few items
+      "4.5,1.6,30,1,3,eight,10,144,0,0,0,\"\"\r\n",  // garbage in a number item
+  };
+  for (const char* bytes : unreadable) {
+    writeFile(kSettingsFileName, bytes);
+    writeFile(kSettingsBackupName, "an older backup");
+    SettingsFile file;
+    StubState s = defaultState();
+    try {
+      file.load(s);
+    } catch (const Fault&) {
+    }
+    StubState first = defaultState();
+    file.save(first);
+    EXPECT_EQ(fileBytes(kSettingsBackupName), bytes);
+    EXPECT_EQ(fileBytes(kSettingsFileName), settingsLine(first));
+    // Later saves of the run replace only the settings: the backup keeps the user's file.
+    StubState later = defaultState();
+    later.l = 12.5f;
+    file.save(later);
+    EXPECT_EQ(fileBytes(kSettingsBackupName), bytes);
+    EXPECT_EQ(fileBytes(kSettingsFileName), settingsLine(later));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2)
+        << folderNames();
+  }
+}
+
+TEST_F(SettingsFolder, AFileThatWasReadOrNoneAtAllIsNotBackedUp) {
+  for (const bool present : {true, false}) {
+    fs::remove(kSettingsFileName);
+    fs::remove(kSettingsBackupName);
+    if (present) writeFile(kSettingsFileName, "2.2,.8,35,1.5,1.5,1,20,433,5,-7,3,\"c\"\r\n");
+    SettingsFile file;
+    StubState s = defaultState();
+    try {
+      file.load(s);
+    } catch (const Fault& fault) {
+      EXPECT_FALSE(present) << fault.what();
+      EXPECT_STREQ(fault.what(), fault_text::kFileNotFound);
+    }
+    file.save(s);
+    EXPECT_EQ(fileBytes(kSettingsFileName), settingsLine(s));
+    EXPECT_EQ(folderNames(), "strav1.dat ") << present;
+  }
+}
+
+TEST_F(SettingsFolder, ABackupThatCannotBeMadeFailsTheSaveAndKeepsTheFile) {
+  const std::string damaged = "4.5,1.6\r\n";
+  writeFile(kSettingsFileName, damaged);
+  fs::create_directory(kSettingsBackupName);
+  writeFile(fs::path(kSettingsBackupName) / "in the way", "");
+  SettingsFile file;
+  StubState s = defaultState();
+  EXPECT_THROW(file.load(s), Fault);
+  try {
+    file.save(defaultState());
+    ADD_FAILURE() << "no fault";
+  } catch (const Fault& fault) {
+    EXPECT_STREQ(fault.what(), fault_text::kPathFileAccess);
+  }
+  EXPECT_EQ(fileBytes(kSettingsFileName), damaged);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2)
+      << folderNames();
+  // Once the way is clear, the next save keeps the file first.
+  fs::remove_all(kSettingsBackupName);
+  file.save(defaultState());
+  EXPECT_EQ(fileBytes(kSettingsBackupName), damaged);
+  EXPECT_EQ(fileBytes(kSettingsFileName), settingsLine(defaultState()));
 }
 
 TEST(FileFailureText, NamesTheReason) {

@@ -11,20 +11,28 @@ bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-TEST(CommandLine, MistakesShowTheUsageAndEndWithStatusTwo) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"--bogus"},
-      {"--headless", "--keys"},
-      {"--screen", "x.txt"},
-      {"--headless", "--window"},
-      {"--terminal", "--window"},
-      {"--headless", "extra"},
+TEST(CommandLine, MistakesSayInOneLineWhatIsWrongAndEndWithStatusTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;  // what the line names
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"--headless", "--keys"}, "--keys needs a value"},
+      {{"--screen", "x.txt"}, "need --headless"},
+      {{"--headless", "--window"}, "--window cannot be combined"},
+      {{"--terminal", "--window"}, "--window cannot be combined"},
+      {{"--headless", "extra"}, "unknown option extra"},
   };
   StravFolder folder;
-  for (const auto& args : cases) {
-    const RunResult run = folder.run(args);
-    EXPECT_EQ(run.status, 2) << args.front();
-    EXPECT_TRUE(contains(run.err, "usage: strav")) << run.err;
+  for (const Case& c : cases) {
+    const RunResult run = folder.run(c.args);
+    EXPECT_EQ(run.status, 2) << c.args.front();
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_TRUE(run.err.starts_with("strav: ")) << run.err;
+    EXPECT_TRUE(contains(run.err, c.named)) << run.err;
+    EXPECT_TRUE(contains(run.err, "strav --help")) << run.err;
+    EXPECT_FALSE(contains(run.err, "usage:")) << run.err;
     EXPECT_TRUE(run.out.empty());
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder.work()));
@@ -33,10 +41,24 @@ TEST(CommandLine, MistakesShowTheUsageAndEndWithStatusTwo) {
 
 TEST(CommandLine, HelpGoesToStandardOutput) {
   StravFolder folder;
-  const RunResult run = folder.run({"--help"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(contains(run.out, "--headless")) << run.out;
-  EXPECT_TRUE(contains(run.out, "<lt>"));
+  for (const char* help : {"--help", "-h"}) {
+    const RunResult run = folder.run({help});
+    EXPECT_EQ(run.status, 0) << help;
+    EXPECT_TRUE(contains(run.out, "--headless")) << run.out;
+    EXPECT_TRUE(contains(run.out, "<lt>")) << help;
+  }
+}
+
+TEST(CommandLine, VersionIsOneLine) {
+  StravFolder folder;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"}, std::vector<std::string>{"calc", "--version"}}) {
+    const RunResult run = folder.run(args);
+    EXPECT_EQ(run.status, 0) << args.back();
+    EXPECT_EQ(run.out, "strav 0.4.0\n");
+    EXPECT_TRUE(run.err.empty()) << run.err;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder.work()));
 }
 
 TEST(CommandLine, WithNoDisplayAndNoTerminalTheMessageNamesTheOptions) {

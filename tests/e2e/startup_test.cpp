@@ -136,7 +136,7 @@ TEST(Outputs, StateIsTheRunsLastRecord) {
   ASSERT_EQ(folder.headless("e2.2<Enter>c<Up>n<Enter>ol", {"--state", state}).status, 0);
   const std::string json = StravFolder::readFile(state);
   for (const char* field :
-       {"\"Er\": 2.20000005", "\"h\": 1.60000002", "\"n\": 8", "\"fringingOn\": 1",
+       {"\"Er\": 2.2,", "\"h\": 1.6,", "\"n\": 8", "\"fringingOn\": 1",
         "\"tuningStep\": 10", "\"terminationKind\": \"l\"", "\"enteredN\": 0", "\"mode\": 0"})
     EXPECT_NE(json.find(field), std::string::npos) << field << " in " << json;
   EXPECT_EQ(json.front(), '{');
@@ -152,6 +152,38 @@ TEST(Exit, F7AndItsLetterWriteTheSettingsLineAndEndWithStatusZero) {
     // The keys after the exit never ran: the screen still shows the length of 10.
     EXPECT_TRUE(shows(folder.screen(), {{11, 4, "   l  :     10.00 mm  "}})) << keys;
   }
+}
+
+TEST(Exit, ASettingsFileThatCouldNotBeReadIsKeptAsABackupAtTheFirstSave) {
+  // Garbage in a number item (a section count of 0, and the recovery's defaults), a number out
+  // of range, a file cut short.
+  for (const std::string damaged : {"2.2,.8,35,1.5,1.5,eight,20,433,5,0,0,\"c\"\r\n",
+                                    "2.2,.8,35,1.5,1.5,1,20,1E39,5,0,0,\"c\"\r\n",
+                                    "2.2,.8,35,1.5\r\n"}) {
+    StravFolder folder;
+    StravFolder::writeFile(folder.work() / "strav1.dat", damaged);
+    StravFolder::writeFile(folder.work() / "strav1.dat.bak", "an older backup\r\n");
+    const RunResult run = folder.headless("l12<Enter><F7>");
+    EXPECT_EQ(run.status, 0) << damaged << run.err;
+    // The screen goes on as before: the default inputs, no message on the prompt line.
+    EXPECT_TRUE(shows(folder.screen(), {{5, 4, "   Er :      4.50 "},
+                                        {11, 4, "   l  :     12.00 mm  "},
+                                        {3, 20, std::string(61, ' ')}}))
+        << damaged;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    EXPECT_EQ(StravFolder::readFile(folder.work() / "strav1.dat.bak"), damaged);
+    const std::string saved = StravFolder::readFile(folder.work() / "strav1.dat");
+    EXPECT_EQ(saved.rfind("4.5,1.6,30,1,3,8,12,144,", 0), 0u) << saved;
+
+    // The next run read the file: its save leaves the backup alone.
+    ASSERT_EQ(folder.headless("l14<Enter><F7>").status, 0);
+    EXPECT_EQ(StravFolder::readFile(folder.work() / "strav1.dat.bak"), damaged);
+  }
+  // A file that reads well is replaced with no backup.
+  StravFolder folder;
+  StravFolder::writeFile(folder.work() / "strav1.dat", "2.2,.8,35,1.5,1.5,1,20,433,5,0,0,\"c\"\r\n");
+  ASSERT_EQ(folder.headless("l12<Enter><F7>").status, 0);
+  EXPECT_FALSE(std::filesystem::exists(folder.work() / "strav1.dat.bak"));
 }
 
 TEST(Exit, SavedSettingsAreReadByTheNextRun) {

@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "console/utf8.h"
+
 extern char** environ;
 
 namespace strav::e2e {
@@ -37,16 +39,9 @@ std::vector<std::string> environmentWithoutDisplay() {
 std::vector<std::string> characters(const std::string& line) {
   std::vector<std::string> out;
   for (std::size_t i = 0; i < line.size();) {
-    std::size_t length = 1;
-    const auto lead = static_cast<unsigned char>(line[i]);
-    if (lead >= 0xF0)
-      length = 4;
-    else if (lead >= 0xE0)
-      length = 3;
-    else if (lead >= 0xC0)
-      length = 2;
-    out.push_back(line.substr(i, length));
-    i += length;
+    const std::size_t start = i;
+    if (!decodeUtf8(line, i)) ++i;  // a byte that is not UTF-8 stands for itself
+    out.push_back(line.substr(start, i - start));
   }
   return out;
 }

@@ -9,6 +9,7 @@ the first few differences.
 import argparse
 import concurrent.futures
 import json
+import math
 import os
 import random
 import subprocess
@@ -18,7 +19,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def number(rng, low, high, logarithmic=False):
-    """A decimal of 1 to 7 significant digits in [low, high], as a person or a script types it."""
+    """A decimal of 1 to 7 significant digits in [low, high], as a person or a script types it;
+    now and then a power of two, whose shortest decimal is the writer's hardest case."""
+    if low > 0 and rng.random() < 0.05:
+        power = rng.randint(math.ceil(math.log2(low)), math.floor(math.log2(high)))
+        return repr(2.0 ** power)
     if logarithmic:
         value = low * (high / low) ** rng.random()
     else:

@@ -1,5 +1,5 @@
 #pragma once
-// The program's version, as the files it writes name it.
+// The program's version: `strav --version`, the JSON of `strav calc`, the files it writes.
 
 namespace strav {
 

@@ -1,0 +1,28 @@
+// The entry of strav-terminal.so: the terminal front-end for the program that loads it.
+
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "frontends/module/frontend_module.h"
+#include "frontends/terminal/terminal_frontend.h"
+
+namespace {
+
+strav::Frontend* create(std::string& error) {
+  try {
+    return strav::makeTerminalFrontend().release();
+  } catch (const std::exception& e) {
+    error = e.what();
+    return nullptr;
+  }
+}
+
+constexpr strav::FrontendModule kModule{&strav::terminalAvailable, &create};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const strav::FrontendModule*
+stravTerminalFrontendModule(const char* programAbi) {
+  return std::strcmp(programAbi, STRAV_FRONTEND_ABI) == 0 ? &kModule : nullptr;
+}
