@@ -10,7 +10,6 @@
 namespace strav {
 namespace {
 
-#if defined(__EMSCRIPTEN__)
 // The web build's C++ library has no std::to_chars for reals: the same shortest digits from the
 // correctly rounded printf, the fewest that read back, and of those the nearest to `value`.
 
@@ -63,7 +62,7 @@ std::string nextDecimal(const std::string& text, bool up) {
 }
 
 template <typename Real>
-std::string shortestScientific(Real value) {
+std::string shortestScientificOf(Real value) {
   if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
   const int most = sizeof(Real) == sizeof(float) ? 9 : 17;
   char text[64];
@@ -80,7 +79,6 @@ std::string shortestScientific(Real value) {
   std::snprintf(text, sizeof text, "%.*e", most - 1, static_cast<double>(value));
   return text;
 }
-#endif
 
 /// The shortest decimal of `value` that reads back to it, in the exponent form when its decimal
 /// exponent is below -4 or at `plainBelow` or more, else plain. Plain, it has the same digits: a
@@ -88,7 +86,7 @@ std::string shortestScientific(Real value) {
 template <typename Real>
 std::string shortestText(Real value, int plainBelow) {
 #if defined(__EMSCRIPTEN__)
-  const std::string shortest = shortestScientific(value);
+  const std::string shortest = shortestScientificByPrintf(value);
   const char* text = shortest.c_str();
   const char* end = text + shortest.size();
 #else
@@ -122,6 +120,14 @@ std::string shortestText(Real value, int plainBelow) {
 }
 
 }  // namespace
+
+std::string shortestScientificByPrintf(float value) {
+  return shortestScientificOf(value);
+}
+
+std::string shortestScientificByPrintf(double value) {
+  return shortestScientificOf(value);
+}
 
 std::string realText(float value) {
   return shortestText(value, 9);
