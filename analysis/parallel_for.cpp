@@ -25,6 +25,10 @@ constexpr auto kTrialTime = std::chrono::microseconds(100);
 }  // namespace
 
 int availableCores() {
+#if defined(__EMSCRIPTEN__)
+  // The web build has no threads (and no processor affinity): it works on one.
+  return 1;
+#else
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) == 0) {
@@ -32,6 +36,7 @@ int availableCores() {
     if (count > 0) return count;
   }
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+#endif
 }
 
 void lowerEnd(std::atomic<std::size_t>& end, std::size_t bound) {

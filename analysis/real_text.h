@@ -16,6 +16,12 @@ std::string realText(float value);
 /// 10^-4, the exponent form beyond.
 std::string realText(double value);
 
+/// The shortest decimal that reads back to `value` in printf's exponent form ("1.6e+00"), found
+/// with printf alone: the web build's way, whose C++ library has no std::to_chars for reals; the
+/// same digits as std::to_chars.
+std::string shortestScientificByPrintf(float value);
+std::string shortestScientificByPrintf(double value);
+
 /// A single as a JSON number: realText, or null for what JSON has no number for (inf, NaN).
 std::string jsonReal(float value);
 /// The same for a double.

@@ -38,7 +38,7 @@ void printUsage(FILE* to) {
 int runLineCommand(const std::vector<std::string>& args) {
   LineRequest request;
   try {
-    request = parseLineRequest(args, {}, true);
+    request = parseLineRequest(args, LineCommand::line);
   } catch (const LineUsageError& bad) {
     std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", kCommand, bad.what(), kCommand);
     return 2;

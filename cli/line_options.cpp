@@ -52,12 +52,16 @@ struct Check {
 
 }  // namespace
 
-LineRequest parseLineRequest(const std::vector<std::string>& args,
-                             const std::vector<std::string>& extraOptions, bool withWidth) {
+LineRequest parseLineRequest(const std::vector<std::string>& args, LineCommand command) {
   LineRequest request;
-  std::vector<std::string> shared = {"--Er", "--h",    "--t",    "--f",
-                                     "--tand", "--rho", "--rough"};
-  if (withWidth) shared.push_back("--w");
+  std::vector<std::string> accepted = {"--Er", "--h",    "--t",    "--f",
+                                       "--tand", "--rho", "--rough"};
+  if (command == LineCommand::line) {
+    accepted.push_back("--w");
+  } else {
+    accepted.push_back("--Zo");
+    accepted.push_back("--deg");
+  }
   // Values are read after the model is known: with h75 they are the screen's singles.
   std::vector<std::pair<std::string, std::string>> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -72,10 +76,8 @@ LineRequest parseLineRequest(const std::vector<std::string>& args,
       value = option.substr(equals + 1);
       option.resize(equals);
     }
-    const bool known = option == "--model" || std::find(shared.begin(), shared.end(), option) !=
-                                                  shared.end() ||
-                       std::find(extraOptions.begin(), extraOptions.end(), option) !=
-                           extraOptions.end();
+    const bool known = option == "--model" ||
+                       std::find(accepted.begin(), accepted.end(), option) != accepted.end();
     if (!known) throw LineUsageError("unknown option: " + option);
     if (!value) {
       if (i + 1 >= args.size()) throw LineUsageError(option + " needs a value");
@@ -106,7 +108,8 @@ LineRequest parseLineRequest(const std::vector<std::string>& args,
     else if (option == "--tand") s.tand = value;
     else if (option == "--rho") s.rho = value;
     else if (option == "--rough") s.rough_um = value;
-    else request.extra[option] = value;
+    else if (option == "--Zo") request.Zo_target = value;
+    else request.deg = value;
   }
   if (!(s.Er >= 1)) throw LineUsageError("--Er: the permittivity must be at least 1, not " +
                                          lineNumber(s.Er));
@@ -119,6 +122,15 @@ LineRequest parseLineRequest(const std::vector<std::string>& args,
       throw LineUsageError(std::string(c.option) + ": must be " +
                            (c.positive ? "greater than 0" : "0 or more") + ", not " +
                            lineNumber(c.value));
+    }
+  }
+  if (command == LineCommand::synth) {
+    if (!request.Zo_target) throw LineUsageError("--Zo OHM is required");
+    if (!(*request.Zo_target > 0)) {
+      throw LineUsageError("--Zo: must be greater than 0, not " + lineNumber(*request.Zo_target));
+    }
+    if (request.deg && !(*request.deg > 0)) {
+      throw LineUsageError("--deg: must be greater than 0, not " + lineNumber(*request.deg));
     }
   }
   return request;

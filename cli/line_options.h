@@ -2,7 +2,6 @@
 // The options `strav line` and `strav synth` share: the model, the substrate and conductor, the
 // frequency; parsed with the program's number syntax and checked for physical values.
 
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,20 +16,23 @@ struct LineUsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// Which command reads the options: `strav line` takes the width, `strav synth` the target.
+enum class LineCommand { line, synth };
+
 struct LineRequest {
   LineModelKind model = LineModelKind::h75;
   LineSubstrate substrate;
   double w_mm = 1;
   double f_MHz = 144;
-  std::map<std::string, double> extra;  ///< the values of the command's own options
+  std::optional<double> Zo_target;  ///< synth: --Zo (required, > 0)
+  std::optional<double> deg;        ///< synth: --deg (> 0 when given)
   bool help = false;
 };
 
-/// Parses `args` ("--opt value" or "--opt=value"); `extraOptions` are the command's own real
-/// options beside the shared ones. Checks Er >= 1, h, w, f > 0, t, tand, rho, rough >= 0.
-/// With h75 every value is the single-precision one the screen would store.
-LineRequest parseLineRequest(const std::vector<std::string>& args,
-                             const std::vector<std::string>& extraOptions, bool withWidth);
+/// Parses `args` ("--opt value" or "--opt=value") for `command`. Checks Er >= 1, h, w, f > 0,
+/// t, tand, rho, rough >= 0, and for synth a target Zo > 0 and deg > 0. With h75 every value is
+/// the single-precision one the screen would store.
+LineRequest parseLineRequest(const std::vector<std::string>& args, LineCommand command);
 
 /// The help lines of the shared options.
 extern const char* const kLineOptionsHelp;

@@ -83,18 +83,7 @@ std::string reachText(const LineRequest& r) {
 int runSynthCommand(const std::vector<std::string>& args) {
   LineRequest request;
   try {
-    request = parseLineRequest(args, {"--Zo", "--deg"}, false);
-    if (!request.help) {
-      if (!request.extra.contains("--Zo")) throw LineUsageError("--Zo OHM is required");
-      if (!(request.extra["--Zo"] > 0)) {
-        throw LineUsageError("--Zo: must be greater than 0, not " +
-                             lineNumber(request.extra["--Zo"]));
-      }
-      if (request.extra.contains("--deg") && !(request.extra["--deg"] > 0)) {
-        throw LineUsageError("--deg: must be greater than 0, not " +
-                             lineNumber(request.extra["--deg"]));
-      }
-    }
+    request = parseLineRequest(args, LineCommand::synth);
   } catch (const LineUsageError& bad) {
     std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", kCommand, bad.what(), kCommand);
     return 2;
@@ -103,7 +92,7 @@ int runSynthCommand(const std::vector<std::string>& args) {
     printUsage(stdout);
     return 0;
   }
-  const double target = request.extra["--Zo"];
+  const double target = *request.Zo_target;
   std::optional<WidthSynthesis> found;
   try {
     found = synthesizeWidth(request.model, request.substrate, target, request.f_MHz);
@@ -122,11 +111,9 @@ int runSynthCommand(const std::vector<std::string>& args) {
   std::string json = "{" + inputsJson(request) + ", \"Zo_target\": " +
                      lineNumber(target, request.model) +
                      ", \"w_mm\": " + lineNumber(found->w_mm, request.model);
-  if (request.extra.contains("--deg")) {
-    json += ", \"deg\": " + lineNumber(request.extra["--deg"], request.model) +
-            ", \"l_mm\": " +
-            lineNumber(request.extra["--deg"] / 360.0 * found->properties.lambda_g_mm,
-                       request.model);
+  if (request.deg) {
+    json += ", \"deg\": " + lineNumber(*request.deg, request.model) + ", \"l_mm\": " +
+            lineNumber(*request.deg / 360.0 * found->properties.lambda_g_mm, request.model);
   }
   const std::vector<std::string> warnings =
       validityWarnings(request.model, request.substrate, found->w_mm, request.f_MHz);

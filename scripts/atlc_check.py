@@ -84,16 +84,16 @@ def solve(Er, h_px, w_px, t_px, side_px, top_px, folder):
 
 
 def richardson(values):
-    """Extrapolation of results on grids halving each time: with three the order the results
-    show (reported as the ratio of successive differences, 2 for first order), with two first
-    order."""
+    """Extrapolation of results on grids halving (or boxes doubling) each time: from the last
+    three at the order they show (reported as the ratio of successive differences, 2 for first
+    order), from two at first order."""
     if len(values) == 2:
         return 2 * values[1] - values[0], None
     a, b, c = values[-3:]
     if b == c or (a - b) / (b - c) <= 1:
         return c, None  # no clean convergence: the finest
     ratio = (a - b) / (b - c)
-    return c + (b - c) / (ratio - 1), ratio
+    return c - (b - c) / (ratio - 1), ratio
 
 
 def model(strav, kind, Er, h, t, w):
@@ -115,9 +115,10 @@ def main():
                         help='grid spacings (um), each half the one before')
     parser.add_argument('--box', type=float, default=6,
                         help='the walls of the box lie this many h from the strip')
-    parser.add_argument('--boxes', type=float, nargs=3, default=[3, 6, 12],
+    parser.add_argument('--boxes', type=float, nargs='+', default=[3, 6, 12, 24],
                         help='box sizes, each twice the one before, solved on a 40 um grid with '
-                             'a one-pixel strip, for the correction to an open line')
+                             'a one-pixel strip, for the correction to an open line (the last '
+                             'three are extrapolated)')
     parser.add_argument('--no-model', action='store_true', help='solve only')
     parser.add_argument('--cache', help='JSON file keeping the solver results between runs')
     args = parser.parse_args()

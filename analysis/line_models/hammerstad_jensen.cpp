@@ -42,14 +42,13 @@ double dur(double u, double T, double Er) {
 double qThickReduction(double u, double T) { return T / (4.6 * std::sqrt(u)); }
 
 Static line(double u, double T, double Er) {
-  Static s;
-  // Zo: the thick strip on the substrate acts as a thin one of width ur.
+  // The thick strip on the substrate acts as a thin one of width ur, in air as one of width u1.
   const double ur = u + dur(u, T, Er);
-  s.Zo = Z01(ur) / std::sqrt(eeff(ur, Er));
-  // Phase velocity: the field of a thick strip fills less of the substrate.
-  s.q = q(u, Er) - qThickReduction(u, T);
-  s.eeff = 1.0 + s.q * (Er - 1.0);
-  return s;
+  const double u1 = u + du1(u, T);
+  // Bahl-Garg: its field fills less of the substrate than that of the thin strip.
+  const double eeffT = 1.0 + (q(ur, Er) - qThickReduction(u, T)) * (Er - 1.0);
+  const double ratio = Z01(u1) / Z01(ur);
+  return Static{Z01(ur) / std::sqrt(eeffT), eeffT * ratio * ratio};
 }
 
 }  // namespace strav::hj

@@ -32,10 +32,12 @@ double qThickReduction(double u, double T);
 struct Static {
   double Zo = 0;    ///< ohm
   double eeff = 0;  ///< for the phase velocity
-  double q = 0;     ///< filling factor (eeff - 1)/(Er - 1), also defined at Er = 1
 };
-/// Zo = Z01(ur)/sqrt(eeff(ur)) with ur = u + dur; eeff = 1 + q (Er - 1)
-/// with the Bahl-Garg reduced filling factor q = q(u) - T/(4.6 sqrt(u)).
+/// The thick strip as line calculators combine the two papers: the filling factor of the
+/// widened strip ur = u + dur, reduced after Bahl-Garg, qt = q(ur) - T/(4.6 sqrt(u)), gives
+/// eeff_t = 1 + qt (Er - 1); Zo = Z01(ur)/sqrt(eeff_t); eeff = eeff_t (Z01(u1)/Z01(ur))^2 with
+/// u1 = u + du1 (Hammerstad-Jensen's correction of the phase velocity). At T = 0 both are the
+/// zero-thickness Hammerstad-Jensen values.
 Static line(double u, double T, double Er);
 
 }  // namespace strav::hj

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <bit>
 #include <complex>
 #include <cmath>
@@ -206,6 +207,38 @@ TEST(BatchOutputs, EveryNumberReadsBackToItsValue) {
     }
     EXPECT_EQ(row, rows.size());
   }
+}
+
+// The web build writes its numbers through printf (its C++ library has no std::to_chars for
+// reals): the same digits as std::to_chars for random bit patterns of both precisions, their
+// neighbours, and every power of two, where the interval that reads back is lopsided.
+TEST(RealText, PrintfWayGivesTheDigitsOfToChars) {
+  auto toChars = [](auto value) {
+    char text[64];
+    const auto end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+    return std::string(text, end);
+  };
+  int differing = 0;
+  auto check = [&](auto value) {
+    if (!std::isfinite(value)) return;
+    const std::string expected = toChars(value);
+    const std::string got = shortestScientificByPrintf(value);
+    if (got != expected && ++differing <= 5) ADD_FAILURE() << expected << " written " << got;
+  };
+  std::mt19937_64 rng(20261224);
+  for (int i = 0; i < 40000; ++i) {
+    const auto single = std::bit_cast<float>(static_cast<std::uint32_t>(rng()));
+    check(single);
+    check(std::nextafter(single, 0.0f));
+    check(std::bit_cast<double>(rng()));
+  }
+  for (int e = -149; e < 128; ++e) {
+    check(std::ldexp(1.0f, e));
+    check(-std::ldexp(1.0f, e));
+  }
+  for (int e = -1074; e < 1024; ++e) check(std::ldexp(1.0, e));
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -1,0 +1,338 @@
+// The web page in Debian's chromium, headless, keys typed as a person types them: after each key
+// script the canvas must equal, pixel for pixel, the PNG the native headless program writes for
+// the same keys; F7 keeps the inputs across a reload with the native file's bytes; a settings file
+// loaded from disk (a damaged one too) is read as the program reads its own; nothing is reported
+// on the browser's console as an error. Also measures the time to the first screen and the site's
+// size. Exit status 77: the browser cannot start here.
+//
+//   node browser_test.mjs SITE_DIR NATIVE_STRAV
+
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+import { decodePng } from './png.mjs';
+import { serve, typeKeys, settled, chromiumPath } from './page_driver.mjs';
+
+const [siteDir, nativeStrav] = process.argv.slice(2).map(p => p && path.resolve(p));
+const kSkip = 77;
+const kFirstScreenLimitMs = 1000;
+const kSiteLimitBytes = 2 * 1024 * 1024;
+
+let failures = 0;
+function fail(what) {
+  failures += 1;
+  console.log('FAIL: ' + what);
+}
+
+if (!siteDir || !nativeStrav) {
+  console.log('usage: node browser_test.mjs SITE_DIR NATIVE_STRAV');
+  process.exit(2);
+}
+if (!fs.existsSync(path.join(siteDir, 'strav.wasm'))) {
+  console.log(`FAIL: no site in ${siteDir}: build it with scripts/web.sh --build-only`);
+  process.exit(1);
+}
+
+// --- The native program
+function freshFolder() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), 'strav-web-'));
+}
+function nativePage(keys, folder = freshFolder()) {
+  const run = spawnSync(nativeStrav, ['--headless', '--keys', keys, '--png', '-'],
+                        { cwd: folder, maxBuffer: 1 << 24 });
+  if (run.status !== 0) throw new Error(`native run of ${keys}: status ${run.status}`);
+  return decodePng(run.stdout).rgba;
+}
+
+async function canvasPixels(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById('page');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+function comparePixels(what, shown, expected, width = 640) {
+  if (shown.length !== expected.length) {
+    fail(`${what}: the canvas holds ${shown.length / 4} pixels, the PNG ${expected.length / 4}`);
+    return;
+  }
+  let differing = 0, first = -1;
+  for (let i = 0; i < shown.length; i += 4) {
+    if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] ||
+        shown[i + 2] !== expected[i + 2]) {
+      if (first < 0) first = i / 4;
+      differing += 1;
+    }
+  }
+  if (differing > 0) {
+    fail(`${what}: ${differing} pixels differ from the native PNG, the first at ` +
+         `x=${first % width} y=${Math.floor(first / width)}`);
+  } else {
+    console.log(`ok: ${what}`);
+  }
+}
+
+// --- The browser
+const consoleErrors = [];
+async function openPage(context, url, viewport = null) {
+  const page = await context.newPage();
+  if (viewport) await page.setViewport(viewport);
+  page.on('console', message => {
+    if (message.type() === 'error') consoleErrors.push(message.text());
+  });
+  page.on('pageerror', error => consoleErrors.push('page error: ' + error.message));
+  page.on('requestfailed', request => consoleErrors.push('request failed: ' + request.url()));
+  page.on('response', response => {
+    if (response.status() >= 400) consoleErrors.push(`${response.status()}: ${response.url()}`);
+  });
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.stravFirstScreen !== undefined && window.stravIdle === true,
+                             { timeout: 15000 });
+  return page;
+}
+
+async function statusText(page) {
+  return page.$eval('#status', element => element.textContent);
+}
+
+async function main() {
+  let puppeteer;
+  try {
+    puppeteer = (await import('puppeteer-core')).default;
+  } catch (e) {
+    console.log('FAIL: puppeteer-core is not installed: run npm ci in tests/web');
+    return 1;
+  }
+  const executable = chromiumPath();
+  if (!executable) {
+    console.log('skipped: no chromium on this machine (apt-get install chromium)');
+    return kSkip;
+  }
+  let browser;
+  try {
+    browser = await puppeteer.launch({ executablePath: executable, headless: true,
+                                       args: ['--no-sandbox', '--mute-audio'] });
+  } catch (e) {
+    console.log('skipped: chromium cannot start here: ' + e.message.split('\n')[0]);
+    return kSkip;
+  }
+  const server = await serve(siteDir);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  try {
+    await runChecks(browser, url);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  if (consoleErrors.length > 0) fail('the browser reported errors:\n  ' + consoleErrors.join('\n  '));
+  else console.log('ok: nothing reported as an error on the browser console');
+  return failures === 0 ? 0 : 1;
+}
+
+async function runChecks(browser, url) {
+  // Each script in a fresh profile (empty storage), as a first visit.
+  const scripts = [
+    '',
+    'e5<Enter>',
+    'oc2.2<Enter>',
+    'e5<Enter>oc2.2<Enter><Tab>',
+    '<Right><Right><Up><Right><Left><Down><Left>',
+    'cnx<Enter>3<Enter>',
+    'l12<Bksp>5<Home><Del>3<End>.25<Enter>',
+    'f9<Left><Left><Ins>7<Esc>430<Enter>',
+    '<F1>',
+    '<F1><Esc>',
+    '<F2>',
+    '<F2>x',
+    '<C-u>',
+    '<C-u>a',
+    '<Tab><Right><Up><Left><Tab>',
+    'ol7<Enter>1<Enter>',
+    'l12.5<C-Left>9<C-End>7<Enter>',
+  ];
+  const firstScreens = [];
+  for (const script of scripts) {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, url);
+    firstScreens.push(await page.evaluate(() => window.stravFirstScreen));
+    await typeKeys(page, script);
+    comparePixels(`keys "${script}"`, await canvasPixels(page), nativePage(script));
+    await context.close();
+  }
+
+  // On a larger window the page is drawn at the largest whole number of device pixels per page
+  // pixel that fits, each of its pixels a crisp square of the native picture's colour, black
+  // around it, also where a CSS pixel is a fraction of device pixels; idle, it is not drawn again.
+  const keys = 'oc2.2<Enter><Tab>';
+  const expected = nativePage(keys);
+  const views = [
+    { width: 1400, height: 1100, deviceScaleFactor: 1, scale: 2 },
+    { width: 1000, height: 800, deviceScaleFactor: 1.5, scale: 2 },
+    { width: 1920, height: 1080, deviceScaleFactor: 1.25, scale: 2 },
+    { width: 700, height: 700, deviceScaleFactor: 2, scale: 2 },
+    { width: 1400, height: 1100, deviceScaleFactor: 2, scale: 4 },
+  ];
+  for (const view of views) {
+    const what = `the page in a ${view.width}x${view.height} window at ${view.deviceScaleFactor} ` +
+                 'device pixels a pixel';
+    const context = await browser.createBrowserContext();
+    const shown = await openPage(context, url, view);
+    await typeKeys(shown, keys);
+    const box = await shown.$eval('#page', canvas => {
+      const r = canvas.getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height };
+    });
+    const ratio = view.deviceScaleFactor;
+    const [x0, y0] = [Math.round(box.x * ratio), Math.round(box.y * ratio)];
+    const [width, height] = [640 * view.scale, 480 * view.scale];
+    if (Math.round(box.width * ratio) !== width || Math.round(box.height * ratio) !== height) {
+      fail(`${what}: drawn ${box.width}x${box.height}, not at scale ${view.scale}`);
+    } else {
+      const shot = decodePng(Buffer.from(await shown.screenshot({ type: 'png' })));
+      const onScreen = Buffer.alloc(width * height * 4);
+      const enlarged = Buffer.alloc(width * height * 4);
+      for (let y = 0; y < height; ++y) {
+        for (let x = 0; x < width; ++x) {
+          const from = (shot.width * (y0 + y) + x0 + x) * 4;
+          shot.rgba.copy(onScreen, (width * y + x) * 4, from, from + 4);
+          const page = (640 * Math.floor(y / view.scale) + Math.floor(x / view.scale)) * 4;
+          expected.copy(enlarged, (width * y + x) * 4, page, page + 4);
+        }
+      }
+      comparePixels(what, onScreen, enlarged, width);
+      const corner = shot.rgba.subarray(0, 3);
+      if (corner[0] !== 0 || corner[1] !== 0 || corner[2] !== 0) fail(`${what}: not on black`);
+    }
+    if (view.deviceScaleFactor === 1) {
+      const before = await shown.evaluate(() => globalThis.stravPresents);
+      await new Promise(resolve => setTimeout(resolve, 800));
+      const after = await shown.evaluate(() => globalThis.stravPresents);
+      if (after !== before) fail(`idle, the canvas was drawn ${after - before} more times`);
+      else console.log('ok: idle, the canvas is not drawn again');
+    }
+    await context.close();
+  }
+
+  // Typed quickly, one key after another without waiting for the screen, the keys all arrive in
+  // order.
+  {
+    const keys = 'e5<Enter>oc2.2<Enter>l17.5<Enter><Right><Up><Right>';
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, url);
+    await typeKeys(page, keys, false);
+    await new Promise(resolve => setTimeout(resolve, 500));
+    await settled(page);
+    comparePixels(`keys "${keys}" typed quickly`, await canvasPixels(page), nativePage(keys));
+    await context.close();
+  }
+
+  // A key the line refuses (PgUp while a number is typed) beeps, as in the window.
+  {
+    const keys = 'e1<PgUp>';
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, url);
+    await typeKeys(page, keys);
+    const beeps = await page.evaluate(() => window.stravBeeps || 0);
+    if (beeps !== 1) fail(`a refused key at a prompt gave ${beeps} beeps`);
+    else console.log('ok: a refused key at a prompt beeps');
+    await typeKeys(page, '<Esc>5<Enter>');
+    comparePixels(`keys "${keys}<Esc>5<Enter>"`, await canvasPixels(page), nativePage(keys + '<Esc>5<Enter>'));
+    await context.close();
+  }
+
+  // Ctrl+C at a prompt ends the run without saving; the page says so and offers a new start.
+  {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, url);
+    // After the break the program waits for one more key before it ends.
+    await typeKeys(page, 'e5<Enter>e<C-c>x');
+    comparePixels('keys "e5<Enter>e<C-c>x"', await canvasPixels(page), nativePage('e5<Enter>e<C-c>x'));
+    const said = await statusText(page);
+    if (!/without saving/.test(said)) fail('after Ctrl+C the page says: ' + said);
+    if (await page.$eval('#start', button => button.hidden)) fail('no "Start again" after Ctrl+C');
+    await context.close();
+  }
+
+  // F7 saves; the file has the native program's bytes; a new start and a reload show the inputs.
+  {
+    const keys = 'e5<Enter>oc2.2<Enter>cl17.5<Enter><Tab><F7>';
+    const folder = freshFolder();
+    nativePage(keys, folder);
+    const nativeFile = fs.readFileSync(path.join(folder, 'strav1.dat'));
+    const restarted = nativePage('', folder);
+
+    const context = await browser.createBrowserContext();
+    let page = await openPage(context, url);
+    await typeKeys(page, keys);
+    const said = await statusText(page);
+    if (!/inputs are saved/.test(said)) fail('after F7 the page says: ' + said);
+    const webFile = Buffer.from(await page.evaluate(() => {
+      return Array.from(Module.FS.readFile('/strav/strav1.dat'));
+    }));
+    if (!webFile.equals(nativeFile)) {
+      fail(`strav1.dat after F7: ${webFile.length} bytes in the browser, ${nativeFile.length} natively, not the same`);
+    } else {
+      console.log('ok: strav1.dat from the browser has the native bytes');
+    }
+    await page.click('#start');
+    await settled(page);
+    comparePixels('a new start after F7', await canvasPixels(page), restarted);
+
+    // Downloaded, the file is the same.
+    const downloads = freshFolder();
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior',
+                       { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
+    await page.click('#download');
+    const downloaded = path.join(downloads, 'strav1.dat');
+    for (let i = 0; i < 100 && !fs.existsSync(downloaded); ++i) await new Promise(r => setTimeout(r, 50));
+    if (!fs.existsSync(downloaded) || !fs.readFileSync(downloaded).equals(nativeFile))
+      fail('the downloaded settings file is not the saved one');
+    else console.log('ok: the downloaded settings file is the saved one');
+
+    await page.close();
+    page = await openPage(context, url);
+    comparePixels('a reload after F7', await canvasPixels(page), restarted);
+
+    // A settings file loaded from disk: a damaged one takes the defaults, as the program does.
+    const damaged = path.join(freshFolder(), 'damaged.dat');
+    fs.writeFileSync(damaged, '4.5,1.6,x\r\n');
+    const damagedFolder = freshFolder();
+    fs.copyFileSync(damaged, path.join(damagedFolder, 'strav1.dat'));
+    const defaults = nativePage('', damagedFolder);
+    if (defaults.equals(restarted)) fail('the damaged file gives the saved inputs natively: no check');
+    const input = await page.$('#file');
+    await input.uploadFile(damaged);
+    await page.waitForFunction(() => window.stravIdle === true, { timeout: 10000 });
+    await settled(page);
+    comparePixels('a damaged settings file loaded', await canvasPixels(page), defaults);
+    await context.close();
+  }
+
+  firstScreens.sort((a, b) => a - b);
+  const median = firstScreens[Math.floor(firstScreens.length / 2)];
+  console.log(`first screen after ${median.toFixed(0)} ms (median of ${firstScreens.length} loads; ` +
+              `fastest ${firstScreens[0].toFixed(0)}, slowest ${firstScreens[firstScreens.length - 1].toFixed(0)})`);
+  if (!(median < kFirstScreenLimitMs)) fail(`the first screen takes ${median} ms`);
+
+  let total = 0;
+  for (const name of fs.readdirSync(siteDir).sort()) {
+    const size = fs.statSync(path.join(siteDir, name)).size;
+    total += size;
+    console.log(`site: ${name} ${size} bytes`);
+  }
+  console.log(`site: ${total} bytes in all (${(total / 1048576).toFixed(2)} MiB)`);
+  if (total >= kSiteLimitBytes) fail('the site is 2 MiB or more');
+}
+
+main().then(status => process.exit(status), error => {
+  console.log('FAIL: ' + (error.stack || error));
+  process.exit(1);
+});
