@@ -140,7 +140,9 @@ BatchOptions takeBatchOptions(std::vector<std::string>& args) {
   bool z0Seen = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     // "--option=value" as well as "--option value", as the input options take them.
-    auto [arg, attached] = splitOption(args[i]);
+    OptionArgument split = splitOption(args[i]);
+    const std::string& arg = split.name;
+    std::optional<std::string>& attached = split.attached;
     auto value = [&]() -> std::string {
       if (attached) return *std::exchange(attached, std::nullopt);
       if (i + 1 == args.size()) throw BatchUsageError(arg + " needs a value");

@@ -104,7 +104,9 @@ CalcRequest parseRequest(const std::vector<std::string>& args) {
   s.tuningStep = 1.0f;
   bool w2Given = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    auto [option, value] = splitOption(args[i]);
+    OptionArgument split = splitOption(args[i]);
+    const std::string& option = split.name;
+    std::optional<std::string>& value = split.attached;
     if (option == "--fringing" || option == "--resonance") {
       if (value) throw BadOption{option + " takes no value"};
       if (option == "--fringing")

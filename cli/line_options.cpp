@@ -70,7 +70,9 @@ LineRequest parseLineRequest(const std::vector<std::string>& args, LineCommand c
       request.help = true;
       continue;
     }
-    auto [option, value] = splitOption(args[i]);
+    OptionArgument split = splitOption(args[i]);
+    const std::string& option = split.name;
+    std::optional<std::string>& value = split.attached;
     const bool known = option == "--model" ||
                        std::find(accepted.begin(), accepted.end(), option) != accepted.end();
     if (!known) throw LineUsageError("unknown option: " + option);

@@ -46,7 +46,9 @@ ModelOptions takeModelOptions(std::vector<std::string>& args) {
   ModelOptions options;
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const auto [arg, attached] = splitOption(args[i]);
+    const OptionArgument split = splitOption(args[i]);
+    const std::string& arg = split.name;
+    const std::optional<std::string>& attached = split.attached;
     if (arg != "--model" && arg != "--tand" && arg != "--rho" && arg != "--rough") {
       rest.push_back(args[i]);
       continue;
