@@ -17,6 +17,7 @@
 #include "analysis/stub_description.h"
 #include "cli/lossy_calc.h"
 #include "cli/output_file.h"
+#include "cli/option_text.h"
 #include "analysis/parallel_for.h"
 #include "analysis/real_text.h"
 #include "analysis/svg_plot.h"
@@ -139,12 +140,9 @@ BatchOptions takeBatchOptions(std::vector<std::string>& args) {
   bool z0Seen = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     // "--option=value" as well as "--option value", as the input options take them.
-    std::string arg = args[i];
-    std::optional<std::string> attached;
-    if (const auto equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
-      attached = arg.substr(equals + 1);
-      arg.resize(equals);
-    }
+    OptionArgument split = splitOption(args[i]);
+    const std::string& arg = split.name;
+    std::optional<std::string>& attached = split.attached;
     auto value = [&]() -> std::string {
       if (attached) return *std::exchange(attached, std::nullopt);
       if (i + 1 == args.size()) throw BatchUsageError(arg + " needs a value");

@@ -21,6 +21,7 @@
 #include "analysis/state_json.h"
 #include "cli/lossy_calc.h"
 #include "cli/model_options.h"
+#include "cli/option_text.h"
 
 namespace strav {
 namespace {
@@ -103,13 +104,9 @@ CalcRequest parseRequest(const std::vector<std::string>& args) {
   s.tuningStep = 1.0f;
   bool w2Given = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string option = args[i];
-    std::optional<std::string> value;
-    if (const std::size_t equals = option.find('=');
-        option.starts_with("--") && equals != std::string::npos) {
-      value = option.substr(equals + 1);
-      option.resize(equals);
-    }
+    OptionArgument split = splitOption(args[i]);
+    const std::string& option = split.name;
+    std::optional<std::string>& value = split.attached;
     if (option == "--fringing" || option == "--resonance") {
       if (value) throw BadOption{option + " takes no value"};
       if (option == "--fringing")

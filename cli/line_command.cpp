@@ -27,26 +27,13 @@ constexpr const char* kOutputHelp =
     "are those of `strav calc --n 1` at that width; its losses are the same loss formulas on\n"
     "that Zo and eeff. A bad option exits with status 2.\n";
 
-void printUsage(FILE* to) {
-  std::fputs(kUsage, to);
-  std::fputs(kLineOptionsHelp, to);
-  std::fputs(kOutputHelp, to);
-}
-
 }  // namespace
 
 int runLineCommand(const std::vector<std::string>& args) {
-  LineRequest request;
-  try {
-    request = parseLineRequest(args, LineCommand::line);
-  } catch (const LineUsageError& bad) {
-    std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", kCommand, bad.what(), kCommand);
-    return 2;
-  }
-  if (request.help) {
-    printUsage(stdout);
-    return 0;
-  }
+  const LineCommandStart start =
+      startLineCommand(args, {LineCommand::line, kCommand, kUsage, kOutputHelp});
+  if (!start.request) return start.status;
+  const LineRequest& request = *start.request;
   LineProperties p;
   try {
     p = lineProperties(request.model, request.substrate, request.w_mm, request.f_MHz);

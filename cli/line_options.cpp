@@ -12,6 +12,7 @@
 #include "base/fault.h"
 #include "base/number_text.h"
 #include "analysis/real_text.h"
+#include "cli/option_text.h"
 
 namespace strav {
 
@@ -65,17 +66,13 @@ LineRequest parseLineRequest(const std::vector<std::string>& args, LineCommand c
   // Values are read after the model is known: with h75 they are the screen's singles.
   std::vector<std::pair<std::string, std::string>> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string option = args[i];
-    if (option == "--help" || option == "-h") {
+    if (args[i] == "--help" || args[i] == "-h") {
       request.help = true;
       continue;
     }
-    std::optional<std::string> value;
-    if (const std::size_t equals = option.find('=');
-        option.starts_with("--") && equals != std::string::npos) {
-      value = option.substr(equals + 1);
-      option.resize(equals);
-    }
+    OptionArgument split = splitOption(args[i]);
+    const std::string& option = split.name;
+    std::optional<std::string>& value = split.attached;
     const bool known = option == "--model" ||
                        std::find(accepted.begin(), accepted.end(), option) != accepted.end();
     if (!known) throw LineUsageError("unknown option: " + option);
@@ -182,6 +179,26 @@ bool printResult(const std::string& text, const char* command) {
     return false;
   }
   return true;
+}
+
+LineCommandStart startLineCommand(const std::vector<std::string>& args,
+                                  const LineCommandTexts& texts) {
+  LineCommandStart start;
+  try {
+    start.request = parseLineRequest(args, texts.command);
+  } catch (const LineUsageError& bad) {
+    std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", texts.name, bad.what(),
+                 texts.name);
+    start.status = 2;
+    return start;
+  }
+  if (start.request->help) {
+    std::fputs(texts.usage, stdout);
+    std::fputs(kLineOptionsHelp, stdout);
+    std::fputs(texts.outputHelp, stdout);
+    start.request.reset();
+  }
+  return start;
 }
 
 }  // namespace strav

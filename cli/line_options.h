@@ -37,6 +37,22 @@ LineRequest parseLineRequest(const std::vector<std::string>& args, LineCommand c
 /// The help lines of the shared options.
 extern const char* const kLineOptionsHelp;
 
+/// A line command's own texts.
+struct LineCommandTexts {
+  LineCommand command;
+  const char* name;        ///< "strav line"
+  const char* usage;       ///< the usage line and the command's own options
+  const char* outputHelp;  ///< what it prints
+};
+
+/// How a line command starts: its request, or the status it ends with at once (2 after a usage
+/// error, said in one line on standard error; 0 after --help, the help on standard output).
+struct LineCommandStart {
+  std::optional<LineRequest> request;
+  int status = 0;
+};
+LineCommandStart startLineCommand(const std::vector<std::string>& args, const LineCommandTexts& texts);
+
 /// The shortest text that reads back as the same double.
 std::string lineNumber(double value);
 /// A value of the model's results or inputs: with h75 a single the screen's model holds is

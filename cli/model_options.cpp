@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/number_text.h"
+#include "cli/option_text.h"
 
 namespace strav {
 
@@ -45,12 +46,9 @@ ModelOptions takeModelOptions(std::vector<std::string>& args) {
   ModelOptions options;
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    std::optional<std::string> attached;
-    if (const auto equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
-      attached = arg.substr(equals + 1);
-      arg.resize(equals);
-    }
+    const OptionArgument split = splitOption(args[i]);
+    const std::string& arg = split.name;
+    const std::optional<std::string>& attached = split.attached;
     if (arg != "--model" && arg != "--tand" && arg != "--rho" && arg != "--rough") {
       rest.push_back(args[i]);
       continue;

@@ -29,12 +29,6 @@ constexpr const char* kOutputHelp =
     "no width reaches within the widths the model holds for exits with status 1; a bad option\n"
     "with status 2.\n";
 
-void printUsage(FILE* to) {
-  std::fputs(kUsage, to);
-  std::fputs(kLineOptionsHelp, to);
-  std::fputs(kOutputHelp, to);
-}
-
 /// Where h75's Zo jumps across the target: at w/h = 0.16 its thickness correction changes form,
 /// at w/h = 1 it changes from the narrow to the wide strip equations. Empty when neither.
 std::string h75JumpText(const LineRequest& r, double target) {
@@ -81,17 +75,10 @@ std::string reachText(const LineRequest& r) {
 }  // namespace
 
 int runSynthCommand(const std::vector<std::string>& args) {
-  LineRequest request;
-  try {
-    request = parseLineRequest(args, LineCommand::synth);
-  } catch (const LineUsageError& bad) {
-    std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", kCommand, bad.what(), kCommand);
-    return 2;
-  }
-  if (request.help) {
-    printUsage(stdout);
-    return 0;
-  }
+  const LineCommandStart start =
+      startLineCommand(args, {LineCommand::synth, kCommand, kUsage, kOutputHelp});
+  if (!start.request) return start.status;
+  const LineRequest& request = *start.request;
   const double target = *request.Zo_target;
   std::optional<WidthSynthesis> found;
   try {

@@ -8,6 +8,9 @@ target_compile_options(strav_options INTERFACE
   -ffp-contract=off -fno-fast-math
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wold-style-cast
   $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>  # g++ 12 at -O3: false overlaps in std::string (GCC bug 105329)
+  # The console goes into the front-end modules as position-independent code; nothing of ours is
+  # ever interposed, so g++ may still inline and call directly within it.
+  $<$<CXX_COMPILER_ID:GNU>:-fno-semantic-interposition>
   $<$<CXX_COMPILER_ID:Clang>:-Wno-sign-conversion>  # as g++ reads -Wconversion in C++
   $<$<BOOL:${STRAV_WERROR}>:-Werror>)
 # The standard library checks its own preconditions (indexes, empty containers) in Debug builds.
