@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "cli/commands.h"
 #include "cli/frontend_loader.h"
 #include "cli/output_file.h"
+#include "cli/user_folder.h"
 #include "analysis/state_json.h"
 #include "control/app.h"
 #include "control/run_services.h"
@@ -42,6 +44,11 @@ constexpr const char* kUsage =
     "                             (TEXT or FILE, in the order given); when the run ends it writes\n"
     "                             the text screen, the page as PNG and the state as JSON\n"
     "                             (\"-\" is standard output)\n"
+    "       strav ... --user-folder\n"
+    "                             the program (any front-end) in the user's own folder,\n"
+    "                             $XDG_DATA_HOME/strav (~/.local/share/strav), made if\n"
+    "                             missing; the settings file strav1.dat is kept in the\n"
+    "                             working folder\n"
     "       strav --help, -h      this text\n"
     "       strav --version       the version of strav\n"
     "       strav calc ...        the batch calculation\n"
@@ -61,6 +68,7 @@ struct ScriptPart {
 struct Options {
   bool help = false;
   bool version = false;
+  bool userFolder = false;
   Display display = Display::kChosen;
   std::vector<ScriptPart> script;
   std::optional<std::string> screenPath, pngPath, statePath;
@@ -98,6 +106,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       options.help = true;
     } else if (arg == "--version") {
       options.version = true;
+    } else if (arg == "--user-folder") {
+      options.userFolder = true;
     } else if (arg == "--window") {
       chooseDisplay(Display::kWindow, arg);
     } else if (arg == "--terminal") {
@@ -202,6 +212,23 @@ int runInteractive(const FrontendModule& module) {
   return runOnConsole(console, state);
 }
 
+/// Moves the run into the user's own folder. The files the command line names stay those
+/// of the folder it was typed in.
+void enterUserFolder(Options& options) {
+  try {
+    auto fromHere = [](std::string& path) {
+      if (path != "-") path = std::filesystem::absolute(path).string();
+    };
+    for (ScriptPart& part : options.script)
+      if (part.fromFile) fromHere(part.text);
+    for (auto* path : {&options.screenPath, &options.pngPath, &options.statePath})
+      if (*path) fromHere(**path);
+    enterFolder(userFolderPath());
+  } catch (const std::runtime_error& e) {
+    throw InputError(e.what());
+  }
+}
+
 /// The module of `kind`, or null after saying on standard error why it cannot be had.
 const FrontendModule* frontendModule(FrontendKind kind) {
   std::string problem;
@@ -246,7 +273,7 @@ int runChosen() {
 
 int runProgram(const std::vector<std::string>& args) {
   try {
-    const Options options = parseOptions(args);
+    Options options = parseOptions(args);
     if (options.help) {
       std::fputs(kUsage, stdout);
       return 0;
@@ -255,6 +282,7 @@ int runProgram(const std::vector<std::string>& args) {
       std::printf("strav %s\n", kStravVersion);
       return 0;
     }
+    if (options.userFolder) enterUserFolder(options);
     switch (options.display) {
       case Display::kHeadless:
         return runHeadless(options);
