@@ -59,15 +59,30 @@ std::complex<double> between(const SweepPoint& a, const SweepPoint& b, double f,
   return (z - z0) / (z + z0);
 }
 
-/// A marker with its label beside it, outward from the centre.
+/// Where a marker's label stands: beside it, outward from the centre.
+Point labelPlace(std::complex<double> gamma) {
+  const auto [x, y] = onPage(gamma);
+  const double angle = std::abs(gamma) < 1e-9 ? 0.0 : std::arg(gamma);
+  return {x + 12 * std::cos(angle), y - 12 * std::sin(angle) + 4};
+}
+
+/// A marker with its label beside it, outward from the centre, moved down by labelShift.
 void marker(SvgWriter& svg, std::complex<double> gamma, const std::string& label,
             std::string_view style, double labelShift) {
   const auto [x, y] = onPage(gamma);
   svg.circle(x, y, 5, style);
   const double angle = std::abs(gamma) < 1e-9 ? 0.0 : std::arg(gamma);
-  const double lx = x + 12 * std::cos(angle);
-  const double ly = y - 12 * std::sin(angle) + 4 + labelShift;
-  svg.text(lx, ly, label, std::cos(angle) >= 0 ? "start" : "end", 11);
+  const auto [lx, ly] = labelPlace(gamma);
+  svg.text(lx, ly + labelShift, label, std::cos(angle) >= 0 ? "start" : "end", 11);
+}
+
+/// How far the second of two labels moves so that the two do not overprint (a sweep that ends
+/// near where it began, as a stub over a whole period does).
+double clearOf(Point first, Point second) {
+  constexpr double kLineHeight = 13;
+  const double dy = second.second - first.second;
+  if (std::abs(second.first - first.first) > 60 || std::abs(dy) >= kLineHeight) return 0;
+  return dy >= 0 ? kLineHeight - dy : -kLineHeight - dy;
 }
 
 }  // namespace
@@ -112,9 +127,12 @@ std::string smithChartSvg(const std::vector<SweepPoint>& rows, double z0,
 
     marker(svg, reflectionOfRow(good.front(), z0), shortText(good.front().f) + " MHz",
            "fill=\"#2e8b57\" stroke=\"black\"", 0);
-    if (good.size() > 1)
-      marker(svg, reflectionOfRow(good.back(), z0), shortText(good.back().f) + " MHz",
-             "fill=\"#1f4e9c\" stroke=\"black\"", 0);
+    if (good.size() > 1) {
+      const std::complex<double> first = reflectionOfRow(good.front(), z0);
+      const std::complex<double> last = reflectionOfRow(good.back(), z0);
+      marker(svg, last, shortText(good.back().f) + " MHz", "fill=\"#1f4e9c\" stroke=\"black\"",
+             clearOf(labelPlace(first), labelPlace(last)));
+    }
     // Each resonance between the two rows that bracket it; labels of resonances that meet at
     // one point (a lossless stub's all lie at the short) are stacked.
     double shift = 0;
