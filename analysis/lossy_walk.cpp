@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
+
+#include "analysis/real_text.h"
 
 namespace strav {
 
@@ -96,32 +97,22 @@ ReactanceEquivalents equivalentsOfReactance(double X_ohm, double f_MHz) {
   return {-1e6 / (omega * X_ohm), 1000 * X_ohm / omega};
 }
 
-namespace {
-
-std::string number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", value);
-  return text;
-}
-
-}  // namespace
-
 std::vector<std::string> lossyStubErrors(const LossyStub& stub) {
   std::vector<std::string> errors;
   const LineSubstrate& s = stub.substrate;
   auto need = [&errors](bool ok, const std::string& sentence) {
     if (!ok) errors.push_back(sentence);
   };
-  need(s.Er >= 1, "--Er must be at least 1 (it is " + number(s.Er) + ")");
-  need(s.h_mm > 0, "--h must be above 0 mm (it is " + number(s.h_mm) + ")");
-  need(s.t_um >= 0, "--t must not be negative (it is " + number(s.t_um) + " um)");
-  need(stub.w1_mm > 0, "--w1 must be above 0 mm (it is " + number(stub.w1_mm) + ")");
-  need(stub.w2_mm > 0, "--w2 must be above 0 mm (it is " + number(stub.w2_mm) + ")");
-  need(stub.l_mm > 0, "--l must be above 0 mm (it is " + number(stub.l_mm) + ")");
+  need(s.Er >= 1, "--Er must be at least 1 (it is " + realText(s.Er) + ")");
+  need(s.h_mm > 0, "--h must be above 0 mm (it is " + realText(s.h_mm) + ")");
+  need(s.t_um >= 0, "--t must not be negative (it is " + realText(s.t_um) + " um)");
+  need(stub.w1_mm > 0, "--w1 must be above 0 mm (it is " + realText(stub.w1_mm) + ")");
+  need(stub.w2_mm > 0, "--w2 must be above 0 mm (it is " + realText(stub.w2_mm) + ")");
+  need(stub.l_mm > 0, "--l must be above 0 mm (it is " + realText(stub.l_mm) + ")");
   need(stub.n >= 1, "--n must be at least 1 (it is " + std::to_string(stub.n) + ")");
-  need(s.tand >= 0, "--tand must not be negative (it is " + number(s.tand) + ")");
-  need(s.rho >= 0, "--rho must not be negative (it is " + number(s.rho) + " ohm m)");
-  need(s.rough_um >= 0, "--rough must not be negative (it is " + number(s.rough_um) + " um)");
+  need(s.tand >= 0, "--tand must not be negative (it is " + realText(s.tand) + ")");
+  need(s.rho >= 0, "--rho must not be negative (it is " + realText(s.rho) + " ohm m)");
+  need(s.rough_um >= 0, "--rough must not be negative (it is " + realText(s.rough_um) + " um)");
   return errors;
 }
 

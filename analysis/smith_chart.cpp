@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <cstdio>
 #include <utility>
 
 #include "analysis/svg_plot.h"
@@ -32,12 +31,6 @@ Point onPage(std::complex<double> gamma) {
 
 std::complex<double> reflectionOfNormalised(std::complex<double> z) {
   return (z - 1.0) / (z + 1.0);
-}
-
-std::string shortText(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", value);
-  return text;
 }
 
 /// The arc of constant normalised reactance x: z = r + jx for r from 0 to far beyond 1.
@@ -92,7 +85,7 @@ std::string smithChartSvg(const std::vector<SweepPoint>& rows, double z0,
   const double height = kChartHeight + kCaptionLine * static_cast<double>(caption.size());
   SvgWriter svg(kWidth, height);
   svg.text(kWidth / 2, 30, "S11 seen at end 1 on the Smith chart (impedance, Z0 = " +
-                               shortText(z0) + " ohm)", "middle", 16);
+                               labelNumber(z0) + " ohm)", "middle", 16);
 
   // The grid: the unit circle (r = 0), the resistance circles, the reactance arcs, the real axis.
   const std::string grid = "fill=\"none\" stroke=\"#bbbbbb\"";
@@ -100,23 +93,19 @@ std::string smithChartSvg(const std::vector<SweepPoint>& rows, double z0,
   for (const double r : kResistances) {
     svg.circle(kCentreX + kRadius * r / (1 + r), kCentreY, kRadius / (1 + r), grid);
     const auto [x, y] = onPage({(r - 1) / (r + 1), 0});
-    svg.text(x + 2, y - 4, shortText(r), "start", 10);
+    svg.text(x + 2, y - 4, labelNumber(r), "start", 10);
   }
   for (const double x : kReactances) {
     for (const double sign : {1.0, -1.0}) {
       svg.polyline(reactanceArc(sign * x), "stroke=\"#bbbbbb\"");
       const std::complex<double> rim = reflectionOfNormalised({0, sign * x});
       const auto [px, py] = onPage(rim * 1.06);
-      svg.text(px, py + 4, (sign > 0 ? "+j" : "-j") + shortText(x), "middle", 10);
+      svg.text(px, py + 4, (sign > 0 ? "+j" : "-j") + labelNumber(x), "middle", 10);
     }
   }
   svg.line(kCentreX - kRadius, kCentreY, kCentreX + kRadius, kCentreY, "stroke=\"#bbbbbb\"");
 
-  std::vector<SweepPoint> good;
-  for (const SweepPoint& row : rows)
-    if (row.ok()) good.push_back(row);
-  std::stable_sort(good.begin(), good.end(),
-                   [](const SweepPoint& a, const SweepPoint& b) { return a.f < b.f; });
+  const std::vector<SweepPoint> good = goodRowsByFrequency(rows);
   if (good.empty()) {
     svg.text(kCentreX, kCentreY - kRadius - 30, "no frequency of the sweep gave a result",
              "middle", 14);
@@ -125,12 +114,12 @@ std::string smithChartSvg(const std::vector<SweepPoint>& rows, double z0,
     for (const SweepPoint& row : good) curve.push_back(onPage(reflectionOfRow(row, z0)));
     svg.polyline(curve, "stroke=\"#1f4e9c\" stroke-width=\"1.5\"");
 
-    marker(svg, reflectionOfRow(good.front(), z0), shortText(good.front().f) + " MHz",
+    marker(svg, reflectionOfRow(good.front(), z0), labelNumber(good.front().f) + " MHz",
            "fill=\"#2e8b57\" stroke=\"black\"", 0);
     if (good.size() > 1) {
       const std::complex<double> first = reflectionOfRow(good.front(), z0);
       const std::complex<double> last = reflectionOfRow(good.back(), z0);
-      marker(svg, last, shortText(good.back().f) + " MHz", "fill=\"#1f4e9c\" stroke=\"black\"",
+      marker(svg, last, labelNumber(good.back().f) + " MHz", "fill=\"#1f4e9c\" stroke=\"black\"",
              clearOf(labelPlace(first), labelPlace(last)));
     }
     // Each resonance between the two rows that bracket it; labels of resonances that meet at
@@ -141,7 +130,7 @@ std::string smithChartSvg(const std::vector<SweepPoint>& rows, double z0,
                                       [f](const SweepPoint& row) { return row.f >= f; });
       if (above == good.end()) continue;
       const SweepPoint& a = above == good.begin() ? *above : *(above - 1);
-      marker(svg, between(a, *above, f, z0), "fres \u2248 " + shortText(f) + " MHz",
+      marker(svg, between(a, *above, f, z0), "fres \u2248 " + labelNumber(f) + " MHz",
              "fill=\"none\" stroke=\"#c0392b\" stroke-width=\"2\"", shift);
       shift += 13;
     }

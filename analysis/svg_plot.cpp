@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 #include "analysis/svg_writer.h"
@@ -18,20 +17,6 @@ constexpr double kRight = 770;
 constexpr double kTop = 50;
 constexpr double kBottom = 430;
 
-std::vector<SweepPoint> goodRowsByFrequency(const std::vector<SweepPoint>& rows) {
-  std::vector<SweepPoint> good;
-  for (const SweepPoint& row : rows)
-    if (row.ok()) good.push_back(row);
-  std::stable_sort(good.begin(), good.end(),
-                   [](const SweepPoint& a, const SweepPoint& b) { return a.f < b.f; });
-  return good;
-}
-
-std::string shortText(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", value);
-  return text;
-}
 
 /// Tick positions of 1, 2 or 5 times a power of ten, about `wanted` of them over [lo, hi].
 std::vector<double> linearTicks(double lo, double hi, int wanted) {
@@ -104,13 +89,13 @@ class Axes {
       const double x = column(f);
       svg.line(x, kTop, x, kBottom, "stroke=\"#dddddd\"");
       svg.line(x, kBottom, x, kBottom + 5, "stroke=\"black\"");
-      svg.text(x, kBottom + 18, shortText(f), "middle");
+      svg.text(x, kBottom + 18, labelNumber(f), "middle");
     }
     for (const double reactance : linearTicks(xLo_, xHi_, 8)) {
       const double y = row(reactance);
       svg.line(kLeft, y, kRight, y, "stroke=\"#dddddd\"");
       svg.line(kLeft - 5, y, kLeft, y, "stroke=\"black\"");
-      svg.text(kLeft - 8, y + 4, shortText(reactance), "end");
+      svg.text(kLeft - 8, y + 4, labelNumber(reactance), "end");
     }
     if (xLo_ <= 0 && 0 <= xHi_)
       svg.line(kLeft, row(0), kRight, row(0), "stroke=\"black\" stroke-dasharray=\"4 3\"");
@@ -206,7 +191,7 @@ std::string reactancePlotSvg(const std::vector<SweepPoint>& rows,
     const double x = axes.column(f);
     svg.line(x, kTop, x, kBottom, "stroke=\"#c0392b\" stroke-dasharray=\"2 3\"");
     svg.circle(x, zeroRow, 4, "fill=\"none\" stroke=\"#c0392b\" stroke-width=\"2\"");
-    const std::string label = "fres \u2248 " + shortText(f) + " MHz";
+    const std::string label = "fres \u2248 " + labelNumber(f) + " MHz";
     if (zeroLiesLow) {
       svg.text(x - 4, kTop + 6, label, "end", 11, -90);
     } else {
@@ -220,6 +205,15 @@ std::string reactancePlotSvg(const std::vector<SweepPoint>& rows,
                                                                    : " series resonances (X1 = 0)"),
            "end", 11);
   return svg.finish();
+}
+
+std::vector<SweepPoint> goodRowsByFrequency(const std::vector<SweepPoint>& rows) {
+  std::vector<SweepPoint> good;
+  for (const SweepPoint& row : rows)
+    if (row.ok()) good.push_back(row);
+  std::stable_sort(good.begin(), good.end(),
+                   [](const SweepPoint& a, const SweepPoint& b) { return a.f < b.f; });
+  return good;
 }
 
 }  // namespace strav

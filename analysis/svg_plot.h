@@ -17,6 +17,9 @@ namespace strav {
 /// a zero, and is not counted.
 std::vector<double> seriesResonances(const std::vector<SweepPoint>& rows);
 
+/// The rows that gave a result, by rising frequency: what a plot of the sweep draws.
+std::vector<SweepPoint> goodRowsByFrequency(const std::vector<SweepPoint>& rows);
+
 struct ReactancePlotOptions {
   bool logarithmicFrequency = false;  ///< a logarithmic frequency axis (all f > 0)
   /// The reactance axis from first to second (ohm, first < second); else chosen from the rows.

@@ -97,4 +97,10 @@ std::string SvgWriter::finish() const {
          body_ + "</svg>\n";
 }
 
+std::string labelNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
+
 }  // namespace strav

@@ -9,6 +9,9 @@
 
 namespace strav {
 
+/// A number as a plot's tick or label shows it: six significant digits at most.
+std::string labelNumber(double value);
+
 class SvgWriter {
  public:
   SvgWriter(double width, double height);
