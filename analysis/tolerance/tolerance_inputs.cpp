@@ -65,7 +65,10 @@ void setInputValue(StubSpec& stub, ToleranceInput input, double value) {
     case ToleranceInput::h: stub.substrate.h_mm = value; return;
     case ToleranceInput::t: stub.substrate.t_um = value; return;
     case ToleranceInput::w1: stub.w1_mm = value; return;
-    case ToleranceInput::w2: stub.w2_mm = value; return;
+    case ToleranceInput::w2:
+      stub.w2_mm = value;
+      if (stub.n == 1) stub.w1_mm = value;  // the one width of one section, w1 alike
+      return;
     case ToleranceInput::l: stub.l_mm = value; return;
     case ToleranceInput::f: stub.f_MHz = value; return;
     case ToleranceInput::termination: stub.end.value = value; return;

@@ -78,7 +78,10 @@ Outcome<std::vector<InputTolerance>> resolveTolerances(const std::vector<Toleran
                                                        const StubSpec& stub) {
   std::vector<InputTolerance> resolved;
   for (const ToleranceItem& item : items) {
-    const std::optional<ToleranceInput> input = toleranceInputNamed(item.name);
+    std::optional<ToleranceInput> input = toleranceInputNamed(item.name);
+    // One section has one width, the one at end 2 (w1 of the command line, which w2 follows):
+    // both names move it.
+    if (stub.n == 1 && input == ToleranceInput::w1) input = ToleranceInput::w2;
     if (!input) {
       return Failure{"unknown input \"" + item.name +
                      "\" (the inputs are Er, h, t, w1, w2, l, f and the termination C, L or X)"};
@@ -92,9 +95,6 @@ Outcome<std::vector<InputTolerance>> resolveTolerances(const std::vector<Toleran
     if (*input == ToleranceInput::termination && kindOfName(item.name) != stub.end.kind) {
       return Failure{"\"" + item.name + "\": end 2 is " + kindName(stub.end.kind) + ", not " +
                      kindName(kindOfName(item.name))};
-    }
-    if (*input == ToleranceInput::w2 && stub.n == 1) {
-      return Failure{"\"w2\": a stub of one section has the one width w1"};
     }
     const double nominal = inputValue(stub, *input);
     const double absolute = item.relative ? std::fabs(nominal) * item.amount / 100 : item.amount;

@@ -29,9 +29,9 @@ struct InputTolerance {
   double absolute = 0;  ///< the tolerance: 3 sigma of a normal spread, the half width of a uniform
 };
 
-/// The items on `stub`: percentages taken of the nominal value's magnitude. Fails on a name that
-/// is no input, an input named twice, a termination name of another kind than the stub's end
-/// (C, L or X), and w2 on a stub of one section (whose one width is w1).
+/// The items on `stub`: percentages taken of the nominal value's magnitude. On a stub of one
+/// section w1 and w2 both name its one width. Fails on a name that is no input, an input named
+/// twice, and a termination name of another kind than the stub's end (C, L or X).
 Outcome<std::vector<InputTolerance>> resolveTolerances(const std::vector<ToleranceItem>& items,
                                                        const StubSpec& stub);
 

@@ -94,7 +94,7 @@ TEST(ToleranceStudy, SharesAgreeWithFiniteDifferencesWithinTwoHundredths) {
       ToleranceStudy study;
       study.nominal = toy::openStub();
       study.nominal.f_MHz = 1000;
-      study.tolerances = {{"w1", ToleranceInput::w1, 0.05},
+      study.tolerances = {{"w1", ToleranceInput::w2, 0.05},  // the one width of one section
                           {"l", ToleranceInput::l, 0.1},
                           {"h", ToleranceInput::h, 0.08},
                           {"Er", ToleranceInput::Er, 0.09}};

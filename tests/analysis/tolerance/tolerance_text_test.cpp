@@ -86,9 +86,16 @@ TEST(ToleranceText, ResolvesPercentagesOnTheNominalStubAndChecksTheNamesAgainstI
   StubSpec shorted;
   EXPECT_NE(resolveTolerances(*parseToleranceText("C=0.1"), shorted).reason().find("shorted"),
             std::string::npos);
+  // One section has one width: w1 and w2 both name it.
   StubSpec uniform;
   uniform.n = 1;
-  EXPECT_NE(resolveTolerances(*parseToleranceText("w2=0.1"), uniform).reason().find("one width w1"),
+  uniform.w1_mm = uniform.w2_mm = 2;
+  const auto one = resolveTolerances(*parseToleranceText("w1=10%"), uniform);
+  ASSERT_TRUE(one) << one.reason();
+  EXPECT_EQ((*one)[0].input, ToleranceInput::w2);
+  EXPECT_DOUBLE_EQ((*one)[0].absolute, 0.2);
+  EXPECT_NE(resolveTolerances(*parseToleranceText("w1=0.1,w2=0.1"), uniform).reason().find(
+                "given twice (as w1)"),
             std::string::npos);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A line model small enough to solve by hand, behind the stub engine's interface: a uniform
-// line (width w1) whose permittivity depends on Er, h and w alone, open or shorted at end 2.
+// line (its one width w2) whose permittivity depends on Er, h and w alone, open or shorted at end 2.
 // Its resonance is the quarter wave c / (4 l sqrt(eeff)) exactly, so a study's yield on it has
 // a closed form.
 
@@ -17,11 +17,11 @@ inline constexpr double kPi = 3.14159265358979323846;
 
 /// Hammerstad's static eeff and Zo of a thin strip (w/h >= 1 form used everywhere: a toy).
 inline double eeff(const StubSpec& s) {
-  const double u = s.w1_mm / s.substrate.h_mm;
+  const double u = s.w2_mm / s.substrate.h_mm;
   return (s.substrate.Er + 1) / 2 + (s.substrate.Er - 1) / 2 / std::sqrt(1 + 12 / u);
 }
 inline double zo(const StubSpec& s) {
-  const double u = s.w1_mm / s.substrate.h_mm;
+  const double u = s.w2_mm / s.substrate.h_mm;
   return 120 * kPi / std::sqrt(eeff(s)) / (u + 1.393 + 0.667 * std::log(u + 1.444));
 }
 
