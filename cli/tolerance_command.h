@@ -1,0 +1,47 @@
+#pragma once
+// `strav calc --tolerance ...`: the yield of the stub under tolerances, as one JSON object, and
+// its histogram on request.
+
+#include <optional>
+#include <string>
+
+#include "analysis/stub_engine.h"
+#include "analysis/tolerance/tolerance_study.h"
+
+namespace strav {
+
+/// The tolerance study's options, read.
+struct ToleranceRequest {
+  std::vector<ToleranceItem> items;  ///< --tolerance
+  Distribution distribution = Distribution::normal;
+  std::size_t samples = 10000;
+  std::uint64_t seed = 1;
+  std::optional<StudyResult> specResult;  ///< --spec NAME=LOW:HIGH
+  std::optional<SpecWindow> window;
+  std::optional<std::string> histogramPath;
+};
+
+/// The texts of the study's options as typed (the value of each option given).
+struct ToleranceOptionTexts {
+  std::optional<std::string> tolerance, distribution, samples, seed, spec, histogram;
+};
+
+/// The request of those texts; throws ToleranceUsageError naming the option and what is wrong.
+ToleranceRequest toleranceRequestFrom(const ToleranceOptionTexts& texts);
+
+class ToleranceUsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Runs the study of `request` on the stub `nominal` (its inputs inside the model's ranges) with
+/// `model`, on `jobs` threads (0: every core), judging fres with `resonance`, else X1 (or the
+/// result --spec names), and prints its JSON. Returns the exit status: 0 done, 1 the histogram
+/// not written, 2 a usage mistake (the message on standard error).
+int runToleranceCommand(const ToleranceRequest& request, const StubSpec& nominal,
+                        const LineModelEntry& model, bool resonance, int jobs);
+
+/// The help of the study's options, for `strav calc --help`.
+extern const char* const kToleranceHelp;
+
+}  // namespace strav
