@@ -116,6 +116,15 @@ std::string toleranceHistogramSvg(const std::vector<double>& values,
       svg.text(x, kTop - 6, labelNumber(edge), "middle", 11);
     }
   }
+  // A window wholly beyond the axis is named at the side where it lies.
+  if (options.window && (options.window->low > axisHi || options.window->high < axisLo)) {
+    const std::string where = "window " + labelNumber(options.window->low) + " to " +
+                              labelNumber(options.window->high);
+    if (options.window->low > axisHi)
+      svg.text(kRight - 8, kTop + 18, where + " \u2192", "end", 12);
+    else
+      svg.text(kLeft + 8, kTop + 18, "\u2190 " + where, "start", 12);
+  }
   svg.rect(kLeft, kTop, kRight - kLeft, kBottom - kTop, "fill=\"none\" stroke=\"black\"");
   svg.text((kLeft + kRight) / 2, kBottom + 45, options.resultLabel, "middle", 14);
   svg.text(25, (kTop + kBottom) / 2, "samples per bin", "middle", 14, -90);
