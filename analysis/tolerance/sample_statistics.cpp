@@ -23,10 +23,19 @@ ResultSummary summarize(const std::vector<double>& values) {
   double squares = 0;
   for (const double v : values) squares += (v - summary.mean) * (v - summary.mean);
   summary.sigma = values.size() > 1 ? std::sqrt(squares / (n - 1)) : 0.0;
-  std::vector<double> sorted = values;
-  std::sort(sorted.begin(), sorted.end());
-  for (std::size_t i = 0; i < kReportedPercentiles.size(); ++i)
-    summary.percentiles[i] = percentile(sorted, kReportedPercentiles[i]);
+  // Each percentile needs two order statistics, not the whole order: each found by selection
+  // in the part of a copy that the one before left above it.
+  std::vector<double> order = values;
+  auto from = order.begin();
+  for (std::size_t i = 0; i < kReportedPercentiles.size(); ++i) {
+    const double rank = (n - 1) * kReportedPercentiles[i] / 100;
+    const auto below = static_cast<std::ptrdiff_t>(std::floor(rank));
+    const auto at = order.begin() + below;
+    std::nth_element(from, at, order.end());
+    const double next = at + 1 < order.end() ? *std::min_element(at + 1, order.end()) : *at;
+    summary.percentiles[i] = *at + (rank - static_cast<double>(below)) * (next - *at);
+    from = at;
+  }
   return summary;
 }
 

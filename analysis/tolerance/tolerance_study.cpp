@@ -175,7 +175,7 @@ ToleranceReport runToleranceStudy(const LineModelEntry& model, const ToleranceSt
   std::vector<double> sigmas;
   for (const InputTolerance& tolerance : study.tolerances)
     sigmas.push_back(toleranceSigma(study.distribution, tolerance.absolute));
-  report.shares = varianceShares(goodInputs, count, report.values, sigmas);
+  report.shares = varianceShares(goodInputs, count, report.values, sigmas, study.jobs);
   return report;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -28,6 +29,18 @@ TEST(Statistics, PercentilesInterpolateTheOrderStatisticsAtRankNMinusOneTimesP) 
   EXPECT_DOUBLE_EQ(summary.sigma, std::sqrt(32.0 / 7));  // divided by N - 1
   EXPECT_DOUBLE_EQ(summary.percentiles[2], 4.5);
   EXPECT_EQ(summarize({3}).sigma, 0);
+
+  // The summary selects its order statistics; they are those of the sorted values, bit for bit.
+  for (const std::size_t count : {2u, 3u, 100u, 1001u}) {
+    std::vector<double> values;
+    RandomStream stream = RandomStream::forSample(8, count);
+    for (std::size_t i = 0; i < count; ++i) values.push_back(std::floor(stream.uniformOpen() * 50));
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    const ResultSummary selected = summarize(values);
+    for (std::size_t i = 0; i < kReportedPercentiles.size(); ++i)
+      EXPECT_EQ(selected.percentiles[i], percentile(sorted, kReportedPercentiles[i])) << count;
+  }
 }
 
 TEST(Statistics, WilsonsIntervalHasThePublishedBoundsAndStaysInsideZeroToOne) {
