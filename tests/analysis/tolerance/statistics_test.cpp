@@ -35,11 +35,11 @@ TEST(Statistics, PercentilesInterpolateTheOrderStatisticsAtRankNMinusOneTimesP) 
     std::vector<double> values;
     RandomStream stream = RandomStream::forSample(8, count);
     for (std::size_t i = 0; i < count; ++i) values.push_back(std::floor(stream.uniformOpen() * 50));
-    std::vector<double> sorted = values;
-    std::sort(sorted.begin(), sorted.end());
+    std::vector<double> ordered = values;
+    std::sort(ordered.begin(), ordered.end());
     const ResultSummary selected = summarize(values);
     for (std::size_t i = 0; i < kReportedPercentiles.size(); ++i)
-      EXPECT_EQ(selected.percentiles[i], percentile(sorted, kReportedPercentiles[i])) << count;
+      EXPECT_EQ(selected.percentiles[i], percentile(ordered, kReportedPercentiles[i])) << count;
   }
 }
 
