@@ -25,9 +25,9 @@ StubSpec defaultStub() {
 ToleranceStudy defaultStudy(std::size_t samples, StudyResult result) {
   ToleranceStudy study;
   study.nominal = defaultStub();
-  study.tolerances = {{"w1", ToleranceInput::w1, 0.05},  {"w2", ToleranceInput::w2, 0.05},
-                      {"l", ToleranceInput::l, 0.1},     {"h", ToleranceInput::h, 0.08},
-                      {"Er", ToleranceInput::Er, 0.09},  {"t", ToleranceInput::t, 5},
+  study.tolerances = {{"w1", ToleranceInput::w1, 0.05},       {"w2", ToleranceInput::w2, 0.05},
+                      {"l", ToleranceInput::l, 0.1},          {"h", ToleranceInput::h, 0.08},
+                      {"Er", ToleranceInput::Er, 0.09},       {"t", ToleranceInput::t, 5},
                       {"C", ToleranceInput::termination, 0.1}};
   study.samples = samples;
   study.result = result;

@@ -3,7 +3,9 @@
 namespace strav {
 namespace {
 
-constexpr std::uint64_t rotateLeft(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+constexpr std::uint64_t rotateLeft(std::uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 
 // The increment of splitmix64: 2^64 over the golden ratio, odd.
 constexpr std::uint64_t kGoldenGamma = 0x9e3779b97f4a7c15ULL;

@@ -71,7 +71,9 @@ std::string toleranceHistogramSvg(const std::vector<double>& values,
   axisHi += margin;
   const double countTop =
       static_cast<double>(*std::max_element(counts.begin(), counts.end())) * 1.08;
-  auto column = [&](double x) { return kLeft + (x - axisLo) / (axisHi - axisLo) * (kRight - kLeft); };
+  auto column = [&](double x) {
+    return kLeft + (x - axisLo) / (axisHi - axisLo) * (kRight - kLeft);
+  };
   auto row = [&](double n) { return kBottom - n / countTop * (kBottom - kTop); };
 
   // The window, shaded behind the bars; its edges beyond the axis are cut at the frame.
@@ -101,7 +103,7 @@ std::string toleranceHistogramSvg(const std::vector<double>& values,
     const char* fill = kPlainFill;
     if (options.window)
       fill = middle >= options.window->low && middle <= options.window->high ? kInsideFill
-                                                                              : kOutsideFill;
+                                                                             : kOutsideFill;
     const double x = column(left);
     const double y = row(static_cast<double>(n));
     svg.rect(x, y, column(left + binWidth) - x, kBottom - y, fill);
@@ -112,14 +114,15 @@ std::string toleranceHistogramSvg(const std::vector<double>& values,
     for (const double edge : {options.window->low, options.window->high}) {
       if (edge < axisLo || edge > axisHi) continue;
       const double x = column(edge);
-      svg.line(x, kTop, x, kBottom, "stroke=\"#1b5e20\" stroke-width=\"2\" stroke-dasharray=\"6 3\"");
+      svg.line(x, kTop, x, kBottom,
+               "stroke=\"#1b5e20\" stroke-width=\"2\" stroke-dasharray=\"6 3\"");
       svg.text(x, kTop - 6, labelNumber(edge), "middle", 11);
     }
   }
   // A window wholly beyond the axis is named at the side where it lies.
   if (options.window && (options.window->low > axisHi || options.window->high < axisLo)) {
-    const std::string where = "window " + labelNumber(options.window->low) + " to " +
-                              labelNumber(options.window->high);
+    const std::string where =
+        "window " + labelNumber(options.window->low) + " to " + labelNumber(options.window->high);
     if (options.window->low > axisHi)
       svg.text(kRight - 8, kTop + 18, where + " \u2192", "end", 12);
     else

@@ -33,52 +33,107 @@ std::string toleranceUnit(std::string_view name) {
 
 const char* rangeName(ToleranceInput input) {
   switch (input) {
-    case ToleranceInput::Er: return "Er";
-    case ToleranceInput::h: return "h_mm";
-    case ToleranceInput::t: return "t_um";
+    case ToleranceInput::Er:
+      return "Er";
+    case ToleranceInput::h:
+      return "h_mm";
+    case ToleranceInput::t:
+      return "t_um";
     case ToleranceInput::w1:
-    case ToleranceInput::w2: return "w_mm";
-    case ToleranceInput::l: return "l_mm";
-    case ToleranceInput::f: return "f_MHz";
-    case ToleranceInput::termination: return nullptr;
+    case ToleranceInput::w2:
+      return "w_mm";
+    case ToleranceInput::l:
+      return "l_mm";
+    case ToleranceInput::f:
+      return "f_MHz";
+    case ToleranceInput::termination:
+      return nullptr;
   }
   return nullptr;
 }
 
 double inputValue(const StubSpec& stub, ToleranceInput input) {
   switch (input) {
-    case ToleranceInput::Er: return stub.substrate.Er;
-    case ToleranceInput::h: return stub.substrate.h_mm;
-    case ToleranceInput::t: return stub.substrate.t_um;
-    case ToleranceInput::w1: return stub.w1_mm;
-    case ToleranceInput::w2: return stub.w2_mm;
-    case ToleranceInput::l: return stub.l_mm;
-    case ToleranceInput::f: return stub.f_MHz;
-    case ToleranceInput::termination: return stub.end.value;
+    case ToleranceInput::Er:
+      return stub.substrate.Er;
+    case ToleranceInput::h:
+      return stub.substrate.h_mm;
+    case ToleranceInput::t:
+      return stub.substrate.t_um;
+    case ToleranceInput::w1:
+      return stub.w1_mm;
+    case ToleranceInput::w2:
+      return stub.w2_mm;
+    case ToleranceInput::l:
+      return stub.l_mm;
+    case ToleranceInput::f:
+      return stub.f_MHz;
+    case ToleranceInput::termination:
+      return stub.end.value;
   }
   return 0;
 }
 
 void setInputValue(StubSpec& stub, ToleranceInput input, double value) {
+  // The singles typed for the screen's model follow the sampled value, rounded once.
+  if (stub.singles) {
+    StubSingles& singles = *stub.singles;
+    const float single = static_cast<float>(value);
+    switch (input) {
+      case ToleranceInput::Er:
+        singles.Er = single;
+        break;
+      case ToleranceInput::h:
+        singles.h_mm = single;
+        break;
+      case ToleranceInput::t:
+        singles.t_um = single;
+        break;
+      case ToleranceInput::w1:
+        singles.w1_mm = single;
+        break;
+      case ToleranceInput::w2:
+        singles.w2_mm = single;
+        if (stub.n == 1) singles.w1_mm = single;
+        break;
+      case ToleranceInput::l:
+        singles.l_mm = single;
+        break;
+      case ToleranceInput::f:
+        singles.f_MHz = single;
+        break;
+      case ToleranceInput::termination:
+        singles.endValue = single;
+        break;
+    }
+  }
   switch (input) {
-    case ToleranceInput::Er: stub.substrate.Er = value; return;
-    case ToleranceInput::h: stub.substrate.h_mm = value; return;
-    case ToleranceInput::t: stub.substrate.t_um = value; return;
-    case ToleranceInput::w1: stub.w1_mm = value; return;
+    case ToleranceInput::Er:
+      stub.substrate.Er = value;
+      return;
+    case ToleranceInput::h:
+      stub.substrate.h_mm = value;
+      return;
+    case ToleranceInput::t:
+      stub.substrate.t_um = value;
+      return;
+    case ToleranceInput::w1:
+      stub.w1_mm = value;
+      return;
     case ToleranceInput::w2:
       stub.w2_mm = value;
       if (stub.n == 1) stub.w1_mm = value;  // the one width of one section, w1 alike
       return;
-    case ToleranceInput::l: stub.l_mm = value; return;
-    case ToleranceInput::f: stub.f_MHz = value; return;
-    case ToleranceInput::termination: stub.end.value = value; return;
+    case ToleranceInput::l:
+      stub.l_mm = value;
+      return;
+    case ToleranceInput::f:
+      stub.f_MHz = value;
+      return;
+    case ToleranceInput::termination:
+      stub.end.value = value;
+      return;
   }
-}
-
-bool insideRange(const InputRange& range, double value) {
-  const bool aboveLow = range.lowIncluded ? value >= range.low : value > range.low;
-  const bool belowHigh = range.highIncluded ? value <= range.high : value < range.high;
-  return aboveLow && belowHigh;
 }
 
 }  // namespace strav

@@ -37,7 +37,4 @@ const char* rangeName(ToleranceInput input);
 double inputValue(const StubSpec& stub, ToleranceInput input);
 void setInputValue(StubSpec& stub, ToleranceInput input, double value);
 
-/// Whether `value` lies inside `range`.
-bool insideRange(const InputRange& range, double value);
-
 }  // namespace strav

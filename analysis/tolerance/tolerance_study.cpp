@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <exception>
+#include <algorithm>
 #include <memory>
+#include <mutex>
 
 #include "analysis/parallel_for.h"
 #include "analysis/tolerance/normal_quantile.h"
@@ -22,11 +24,29 @@ std::size_t drawIndex(ToleranceInput input) {
   return 0;
 }
 
-/// What one sample left: its result, or why it has none.
+/// What one sample left: its result, or the number of the reason it has none.
 struct SampleSlot {
   double value = 0;
-  bool ok = false;
-  std::string failure;
+  int failure = -1;  ///< an index into FailureReasons; -1: the sample gave its result
+};
+
+/// The reasons samples failed, each kept once; a failure is rare, so one lock will do.
+class FailureReasons {
+ public:
+  int indexOf(const std::string& reason) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    for (std::size_t k = 0; k < reasons_.size(); ++k)
+      if (reasons_[k] == reason) return static_cast<int>(k);
+    reasons_.push_back(reason);
+    return static_cast<int>(reasons_.size() - 1);
+  }
+  const std::string& operator[](int index) const {
+    return reasons_[static_cast<std::size_t>(index)];
+  }
+
+ private:
+  std::mutex lock_;
+  std::vector<std::string> reasons_;
 };
 
 }  // namespace
@@ -92,10 +112,18 @@ Outcome<double> studyResultOf(const StubEngine& engine, StudyResult result) {
     const Outcome<EndOneView> view = engine.at(engine.stub().f_MHz);
     if (!view) return Failure{view.reason()};
     switch (result) {
-      case StudyResult::X1: value = view->X1_ohm; break;
-      case StudyResult::R1: value = view->R1_ohm; break;
-      case StudyResult::C1: value = view->C1_pF; break;
-      default: value = view->L1_nH; break;
+      case StudyResult::X1:
+        value = view->X1_ohm;
+        break;
+      case StudyResult::R1:
+        value = view->R1_ohm;
+        break;
+      case StudyResult::C1:
+        value = view->C1_pF;
+        break;
+      default:
+        value = view->L1_nH;
+        break;
     }
   }
   if (!std::isfinite(value)) return Failure{"the result is not finite"};
@@ -113,12 +141,14 @@ ToleranceReport runToleranceStudy(const LineModelEntry& model, const ToleranceSt
 
   std::vector<SampleSlot> slots(study.samples);
   std::vector<double> inputs(study.samples * count);
+  FailureReasons reasons;
   parallelFor(study.samples, study.jobs, [&](std::size_t i) {
     RandomStream stream = RandomStream::forSample(study.seed, i);
     double uniforms[kToleranceInputCount];
     for (double& u : uniforms) u = stream.uniformOpen();
     StubSpec stub = study.nominal;
     SampleSlot& slot = slots[i];
+    const char* outside = nullptr;  // the first input outside the model's range
     for (std::size_t j = 0; j < count; ++j) {
       const InputTolerance& tolerance = study.tolerances[j];
       const double value =
@@ -126,44 +156,46 @@ ToleranceReport runToleranceStudy(const LineModelEntry& model, const ToleranceSt
                        tolerance.absolute, uniforms[drawIndex(tolerance.input)]);
       setInputValue(stub, tolerance.input, value);
       inputs[i * count + j] = value;
-      if (ranges[j] && !insideRange(*ranges[j], value) && slot.failure.empty()) {
-        slot.failure = std::string(rangeName(tolerance.input)) + " outside the model's range";
-      }
+      if (ranges[j] && !ranges[j]->holds(value) && !outside) outside = rangeName(tolerance.input);
     }
-    if (!slot.failure.empty()) return;
+    if (outside) {
+      slot.failure = reasons.indexOf(std::string(outside) + " outside the model's range");
+      return;
+    }
     try {
       const std::unique_ptr<StubEngine> engine = model.engine(stub);
       const Outcome<double> result = studyResultOf(*engine, study.result);
-      if (result) {
+      if (result)
         slot.value = *result;
-        slot.ok = true;
-      } else {
-        slot.failure = result.reason();
-      }
+      else
+        slot.failure = reasons.indexOf(result.reason());
     } catch (const std::exception& fault) {
       // A fault of the arithmetic is this sample's failure, not the study's.
-      slot.failure = fault.what();
+      slot.failure = reasons.indexOf(fault.what());
     }
   });
 
+  // The samples that gave a result, in their order; their inputs moved up in place.
   ToleranceReport report;
   report.samples = study.samples;
-  std::vector<double> goodInputs;
-  goodInputs.reserve(inputs.size());
+  report.values.reserve(study.samples);
   std::size_t passed = 0;
   for (std::size_t i = 0; i < study.samples; ++i) {
     const SampleSlot& slot = slots[i];
-    if (!slot.ok) {
+    if (slot.failure >= 0) {
       ++report.failed;
-      ++report.failures[slot.failure];
+      ++report.failures[reasons[slot.failure]];
       continue;
     }
+    if (report.failed > 0) {
+      std::copy_n(inputs.begin() + static_cast<std::ptrdiff_t>(i * count), count,
+                  inputs.begin() + static_cast<std::ptrdiff_t>(report.values.size() * count));
+    }
     report.values.push_back(slot.value);
-    goodInputs.insert(goodInputs.end(), inputs.begin() + static_cast<std::ptrdiff_t>(i * count),
-                      inputs.begin() + static_cast<std::ptrdiff_t>((i + 1) * count));
     if (study.window && slot.value >= study.window->low && slot.value <= study.window->high)
       ++passed;
   }
+  inputs.resize(report.values.size() * count);
   if (!report.values.empty()) report.summary = summarize(report.values);
   if (study.window && study.samples > 0) {
     YieldEstimate yield;
@@ -175,7 +207,7 @@ ToleranceReport runToleranceStudy(const LineModelEntry& model, const ToleranceSt
   std::vector<double> sigmas;
   for (const InputTolerance& tolerance : study.tolerances)
     sigmas.push_back(toleranceSigma(study.distribution, tolerance.absolute));
-  report.shares = varianceShares(goodInputs, count, report.values, sigmas, study.jobs);
+  report.shares = varianceShares(inputs, count, report.values, sigmas, study.jobs);
   return report;
 }
 

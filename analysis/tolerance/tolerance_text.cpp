@@ -32,10 +32,14 @@ std::optional<ToleranceItem> parseAmount(std::string_view text) {
 
 const char* kindName(EndKind kind) {
   switch (kind) {
-    case EndKind::shorted: return "shorted";
-    case EndKind::capacitance: return "a capacitance (C)";
-    case EndKind::inductance: return "an inductance (L)";
-    case EndKind::reactance: return "a reactance (X)";
+    case EndKind::shorted:
+      return "shorted";
+    case EndKind::capacitance:
+      return "a capacitance (C)";
+    case EndKind::inductance:
+      return "an inductance (L)";
+    case EndKind::reactance:
+      return "a reactance (X)";
   }
   return "";
 }

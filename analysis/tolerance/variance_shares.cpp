@@ -10,6 +10,8 @@ namespace {
 
 // The samples a thread sums at a time.
 constexpr std::size_t kBlock = 4096;
+// The most inputs a fit takes: every slot of a stub that can carry a tolerance.
+constexpr std::size_t kMostInputs = 8;
 
 /// Solves A x = b for a symmetric positive definite A (m x m, row after row) by Cholesky's
 /// factorisation A = L L^T; nothing when A is not positive definite (an input that does not
@@ -50,34 +52,40 @@ std::optional<std::vector<double>> varianceShares(const std::vector<double>& inp
     if (sigmas[j] > 0) varying.push_back(j);
   const std::size_t m = varying.size();
   const std::size_t n = results.size();
-  if (m == 0 || n <= m + 1) return std::nullopt;
+  if (m == 0 || n <= m + 1 || m > kMostInputs) return std::nullopt;
 
   // The sums of u_a = (x_a - x_a of the first sample) / sigma_a, of y = the result less the
   // first result, and of their products, block by block on the threads. The blocks are fixed, and
   // their sums are added in their order, so the bits do not depend on the threads.
   const std::size_t width = m + 1;  // u_1 .. u_m, then y
   const std::size_t blocks = (n + kBlock - 1) / kBlock;
+  std::vector<double> scale(m);
+  for (std::size_t a = 0; a < m; ++a) scale[a] = 1 / sigmas[varying[a]];
   std::vector<double> sums(blocks * width, 0.0);
   std::vector<double> products(blocks * width * width, 0.0);
   parallelFor(blocks, jobs, [&](std::size_t block) {
-    double* sum = &sums[block * width];
-    double* product = &products[block * width * width];
-    std::vector<double> v(width);
+    double sum[kMostInputs + 1] = {};
+    double product[(kMostInputs + 1) * (kMostInputs + 1)] = {};
+    double v[kMostInputs + 1];
     for (std::size_t s = block * kBlock; s < std::min(n, (block + 1) * kBlock); ++s) {
+      const double* x = &inputs[s * count];
       for (std::size_t a = 0; a < m; ++a)
-        v[a] = (inputs[s * count + varying[a]] - inputs[varying[a]]) / sigmas[varying[a]];
+        v[a] = (x[varying[a]] - inputs[varying[a]]) * scale[a];
       v[m] = results[s] - results[0];
       for (std::size_t a = 0; a < width; ++a) {
         sum[a] += v[a];
         for (std::size_t b = 0; b <= a; ++b) product[a * width + b] += v[a] * v[b];
       }
     }
+    std::copy_n(sum, width, &sums[block * width]);
+    std::copy_n(product, width * width, &products[block * width * width]);
   });
   std::vector<double> sum(width, 0.0);
   std::vector<double> product(width * width, 0.0);
   for (std::size_t block = 0; block < blocks; ++block) {
     for (std::size_t a = 0; a < width; ++a) sum[a] += sums[block * width + a];
-    for (std::size_t k = 0; k < width * width; ++k) product[k] += products[block * width * width + k];
+    for (std::size_t k = 0; k < width * width; ++k)
+      product[k] += products[block * width * width + k];
   }
 
   // The normal equations of the centred inputs: the products less the means' part.

@@ -23,8 +23,8 @@ std::vector<Bar> barsOf(const std::string& svg) {
       R"re(<rect x="([-0-9.]+)" y="[-0-9.]+" width="([-0-9.]+)" height="([-0-9.]+)" fill="(#2e7d32|#9e9e9e|#1f4e9c)")re");
   for (auto it = std::sregex_iterator(svg.begin(), svg.end(), rect); it != std::sregex_iterator();
        ++it) {
-    bars.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
-                    (*it)[4] == "#2e7d32"});
+    bars.push_back(
+        {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), (*it)[4] == "#2e7d32"});
   }
   return bars;
 }

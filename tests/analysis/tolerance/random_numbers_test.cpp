@@ -62,8 +62,16 @@ TEST(RandomStream, UniformNumbersLieStrictlyInsideTheUnitIntervalAndSpreadEvenly
 
 TEST(PortableLog, LiesWithinTwoUlpOfTheLibrarysLogarithm) {
   RandomStream stream = RandomStream::forSample(3, 3);
-  std::vector<double> xs = {1.0, 2.0, 0.5, 0.7071067811865476, 1.4142135623730951, 1e-300,
-                            4.9e-324, 1e300, 1.7976931348623157e308, 0.9999999999999999,
+  std::vector<double> xs = {1.0,
+                            2.0,
+                            0.5,
+                            0.7071067811865476,
+                            1.4142135623730951,
+                            1e-300,
+                            4.9e-324,
+                            1e300,
+                            1.7976931348623157e308,
+                            0.9999999999999999,
                             1.0000000000000002};
   for (int i = 0; i < 100000; ++i) {
     // Random bit patterns of positive finite doubles, and the uniforms the sampler draws.
@@ -85,7 +93,9 @@ TEST(PortableLog, LiesWithinTwoUlpOfTheLibrarysLogarithm) {
 }
 
 /// The normal distribution function, from the library's erfc.
-double Phi(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
+double Phi(double z) {
+  return 0.5 * std::erfc(-z / std::sqrt(2.0));
+}
 
 TEST(NormalQuantile, InvertsTheDistributionFunctionToAFewUlpFromTheCentreToTheFarTails) {
   // Phi(z(p)) = p, judged by the relative error of the smaller tail; the far tail (p < 1.4e-11)

@@ -20,7 +20,7 @@ TEST(Statistics, PercentilesInterpolateTheOrderStatisticsAtRankNMinusOneTimesP) 
   EXPECT_EQ(percentile(sorted, 0), 1);
   EXPECT_EQ(percentile(sorted, 50), 4);
   EXPECT_EQ(percentile(sorted, 100), 16);
-  EXPECT_DOUBLE_EQ(percentile(sorted, 5), 1.2);   // rank 0.2
+  EXPECT_DOUBLE_EQ(percentile(sorted, 5), 1.2);    // rank 0.2
   EXPECT_DOUBLE_EQ(percentile(sorted, 95), 14.4);  // rank 3.8: 8 + 0.8 (16 - 8)
   EXPECT_EQ(percentile({7}, 99), 7);
 
@@ -72,7 +72,8 @@ TEST(VarianceShares, GiveEachInputItsSlopeTimesSigmaSquaredAndNormalised) {
   std::vector<double> inputs, results;
   for (std::uint64_t i = 0; i < 5000; ++i) {
     RandomStream stream = RandomStream::forSample(5, i);
-    const double a = sampledValue(Distribution::uniform, 1, 1 * std::sqrt(3.0), stream.uniformOpen());
+    const double a =
+        sampledValue(Distribution::uniform, 1, 1 * std::sqrt(3.0), stream.uniformOpen());
     const double b = sampledValue(Distribution::normal, 2, 1.5, stream.uniformOpen());
     const double c = sampledValue(Distribution::normal, 3, 6, stream.uniformOpen());
     const double noise = 1e-3 * (stream.uniformOpen() - 0.5);

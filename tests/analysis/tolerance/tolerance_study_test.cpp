@@ -2,6 +2,8 @@
 // the interval's coverage over many seeds, the shares against finite differences, failed samples
 // counted apart, and the same report on any number of threads.
 
+#include "analysis/tolerance/tolerance_study.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <cmath>
 #include <vector>
 
-#include "analysis/tolerance/tolerance_study.h"
 #include "tests/analysis/tolerance/toy_line_model.h"
 
 namespace strav {
@@ -132,8 +133,9 @@ TEST(ToleranceStudy, SamplesOutsideTheModelsRangesFailApartAndCountOutsideTheWin
   study.nominal.end = {EndKind::shorted, 0};
   const ToleranceReport none = runToleranceStudy(model, study);
   EXPECT_EQ(none.failed, study.samples);
-  EXPECT_EQ(none.failures.at("no series resonance (toy)") + none.failures.at(
-                "h_mm outside the model's range"), study.samples);
+  EXPECT_EQ(none.failures.at("no series resonance (toy)") +
+                none.failures.at("h_mm outside the model's range"),
+            study.samples);
   EXPECT_FALSE(none.summary);
   EXPECT_EQ(none.yield->value, 0);
 }

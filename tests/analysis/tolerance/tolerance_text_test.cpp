@@ -1,12 +1,12 @@
 // The text of --tolerance: what it accepts, what it refuses and why, and how percentages and
 // termination names resolve on a stub.
 
+#include "analysis/tolerance/tolerance_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "analysis/tolerance/tolerance_text.h"
 
 namespace strav {
 namespace {
@@ -81,7 +81,8 @@ TEST(ToleranceText, ResolvesPercentagesOnTheNominalStubAndChecksTheNamesAgainstI
   for (const Case& c : cases) {
     const auto bad = resolveTolerances(*parseToleranceText(c.text), stub);
     ASSERT_FALSE(bad) << c.text;
-    EXPECT_NE(bad.reason().find(c.reasonHolds), std::string::npos) << c.text << ": " << bad.reason();
+    EXPECT_NE(bad.reason().find(c.reasonHolds), std::string::npos)
+        << c.text << ": " << bad.reason();
   }
   StubSpec shorted;
   EXPECT_NE(resolveTolerances(*parseToleranceText("C=0.1"), shorted).reason().find("shorted"),
@@ -94,8 +95,9 @@ TEST(ToleranceText, ResolvesPercentagesOnTheNominalStubAndChecksTheNamesAgainstI
   ASSERT_TRUE(one) << one.reason();
   EXPECT_EQ((*one)[0].input, ToleranceInput::w2);
   EXPECT_DOUBLE_EQ((*one)[0].absolute, 0.2);
-  EXPECT_NE(resolveTolerances(*parseToleranceText("w1=0.1,w2=0.1"), uniform).reason().find(
-                "given twice (as w1)"),
+  EXPECT_NE(resolveTolerances(*parseToleranceText("w1=0.1,w2=0.1"), uniform)
+                .reason()
+                .find("given twice (as w1)"),
             std::string::npos);
 }
 

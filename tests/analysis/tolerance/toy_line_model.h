@@ -1,8 +1,8 @@
 #pragma once
 // A line model small enough to solve by hand, behind the stub engine's interface: a uniform
-// line (its one width w2) whose permittivity depends on Er, h and w alone, open or shorted at end 2.
-// Its resonance is the quarter wave c / (4 l sqrt(eeff)) exactly, so a study's yield on it has
-// a closed form.
+// line (its one width w2) whose permittivity depends on Er, h and w alone, open or shorted at
+// end 2. Its resonance is the quarter wave c / (4 l sqrt(eeff)) exactly, so a study's yield on it
+// has a closed form.
 
 #include <cmath>
 #include <memory>
@@ -65,10 +65,12 @@ class ToyModel : public LineModelEntry {
     if (input == "t_um") return {0, 1e9};
     return {0, 1e9, false, true};  // h, w, l, f: above zero
   }
+  InputRange widthRatioRange() const override { return {0.05, 20}; }
   bool lossy() const override { return false; }
-  Outcome<UniformLine> line(const Substrate&, double, double) const override {
+  Outcome<UniformLine> lineOnly(const Substrate&, double, double) const override {
     return Failure{"toy"};
   }
+  std::vector<std::string> warnings(const Substrate&, double, double) const override { return {}; }
   std::unique_ptr<StubEngine> engine(const StubSpec& spec) const override {
     return std::make_unique<ToyEngine>(spec);
   }
