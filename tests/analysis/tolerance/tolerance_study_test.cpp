@@ -172,3 +172,47 @@ TEST(ToleranceStudy, AnotherInputsToleranceLeavesTheNumbersTheOthersDrewAsTheyWe
 
 }  // namespace
 }  // namespace strav
+
+namespace strav {
+namespace {
+
+/// The screen's model's uniform open line, 3 mm wide: no dispersion, so fres l is one constant.
+StubSpec screenUniformLine() {
+  StubSpec stub;
+  stub.n = 1;
+  stub.w1_mm = stub.w2_mm = 3;
+  stub.end = {EndKind::capacitance, 0};
+  return stub;
+}
+
+TEST(ToleranceStudyOnTheScreensModel, TheIntervalHoldsTheClosedFormYieldAndThreadsChangeNoBit) {
+  const LineModelEntry& model = *findLineModel("h75");
+  ToleranceStudy study;
+  study.nominal = screenUniformLine();
+  study.tolerances = {{"l", ToleranceInput::l, 0.3}};
+  study.distribution = Distribution::uniform;
+  study.samples = 4000;
+  study.result = StudyResult::fres;
+  study.window = SpecWindow{4100, 4200};
+  // The screen's search stops within 0.01 ohm of X1 = 0: fres l holds to about 1e-5.
+  double K[3];
+  for (int k = 0; k < 3; ++k) {
+    StubSpec stub = study.nominal;
+    stub.l_mm = 9.7 + 0.3 * k;
+    K[k] = static_cast<float>(stub.l_mm) * *studyResultOf(*model.engine(stub), StudyResult::fres);
+  }
+  EXPECT_NEAR(K[0] / K[1], 1, 2e-4);
+  EXPECT_NEAR(K[2] / K[1], 1, 2e-4);
+  const double exact = (std::min(K[1] / 4100, 10.3) - std::max(K[1] / 4200, 9.7)) / 0.6;
+  study.jobs = 1;
+  const ToleranceReport one = runToleranceStudy(model, study);
+  EXPECT_LE(one.yield->ci95.low, exact);
+  EXPECT_GE(one.yield->ci95.high, exact);
+  study.jobs = 0;
+  const ToleranceReport all = runToleranceStudy(model, study);
+  EXPECT_EQ(all.values, one.values);
+  EXPECT_EQ(all.yield->passed, one.yield->passed);
+}
+
+}  // namespace
+}  // namespace strav
