@@ -218,12 +218,14 @@ FieldSolution solveCrossSection(const CrossSection& s, int panelsPerFace) {
   out.eeff = C / C0;
   out.Zo_ohm = kEta0 / std::sqrt(C * C0);
   out.Z01_ohm = kEta0 / C0;
-  const double eeffFine = fine.C / fine.C0, eeffCoarse = coarse.C / coarse.C0;
-  const double ZoFine = kEta0 / std::sqrt(fine.C * fine.C0);
-  const double ZoCoarse = kEta0 / std::sqrt(coarse.C * coarse.C0);
+  // The estimate of each capacitance, and of Zo and eeff from them with no cancellation
+  // between the two assumed (at t = 0 and high Er their errors nearly cancel in eeff, but not
+  // always).
   const double spread = 1.0 / 4.0 - 1.0 / 7.0;
-  out.eeff_error = std::abs(eeffFine - eeffCoarse) * spread / out.eeff;
-  out.Zo_error = std::abs(ZoFine - ZoCoarse) * spread / out.Zo_ohm;
+  const double errorC = std::abs(fine.C - coarse.C) * spread / C;
+  const double errorC0 = std::abs(fine.C0 - coarse.C0) * spread / C0;
+  out.eeff_error = errorC + errorC0;
+  out.Zo_error = 0.5 * (errorC + errorC0);
   out.panelsPerFace = panelsPerFace;
   return out;
 }

@@ -44,8 +44,8 @@ struct FieldSolution {
   double Z01_ohm = 0;  ///< the air line
   double C_pF_per_m = 0;
   double C0_pF_per_m = 0;
-  /// Estimated relative discretisation errors of Zo and eeff: how far the extrapolation moves
-  /// when the error ratio of a halving is anywhere from 5 to 8.
+  /// Estimated relative discretisation errors of Zo and eeff: how far the extrapolated C and C0
+  /// move when the error ratio of a halving is anywhere from 5 to 8, added.
   double Zo_error = 0;
   double eeff_error = 0;
   int panelsPerFace = 0;  ///< of the finer solve
