@@ -17,7 +17,6 @@ constexpr double kLightSpeed = 299792458.0;               // m/s
 constexpr double kMu0 = 4e-7 * kPi;                        // H/m, as the line models take it
 constexpr double kEta0 = kMu0 * kLightSpeed;               // ohm
 constexpr double kEps0 = 1.0 / (kMu0 * kLightSpeed * kLightSpeed);  // F/m
-constexpr double kHalvingRatio = 6.0;  // measured error ratio of the two solves
 
 // Integral of ln|P - r| over the straight segment from A to B, in closed form.
 double logIntegral(double px, double py, double ax, double ay, double bx, double by) {

@@ -51,6 +51,10 @@ struct FieldSolution {
   int panelsPerFace = 0;  ///< of the finer solve
 };
 
+/// The error of a solve falls this many times as its panels double (6 to 8 measured): the
+/// ratio of the extrapolation.
+constexpr double kHalvingRatio = 6.0;
+
 /// The default panels per face of the finer of the two solves.
 constexpr int kDefaultPanelsPerFace = 12;
 
