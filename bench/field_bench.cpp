@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/line_models/field/cross_section.h"
+#include "analysis/stub_engine.h"
 
 namespace strav::field {
 namespace {
@@ -67,6 +68,22 @@ BENCHMARK_CAPTURE(BM_FieldSolveSection, Er4p5_w0p2_h1p6_t30um, CrossSection{4.5,
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FieldSolveSection, Er4p5_wh1_thin, CrossSection{4.5, 1, 1, 0})
     ->Unit(benchmark::kMillisecond);
+
+// A pass at n = 32767 (the default taper, 1 to 3 mm, open with fringing, at 3 GHz) on the field
+// model against hjkj: the sections' statics come from the substrate's interpolants (built once,
+// before the timing).
+void BM_TaperPass(benchmark::State& state, const char* model) {
+  StubSpec spec;
+  spec.n = 32767;
+  spec.fringing = true;
+  spec.end = {EndKind::capacitance, 0};
+  spec.substrate.tand = 0.02;
+  const std::unique_ptr<StubEngine> engine = findLineModel(model)->engine(spec);
+  benchmark::DoNotOptimize(engine->at(3000));
+  for (auto _ : state) benchmark::DoNotOptimize(engine->at(3000));
+}
+BENCHMARK_CAPTURE(BM_TaperPass, hjkj, "hjkj")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TaperPass, field, "field")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace strav::field
