@@ -196,7 +196,7 @@ ToleranceReport runToleranceStudy(const LineModelEntry& model, const ToleranceSt
       ++passed;
   }
   inputs.resize(report.values.size() * count);
-  if (!report.values.empty()) report.summary = summarize(report.values);
+  if (!report.values.empty()) report.summary = summarize(report.values, study.jobs);
   if (study.window && study.samples > 0) {
     YieldEstimate yield;
     yield.passed = passed;
