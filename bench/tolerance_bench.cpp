@@ -1,7 +1,7 @@
 // The tolerance study against the work it is judged by, on the same threads: 100 000 samples of
-// the default stub (n = 8, h75) against a sweep of 100 000 frequencies of that stub, and in
-// resonance mode samples against the same number of resonance searches. samples_per_s_per_core
-// is the rate on each of the threads the batch may use.
+// the default stub (n = 8, h75) against the sweep driver's 100 000 frequencies of that stub, and
+// in resonance mode 10 000 samples against as many resonance searches. per_s_per_core is the
+// rate on each of the threads the batch may use.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 
 #include "analysis/parallel_for.h"
 #include "analysis/stub_engine.h"
+#include "analysis/sweep.h"
 #include "analysis/tolerance/tolerance_study.h"
 
 namespace strav {
@@ -57,16 +58,15 @@ void BM_ToleranceSamples_Reactance(benchmark::State& state) {
 BENCHMARK(BM_ToleranceSamples_Reactance)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SweepPoints_Reactance(benchmark::State& state) {
+  // The sweep driver of `strav calc --sweep 100:6000:100000` on the same stub and threads.
   const LineModelEntry& model = *findLineModel("h75");
   const std::unique_ptr<StubEngine> engine = model.engine(defaultStub());
-  std::vector<double> X1(kReactancePieces);
-  for (auto _ : state) {
-    parallelFor(kReactancePieces, availableCores(), [&](std::size_t i) {
-      const Outcome<EndOneView> view = engine->at(100 + 0.059 * static_cast<double>(i));
-      X1[i] = view ? view->X1_ohm : 0;
-    });
-    benchmark::DoNotOptimize(X1.data());
-  }
+  SweepRange range;
+  range.first_MHz = 100;
+  range.last_MHz = 6000;
+  range.count = static_cast<int>(kReactancePieces);
+  const std::vector<double> frequencies = *sweepFrequencies(range, model.precision());
+  for (auto _ : state) benchmark::DoNotOptimize(runSweep(*engine, frequencies, availableCores()));
   perCore(state, kReactancePieces);
 }
 BENCHMARK(BM_SweepPoints_Reactance)->Unit(benchmark::kMillisecond)->UseRealTime();
