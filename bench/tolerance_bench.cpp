@@ -1,7 +1,8 @@
 // The tolerance study against the work it is judged by, on the same threads: 100 000 samples of
 // the default stub (n = 8, h75) against the sweep driver's 100 000 frequencies of that stub, and
 // in resonance mode 10 000 samples against as many resonance searches. per_s_per_core is the
-// rate on each of the threads the batch may use.
+// rate on each of the threads the batch may use (wall time); the CPU column is the process's,
+// every thread's, so the work done compares fairly on a busy machine too.
 
 #include <benchmark/benchmark.h>
 
@@ -55,7 +56,7 @@ void BM_ToleranceSamples_Reactance(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(runToleranceStudy(model, study));
   perCore(state, kReactancePieces);
 }
-BENCHMARK(BM_ToleranceSamples_Reactance)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ToleranceSamples_Reactance)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_SweepPoints_Reactance(benchmark::State& state) {
   // The sweep driver of `strav calc --sweep 100:6000:100000` on the same stub and threads.
@@ -69,7 +70,7 @@ void BM_SweepPoints_Reactance(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(runSweep(*engine, frequencies, availableCores()));
   perCore(state, kReactancePieces);
 }
-BENCHMARK(BM_SweepPoints_Reactance)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SweepPoints_Reactance)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_ToleranceSamples_Resonance(benchmark::State& state) {
   const LineModelEntry& model = *findLineModel("h75");
@@ -77,7 +78,7 @@ void BM_ToleranceSamples_Resonance(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(runToleranceStudy(model, study));
   perCore(state, kResonancePieces);
 }
-BENCHMARK(BM_ToleranceSamples_Resonance)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ToleranceSamples_Resonance)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_ResonanceSearches(benchmark::State& state) {
   const LineModelEntry& model = *findLineModel("h75");
@@ -92,7 +93,7 @@ void BM_ResonanceSearches(benchmark::State& state) {
   }
   perCore(state, kResonancePieces);
 }
-BENCHMARK(BM_ResonanceSearches)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResonanceSearches)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace strav
