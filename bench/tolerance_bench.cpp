@@ -34,12 +34,16 @@ ToleranceStudy defaultStudy(std::size_t samples, StudyResult result) {
   study.samples = samples;
   study.result = result;
   study.window = result == StudyResult::fres ? SpecWindow{4000, 4300} : SpecWindow{-1200, -1100};
-  study.jobs = availableCores();
   return study;
 }
 
+/// The threads of a run: its argument, 0 for every core the process may use.
+int threadsOf(const benchmark::State& state) {
+  return state.range(0) > 0 ? static_cast<int>(state.range(0)) : availableCores();
+}
+
 void perCore(benchmark::State& state, std::size_t pieces) {
-  const double threads = availableCores();
+  const double threads = threadsOf(state);
   state.counters["threads"] = threads;
   state.counters["per_s_per_core"] = benchmark::Counter(
       static_cast<double>(pieces) * static_cast<double>(state.iterations()) / threads,
@@ -52,11 +56,17 @@ constexpr std::size_t kResonancePieces = 10000;
 
 void BM_ToleranceSamples_Reactance(benchmark::State& state) {
   const LineModelEntry& model = *findLineModel("h75");
-  const ToleranceStudy study = defaultStudy(kReactancePieces, StudyResult::X1);
+  ToleranceStudy study = defaultStudy(kReactancePieces, StudyResult::X1);
+  study.jobs = threadsOf(state);
   for (auto _ : state) benchmark::DoNotOptimize(runToleranceStudy(model, study));
   perCore(state, kReactancePieces);
 }
-BENCHMARK(BM_ToleranceSamples_Reactance)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ToleranceSamples_Reactance)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_SweepPoints_Reactance(benchmark::State& state) {
   // The sweep driver of `strav calc --sweep 100:6000:100000` on the same stub and threads.
@@ -67,25 +77,36 @@ void BM_SweepPoints_Reactance(benchmark::State& state) {
   range.last_MHz = 6000;
   range.count = static_cast<int>(kReactancePieces);
   const std::vector<double> frequencies = *sweepFrequencies(range, model.precision());
-  for (auto _ : state) benchmark::DoNotOptimize(runSweep(*engine, frequencies, availableCores()));
+  for (auto _ : state) benchmark::DoNotOptimize(runSweep(*engine, frequencies, threadsOf(state)));
   perCore(state, kReactancePieces);
 }
-BENCHMARK(BM_SweepPoints_Reactance)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SweepPoints_Reactance)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_ToleranceSamples_Resonance(benchmark::State& state) {
   const LineModelEntry& model = *findLineModel("h75");
-  const ToleranceStudy study = defaultStudy(kResonancePieces, StudyResult::fres);
+  ToleranceStudy study = defaultStudy(kResonancePieces, StudyResult::fres);
+  study.jobs = threadsOf(state);
   for (auto _ : state) benchmark::DoNotOptimize(runToleranceStudy(model, study));
   perCore(state, kResonancePieces);
 }
-BENCHMARK(BM_ToleranceSamples_Resonance)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ToleranceSamples_Resonance)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_ResonanceSearches(benchmark::State& state) {
   const LineModelEntry& model = *findLineModel("h75");
   const std::unique_ptr<StubEngine> engine = model.engine(defaultStub());
   std::vector<double> fres(kResonancePieces);
   for (auto _ : state) {
-    parallelFor(kResonancePieces, availableCores(), [&](std::size_t i) {
+    parallelFor(kResonancePieces, threadsOf(state), [&](std::size_t i) {
       const Outcome<SeriesResonanceView> view = engine->resonance();
       fres[i] = view ? view->fres_MHz : 0;
     });
@@ -93,7 +114,12 @@ void BM_ResonanceSearches(benchmark::State& state) {
   }
   perCore(state, kResonancePieces);
 }
-BENCHMARK(BM_ResonanceSearches)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ResonanceSearches)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace strav
