@@ -119,7 +119,11 @@ var Module = (function () {
       backupButton.hidden = storedBytes('strav1.dat.bak') === null;
       return 0;
     } catch (e) {
-      return e && e.name === 'QuotaExceededError' ? 1 : 2;
+      const full = e && e.name === 'QuotaExceededError';
+      say('The inputs could not be saved in this browser: ' +
+          (full ? 'its storage for this site is full' : 'it refuses storage to this page') +
+          ' (the prompt line says why). "Download settings" keeps them in a file.');
+      return full ? 1 : 2;
     }
   }
 
@@ -197,11 +201,11 @@ var Module = (function () {
   // Another tab saved: the last save wins, and this tab says so and offers that copy.
   window.addEventListener('storage', event => {
     if (event.storageArea !== storage()) return;
-    if (event.key === null) {
-      showNotice('Another tab forgot the stored settings.');
+    if (event.key === null || (event.key === kSavedStamp && event.newValue === null)) {
+      showNotice('Another tab forgot the stored settings: the next start has the defaults.');
       return;
     }
-    if (event.key !== kSavedStamp || !event.newValue) return;
+    if (event.key !== kSavedStamp) return;
     let saved;
     try {
       saved = JSON.parse(event.newValue);
