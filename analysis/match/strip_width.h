@@ -1,0 +1,16 @@
+#pragma once
+// The strip width of a wanted Zo on any line model, found by bisection in log(w/h): Zo falls as
+// the strip widens on every model, so one crossing lies between the narrowest and the widest.
+
+#include <optional>
+
+#include "analysis/stub_engine.h"
+
+namespace strav {
+
+/// The width whose Zo at f lies within 1e-9 relative of `Zo_ohm` (w/h from 0.01 to 100), or
+/// nullopt when no width there reaches it.
+std::optional<double> stripWidthFor(const LineModelEntry& model, const Substrate& substrate,
+                                    double Zo_ohm, double f_MHz);
+
+}  // namespace strav
