@@ -283,6 +283,9 @@ int runMatchCommand(const std::vector<std::string>& args) {
   line.real("lambda_g_mm", m.line.lambda_g_mm);
   line.real("dl_mm", m.line.dl_mm);
   line.real("alpha_dB_m", m.line.alpha_c_dB_m + m.line.alpha_d_dB_m);
+  line.add("Zc_ohm", "[" + realText(m.line.Zc_ohm.real()) + ", " + realText(m.line.Zc_ohm.imag()) + "]");
+  line.add("gamma_per_mm", "[" + realText(m.line.gamma_per_mm.real()) + ", " +
+                               realText(m.line.gamma_per_mm.imag()) + "]");
   json.add("line", line.finish());
   json.add("scan_MHz", "[" + realText(r.scanLow_MHz) + ", " + realText(r.scanHigh_MHz) + "]");
   json.text("case", kCases[static_cast<int>(m.kind)]);
