@@ -58,6 +58,18 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// A usage error unless `value` lies in the model's range of `input`.
+void checkRange(const LineModelEntry& model, const char* input, const char* option, double value) {
+  const InputRange range = model.range(input);
+  if (range.holds(value)) return;
+  const bool unbounded = !(range.high < 1e300);
+  throw UsageError(std::string(option) + ": the " + model.name() + " model takes " +
+                   (unbounded ? std::string(range.lowIncluded ? "at least " : "above ") + realText(range.low)
+                              : std::string(range.lowIncluded ? "[" : "(") + realText(range.low) + ", " +
+                                    realText(range.high) + (range.highIncluded ? "]" : ")")) +
+                   ", not " + realText(value));
+}
+
 double numberOf(const std::string& option, const std::string& text) {
   const std::optional<NumberText> number = wholeNumber(text);
   if (!number) throw UsageError(option + ": not a number: \"" + text + "\"");
@@ -165,28 +177,27 @@ FitCommand parse(const std::vector<std::string>& args) {
     spec.end = {kind, numberOf(option, given[option])};
   }
   if (ends > 1) throw UsageError("--C, --L and --X each give the termination: one of them");
+  // One section has one width, w2: it follows w1 unless given, as in strav calc.
+  if (spec.n == 1 && !has("--w2")) spec.w2_mm = spec.w1_mm;
   if (has("--fit")) r.parameters = parametersOf(given["--fit"]);
   if (!has("--s1p")) throw UsageError("--s1p FILE is required");
   c.s1pPath = given["--s1p"];
   if (has("--plot")) c.plotPath = given["--plot"];
-  struct Check {
-    const char* option;
-    double value;
-    double low;
-    bool lowIncluded;
-  };
-  const Check checks[] = {{"--Er", s.Er, 1, true},         {"--h", s.h_mm, 0, false},
-                          {"--t", s.t_um, 0, true},        {"--tand", s.tand, 0, true},
-                          {"--rho", s.rho_ohm_m, 0, true}, {"--rough", s.rough_um, 0, true},
-                          {"--w1", spec.w1_mm, 0, false},  {"--w2", spec.w2_mm, 0, false},
-                          {"--l", spec.l_mm, 0, false},    {"--feed-l", r.feed_l_mm, 0, true}};
-  for (const Check& k : checks) {
-    if (k.lowIncluded ? !(k.value >= k.low) : !(k.value > k.low)) {
-      throw UsageError(std::string(k.option) + ": must be " +
-                       (k.lowIncluded ? "at least " : "above ") + realText(k.low) + ", not " +
-                       realText(k.value));
-    }
+  const LineModelEntry& model = *r.model;
+  checkRange(model, "Er", "--Er", s.Er);
+  checkRange(model, "h_mm", "--h", s.h_mm);
+  checkRange(model, "t_um", "--t", s.t_um);
+  checkRange(model, "w_mm", "--w1", spec.w1_mm);
+  checkRange(model, "w_mm", "--w2", spec.w2_mm);
+  checkRange(model, "l_mm", "--l", spec.l_mm);
+  checkRange(model, "n", "--n", spec.n);
+  if (model.lossy()) {
+    checkRange(model, "tand", "--tand", s.tand);
+    checkRange(model, "rho_ohm_m", "--rho", s.rho_ohm_m);
+    checkRange(model, "rough_um", "--rough", s.rough_um);
   }
+  if (!(r.feed_l_mm >= 0))
+    throw UsageError("--feed-l: must be at least 0, not " + realText(r.feed_l_mm));
   return c;
 }
 

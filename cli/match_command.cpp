@@ -61,6 +61,18 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// A usage error unless `value` lies in the model's range of `input`.
+void checkRange(const LineModelEntry& model, const char* input, const char* option, double value) {
+  const InputRange range = model.range(input);
+  if (range.holds(value)) return;
+  const bool unbounded = !(range.high < 1e300);
+  throw UsageError(std::string(option) + ": the " + model.name() + " model takes " +
+                   (unbounded ? std::string(range.lowIncluded ? "at least " : "above ") + realText(range.low)
+                              : std::string(range.lowIncluded ? "[" : "(") + realText(range.low) + ", " +
+                                    realText(range.high) + (range.highIncluded ? "]" : ")")) +
+                   ", not " + realText(value));
+}
+
 double numberOf(const std::string& option, const std::string& text) {
   const std::optional<NumberText> number = wholeNumber(text);
   if (!number) throw UsageError(option + ": not a number: \"" + text + "\"");
@@ -165,23 +177,18 @@ MatchCommand parse(const std::vector<std::string>& args) {
   if (has("--load")) c.load = impedanceOf(given["--load"]);
   if (has("--load-s1p")) c.loadFile = given["--load-s1p"];
 
-  struct Check {
-    const char* option;
-    double value;
-    double low;
-    bool lowIncluded;
-  };
-  const Check checks[] = {{"--Er", s.Er, 1, true},       {"--h", s.h_mm, 0, false},
-                          {"--t", s.t_um, 0, true},      {"--tand", s.tand, 0, true},
-                          {"--rho", s.rho_ohm_m, 0, true}, {"--rough", s.rough_um, 0, true},
-                          {"--w", r.w_mm, 0, false},     {"--f", r.f_MHz, 0, false},
-                          {"--z0", r.z0_ohm, 0, false}};
-  for (const Check& k : checks) {
-    if (k.lowIncluded ? !(k.value >= k.low) : !(k.value > k.low)) {
-      throw UsageError(std::string(k.option) + ": must be " + (k.lowIncluded ? "at least " : "above ") +
-                       realText(k.low) + ", not " + realText(k.value));
-    }
+  const LineModelEntry& model = *c.model;
+  checkRange(model, "Er", "--Er", s.Er);
+  checkRange(model, "h_mm", "--h", s.h_mm);
+  checkRange(model, "t_um", "--t", s.t_um);
+  checkRange(model, "w_mm", "--w", r.w_mm);
+  checkRange(model, "f_MHz", "--f", r.f_MHz);
+  if (model.lossy()) {
+    checkRange(model, "tand", "--tand", s.tand);
+    checkRange(model, "rho_ohm_m", "--rho", s.rho_ohm_m);
+    checkRange(model, "rough_um", "--rough", s.rough_um);
   }
+  if (!(r.z0_ohm > 0)) throw UsageError("--z0: must be above 0, not " + realText(r.z0_ohm));
   if (c.Zo && !(*c.Zo > 0)) throw UsageError("--Zo: must be above 0, not " + realText(*c.Zo));
   return c;
 }

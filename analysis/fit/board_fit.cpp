@@ -26,6 +26,15 @@ double& parameterOf(Substrate& s, FitParameter p) {
   return s.Er;
 }
 
+const char* rangeName(FitParameter p) {
+  switch (p) {
+    case FitParameter::Er: return "Er";
+    case FitParameter::tand: return "tand";
+    case FitParameter::rough: return "rough_um";
+  }
+  return "Er";
+}
+
 double startOf(const Substrate& s, FitParameter p) {
   Substrate copy = s;
   return parameterOf(copy, p);
@@ -59,7 +68,9 @@ struct Residuals {
     for (std::size_t k = 0; k < scales.size(); ++k) {
       double value = x[static_cast<long>(k)] * scales[k];
       const FitParameter p = request->parameters[k];
-      value = p == FitParameter::Er ? std::max(value, 1.0) : std::abs(value);
+      // Kept inside the model's range of the input (a minimiser's step may leave it).
+      const InputRange range = request->model->range(rangeName(p));
+      value = std::clamp(p == FitParameter::Er ? value : std::abs(value), range.low, range.high);
       parameterOf(spec.substrate, p) = value;
     }
     return spec;
@@ -147,7 +158,7 @@ Outcome<std::complex<double>> modelReflection(const LineModelEntry& model,
   if (!end1) return Failure{end1.reason()};
   std::complex<double> Z = end1->Z1_ohm;
   if (feed_l_mm > 0) {
-    const Outcome<UniformLine> feed = model.line(spec.substrate, spec.w1_mm, f_MHz);
+    const Outcome<UniformLine> feed = model.lineOnly(spec.substrate, spec.w1_mm, f_MHz);
     if (!feed) return Failure{feed.reason()};
     const std::complex<double> t = std::tanh(feed->gamma_per_mm * feed_l_mm);
     Z = feed->Zc_ohm * (Z + feed->Zc_ohm * t) / (feed->Zc_ohm + Z * t);

@@ -7,10 +7,12 @@ namespace strav {
 std::optional<double> stripWidthFor(const LineModelEntry& model, const Substrate& substrate,
                                     double Zo_ohm, double f_MHz) {
   const auto excess = [&](double logRatio) {
-    const Outcome<UniformLine> line = model.line(substrate, substrate.h_mm * std::exp(logRatio), f_MHz);
+    const Outcome<UniformLine> line =
+        model.lineOnly(substrate, substrate.h_mm * std::exp(logRatio), f_MHz);
     return line ? line->Zo_ohm - Zo_ohm : NAN;
   };
-  double narrow = std::log(0.01), wide = std::log(100.0);
+  const InputRange ratios = model.widthRatioRange();
+  double narrow = std::log(ratios.low), wide = std::log(ratios.high);
   const double atNarrow = excess(narrow), atWide = excess(wide);
   if (!(atNarrow >= 0 && atWide <= 0)) return std::nullopt;
   for (int k = 0; k < 200 && wide - narrow > 1e-13; ++k) {
@@ -18,7 +20,7 @@ std::optional<double> stripWidthFor(const LineModelEntry& model, const Substrate
     (excess(middle) > 0 ? narrow : wide) = middle;
   }
   const double w = substrate.h_mm * std::exp(0.5 * (narrow + wide));
-  const Outcome<UniformLine> line = model.line(substrate, w, f_MHz);
+  const Outcome<UniformLine> line = model.lineOnly(substrate, w, f_MHz);
   if (!line || !(std::abs(line->Zo_ohm - Zo_ohm) <= 1e-6 * Zo_ohm)) return std::nullopt;
   return w;
 }

@@ -8,8 +8,8 @@
 
 namespace strav {
 
-/// The width whose Zo at f lies within 1e-9 relative of `Zo_ohm` (w/h from 0.01 to 100), or
-/// nullopt when no width there reaches it.
+/// The width whose Zo at f lies within 1e-6 relative of `Zo_ohm` (w/h in the range the model's
+/// formulas hold for), or nullopt when no width there reaches it.
 std::optional<double> stripWidthFor(const LineModelEntry& model, const Substrate& substrate,
                                     double Zo_ohm, double f_MHz);
 

@@ -35,7 +35,8 @@ class BuiltMatch {
   }
 
   Outcome<std::complex<double>> reflectionAt(double f_MHz) const {
-    const Outcome<UniformLine> line = request_.model->line(request_.substrate, request_.w_mm, f_MHz);
+    const Outcome<UniformLine> line =
+        request_.model->lineOnly(request_.substrate, request_.w_mm, f_MHz);
     if (!line) return Failure{line.reason()};
     const Outcome<EndOneView> stub = stub_->at(f_MHz);
     if (!stub) return Failure{stub.reason()};
@@ -222,11 +223,11 @@ Outcome<MatchResult> matchSingleStub(const MatchRequest& request) {
     equations.evaluations = 0;
     std::optional<StubPlacement> found = solveFrom(equations, start);
     // A solve that leaves the first half wave starts again half a wavelength on.
-    if (found && (found->d_mm < 0 || found->l_mm < 0)) {
+    if (found && (found->d_mm < 0 || found->l_mm <= 0)) {
       const StubPlacement shifted{start.d_mm + (found->d_mm < 0 ? lambda / 2 : 0),
-                                  start.l_mm + (found->l_mm < 0 ? lambda / 2 : 0)};
+                                  start.l_mm + (found->l_mm <= 0 ? lambda / 2 : 0)};
       found = solveFrom(equations, shifted);
-      if (found && (found->d_mm < 0 || found->l_mm < 0)) found.reset();
+      if (found && (found->d_mm < 0 || found->l_mm <= 0)) found.reset();
     }
     if (!found) {
       result.notes.push_back("the solve from the lossless start d = " + realText(start.d_mm) +
