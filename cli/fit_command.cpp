@@ -16,6 +16,7 @@
 #include "analysis/fit/fit_plot.h"
 #include "analysis/real_text.h"
 #include "analysis/stub_engine.h"
+#include "analysis/svg_writer.h"
 #include "analysis/touchstone_reader.h"
 #include "base/number_text.h"
 #include "base/version.h"
@@ -322,14 +323,14 @@ int runFitCommand(const std::vector<std::string>& args) {
     std::string fitted;
     for (const FittedValue& v : fit.values)
       fitted += std::string(fitted.empty() ? "" : ", ") + fitParameterName(v.parameter) + " " +
-                realText(v.value) + " +/- " + realText(v.sigma);
+                labelNumber(v.value) + " +/- " + labelNumber(v.sigma);
     const std::vector<std::string> caption = {
         "STRAV " + std::string(kStravVersion) + ", model " + r.model->name() + ": " + c.s1pPath +
             "; stub w1 " + realText(spec.w1_mm) + " mm, w2 " + realText(spec.w2_mm) + " mm, l " +
             realText(spec.l_mm) + " mm, n " + std::to_string(spec.n) + ", end " + endText(spec) +
             (spec.fringing ? " with its extension" : "") + ", feed " + realText(r.feed_l_mm) +
             " mm; h " + realText(s.h_mm) + " mm, t " + realText(s.t_um) + " um",
-        "fitted: " + fitted + "; residual " + realText(fit.residual)};
+        "fitted: " + fitted + "; residual " + labelNumber(fit.residual)};
     if (!writeOutputFile(*c.plotPath, fitPlotSvg(c.data, fit, caption), kCommand)) return 1;
   }
   std::printf("%s\n", json.finish().c_str());

@@ -32,7 +32,8 @@ std::vector<double> ticks(double lo, double hi, int wanted) {
     }
   }
   std::vector<double> out;
-  for (double t = std::ceil(lo / step) * step; t <= hi + 1e-9 * step; t += step) out.push_back(t);
+  // Each tick a whole multiple of the step (a running sum would leave -5.6e-17 for 0).
+  for (double k = std::ceil(lo / step); k * step <= hi + 1e-9 * step; ++k) out.push_back(k * step);
   return out;
 }
 
@@ -88,11 +89,19 @@ std::string fitPlotSvg(const OnePortMeasurement& data, const FitResult& fit,
     measuredDeg.push_back(std::arg(data.s11[i]) * 180 / std::numbers::pi);
     fittedDeg.push_back(std::arg(fit.s11[i]) * 180 / std::numbers::pi);
   }
-  double lo = 0, hi = 0;
-  for (const double v : measuredDb) lo = std::min(lo, v);
-  for (const double v : fittedDb) lo = std::min(lo, v);
-  lo = std::max(-80.0, std::floor(lo / 5 - 1) * 5);
-  hi = std::max(1.0, std::ceil(*std::max_element(measuredDb.begin(), measuredDb.end())));
+  // The magnitude axis spans the curves with a tenth to spare, in whole dB (at most down to
+  // -80 dB): a stub measured at its end often dips by a fraction of a dB only.
+  double lo = 0, hi = -80;
+  for (const std::vector<double>* curve : {&measuredDb, &fittedDb}) {
+    for (const double v : *curve) {
+      if (!std::isfinite(v)) continue;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+  }
+  const double span = std::max(1.0, hi - lo);
+  lo = std::max(-80.0, std::floor(lo - 0.1 * span));
+  hi = std::ceil(hi + 0.1 * span);
   const Panel magnitude{kTop[0], lo, hi, data.lowMHz(), data.highMHz()};
   const Panel phase{kTop[1], -180, 180, data.lowMHz(), data.highMHz()};
   axes(svg, magnitude, "|S11| / dB");

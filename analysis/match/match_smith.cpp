@@ -50,11 +50,12 @@ void grid(SvgWriter& svg) {
   svg.line(kCentreX - kRadius, kCentreY, kCentreX + kRadius, kCentreY, "stroke=\"#bbbbbb\"");
 }
 
+/// A marker with its label to the right of it.
 void marker(SvgWriter& svg, std::complex<double> gamma, const std::string& label,
-            std::string_view style, double dy) {
+            std::string_view style) {
   const auto [x, y] = onPage(gamma);
   svg.circle(x, y, 5, style);
-  svg.text(x + 9, y + 4 + dy, label, "start", 11);
+  if (!label.empty()) svg.text(x + 9, y + 4, label, "start", 11);
 }
 
 }  // namespace
@@ -99,16 +100,19 @@ std::string matchSmithSvg(const MatchRequest& request, const MatchResult& result
     marker(svg, atStub,
            "stub " + std::to_string(k + 1) + ": d = " + labelNumber(s.d_mm) + " mm, l = " +
                labelNumber(s.l_mm) + " mm",
-           "fill=\"" + colour + "\" stroke=\"black\"", 0);
+           "fill=\"" + colour + "\" stroke=\"black\"");
     marker(svg, gammaMatched, "",
-           "fill=\"white\" stroke=\"" + colour + "\" stroke-width=\"2\"", 0);
+           "fill=\"white\" stroke=\"" + colour + "\" stroke-width=\"2\"");
   }
-  marker(svg, result.loadGamma, "load " + labelNumber(result.loadOhm.real()) +
-                                    (result.loadOhm.imag() < 0 ? " - j" : " + j") +
-                                    labelNumber(std::abs(result.loadOhm.imag())) + " ohm",
-         "fill=\"#2e8b57\" stroke=\"black\"", 0);
-  if (!result.solutions.empty())
-    svg.text(kCentreX + 9, kCentreY - 10, "matched", "start", 11);
+  // The load's label below it: the path and the nearer stub's place leave from beside it.
+  const std::string loadLabel = "load " + labelNumber(result.loadOhm.real()) +
+                                (result.loadOhm.imag() < 0 ? " - j" : " + j") +
+                                labelNumber(std::abs(result.loadOhm.imag())) + " ohm";
+  marker(svg, result.loadGamma, "", "fill=\"#2e8b57\" stroke=\"black\"");
+  const auto [loadX, loadY] = onPage(result.loadGamma);
+  svg.text(loadX, loadY + 20, loadLabel, "middle", 11);
+  // Left of the centre and above the axis: clear of the grid's labels on the axis.
+  if (!result.solutions.empty()) svg.text(kCentreX - 9, kCentreY - 9, "matched", "end", 11);
 
   const double legendY = kCentreY + kRadius + 40;
   svg.text(kCentreX, legendY,
