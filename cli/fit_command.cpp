@@ -263,22 +263,29 @@ int runFitCommand(const std::vector<std::string>& args) {
   file.add("band_MHz", "[" + realText(c.data.lowMHz()) + ", " + realText(c.data.highMHz()) + "]");
   file.real("reference_ohm", c.data.referenceOhm);
   json.add("s1p", file.finish());
+  const Precision precision = r.model->precision();
   JsonObject stub;
-  stub.real("w1_mm", spec.w1_mm);
-  stub.real("w2_mm", spec.w2_mm);
-  stub.real("l_mm", spec.l_mm);
+  stub.real("w1_mm", spec.w1_mm, precision);
+  stub.real("w2_mm", spec.w2_mm, precision);
+  stub.real("l_mm", spec.l_mm, precision);
   stub.integer("n", spec.n);
-  stub.text("end", endText(spec));
+  static const char* const kTerminations[] = {"short", "C", "L", "X"};
+  static const char* const kValueKeys[] = {"", "C2_pF", "L2_nH", "X2_ohm"};
+  const int kind = static_cast<int>(spec.end.kind);
+  stub.text("termination", kTerminations[kind]);
+  if (spec.end.kind != EndKind::shorted) stub.real(kValueKeys[kind], spec.end.value, precision);
   stub.add("fringing", spec.fringing ? "true" : "false");
   stub.real("feed_l_mm", r.feed_l_mm);
   json.add("stub", stub.finish());
   JsonObject fixed;
-  fixed.real("Er", s.Er);
-  fixed.real("h_mm", s.h_mm);
-  fixed.real("t_um", s.t_um);
-  fixed.real("tand", s.tand);
-  fixed.real("rho", s.rho_ohm_m);
-  fixed.real("rough_um", s.rough_um);
+  fixed.real("Er", s.Er, precision);
+  fixed.real("h_mm", s.h_mm, precision);
+  fixed.real("t_um", s.t_um, precision);
+  if (r.model->lossy()) {
+    fixed.real("tand", s.tand, precision);
+    fixed.real("rho_ohm_m", s.rho_ohm_m, precision);
+    fixed.real("rough_um", s.rough_um, precision);
+  }
   json.add("start", fixed.finish());
   JsonObject data;
   if (fit.measured) {
@@ -312,7 +319,8 @@ int runFitCommand(const std::vector<std::string>& args) {
     one.real("value", v.value);
     one.real("sigma", v.sigma);
     one.real("start", v.start);
-    values.add(fitParameterName(v.parameter), one.finish());
+    values.add(v.parameter == FitParameter::rough ? "rough_um" : fitParameterName(v.parameter),
+               one.finish());
   }
   json.add("fit", values.finish());
   json.real("residual", fit.residual);

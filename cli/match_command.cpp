@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "analysis/match/match_smith.h"
-#include "analysis/match/strip_width.h"
 #include "analysis/match/stub_match.h"
+#include "analysis/line_models/synthesis.h"
 #include "analysis/real_text.h"
 #include "analysis/stub_engine.h"
 #include "analysis/touchstone_reader.h"
@@ -235,13 +235,13 @@ int runMatchCommand(const std::vector<std::string>& args) {
       r.scanHigh_MHz = 1.5 * r.f_MHz;
     }
     if (c.Zo) {
-      const std::optional<double> w = stripWidthFor(*c.model, r.substrate, *c.Zo, r.f_MHz);
+      const std::optional<WidthSynthesis> w = synthesizeWidth(*c.model, r.substrate, *c.Zo, r.f_MHz);
       if (!w) {
         std::fprintf(stderr, "%s: no width gives Zo = %s ohm at f with the %s model\n", kCommand,
                      realText(*c.Zo).c_str(), c.model->name().c_str());
         return 1;
       }
-      r.w_mm = *w;
+      r.w_mm = w->w_mm;
     }
   } catch (const UsageError& bad) {
     std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", kCommand, bad.what(), kCommand);
@@ -261,14 +261,17 @@ int runMatchCommand(const std::vector<std::string>& args) {
   JsonObject json;
   json.text("version", kStravVersion);
   json.text("model", c.model->name());
-  json.real("Er", s.Er);
-  json.real("h_mm", s.h_mm);
-  json.real("t_um", s.t_um);
-  json.real("tand", s.tand);
-  json.real("rho", s.rho_ohm_m);
-  json.real("rough_um", s.rough_um);
-  json.real("w_mm", r.w_mm);
-  if (c.Zo) json.real("Zo_target", *c.Zo);
+  const Precision precision = c.model->precision();
+  json.real("Er", s.Er, precision);
+  json.real("h_mm", s.h_mm, precision);
+  json.real("t_um", s.t_um, precision);
+  if (c.model->lossy()) {
+    json.real("tand", s.tand, precision);
+    json.real("rho_ohm_m", s.rho_ohm_m, precision);
+    json.real("rough_um", s.rough_um, precision);
+  }
+  json.real("w_mm", r.w_mm, precision);
+  if (c.Zo) json.real("Zo_target_ohm", *c.Zo);
   json.real("f_MHz", r.f_MHz);
   json.real("z0_ohm", r.z0_ohm);
   json.text("stub", r.end == StubEnd::open ? "open" : "short");
@@ -285,11 +288,12 @@ int runMatchCommand(const std::vector<std::string>& args) {
                              : "every frequency: the load is taken as the same at every f");
   json.add("load", load.finish());
   JsonObject line;
-  line.real("Zo", m.line.Zo_ohm);
-  line.real("eeff", m.line.eeff);
+  line.real("Zo_ohm", m.line.Zo_ohm, precision);
+  line.real("eeff", m.line.eeff, precision);
   line.real("lambda_g_mm", m.line.lambda_g_mm);
-  line.real("dl_mm", m.line.dl_mm);
-  line.real("alpha_dB_m", m.line.alpha_c_dB_m + m.line.alpha_d_dB_m);
+  line.real("dl_mm", m.line.dl_mm, precision);
+  line.real("alpha_c_dB_m", m.line.alpha_c_dB_m);
+  line.real("alpha_d_dB_m", m.line.alpha_d_dB_m);
   line.add("Zc_ohm", "[" + realText(m.line.Zc_ohm.real()) + ", " + realText(m.line.Zc_ohm.imag()) + "]");
   line.add("gamma_per_mm", "[" + realText(m.line.gamma_per_mm.real()) + ", " +
                                realText(m.line.gamma_per_mm.imag()) + "]");

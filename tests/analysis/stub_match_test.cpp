@@ -8,7 +8,6 @@
 #include <numbers>
 
 #include "analysis/match/lossless_match.h"
-#include "analysis/match/strip_width.h"
 #include "analysis/match/stub_match.h"
 
 namespace strav {
@@ -198,19 +197,6 @@ TEST(StubMatch, AFrequencyDependentLoadIsTakenAtEachFrequency) {
   for (std::size_t k = 0; k < 2; ++k) {
     EXPECT_NEAR(varying->solutions[k].d_mm, constant->solutions[k].d_mm, 1e-9);
     EXPECT_NE(varying->solutions[k].band20.width(), constant->solutions[k].band20.width());
-  }
-}
-
-TEST(StripWidth, TheWidthOfAZoOnEachModel) {
-  Substrate substrate;
-  for (const char* name : {"h75", "hjkj"}) {
-    const LineModelEntry* model = findLineModel(name);
-    for (const double Zo : {20.0, 50.0, 75.0, 120.0}) {
-      const std::optional<double> w = stripWidthFor(*model, substrate, Zo, 1000);
-      ASSERT_TRUE(w) << name << " " << Zo;
-      EXPECT_NEAR(model->line(substrate, *w, 1000)->Zo_ohm, Zo, 1e-6 * Zo);
-    }
-    EXPECT_FALSE(stripWidthFor(*model, substrate, 1000, 1000)) << name;
   }
 }
 
