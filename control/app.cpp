@@ -14,6 +14,7 @@
 #include "control/command_loop.h"
 #include "control/run_services.h"
 #include "control/settings_file.h"
+#include "control/start_check.h"
 
 namespace strav {
 namespace {
@@ -21,28 +22,11 @@ namespace {
 /// Where the run goes on after start-up, a finished stage or a fault.
 enum class Stage {
   kDrawScreen,   ///< graphics mode set, the main screen redrawn and evaluated
+  kGiveBack,     ///< a command faulted: the record as it stood before it, then as kDrawScreen
   kRecover,      ///< the recovery path: the eight defaults, then as kDrawScreen
-  kShowFault,    ///< a fault struck while recovering: its message shown, then the loop
+  kShowFault,    ///< the fault's message shown until the next key, then the loop
   kCommandLoop,  ///< waiting for commands
 };
-
-/// The stored kind gets its entered value back, so the first conversion reproduces the
-/// termination that was saved.
-void giveBackEnteredValue(StubState& s) {
-  switch (s.terminationKind) {
-    case TerminationKind::kC:
-      s.enteredC = s.C2;
-      break;
-    case TerminationKind::kL:
-      s.enteredL = s.L2;
-      break;
-    case TerminationKind::kX:
-      s.enteredX = s.X2;
-      break;
-    case TerminationKind::kNone:
-      break;
-  }
-}
 
 /// A message on the prompt line in the prompt colour; the colour in force is 7 again after it.
 void showMessage(Console& console, const std::string& message) {
@@ -147,41 +131,78 @@ class RunEnding {
   std::optional<std::string> refusedClose_;  ///< the reason shown after a close whose save failed
 };
 
+/// The stage after a fault that struck in `stage`, with the message to show (none at start-up:
+/// a file that cannot be used gives the defaults without a word, and is kept as the backup).
+Stage stageAfterFault(Stage stage, const Fault& fault, std::string& message) {
+  switch (stage) {
+    case Stage::kCommandLoop:
+      // One slip costs no more than the command that made it.
+      message = fault.what();
+      return Stage::kGiveBack;
+    case Stage::kGiveBack:
+      // The record before the command faults again: the defaults.
+      message = fault.what();
+      return Stage::kRecover;
+    case Stage::kDrawScreen:
+      message.clear();
+      return Stage::kRecover;
+    case Stage::kRecover:
+    case Stage::kShowFault:
+      // Taking the recovery path again would only repeat the fault: it is shown instead.
+      message = fault.what();
+      return Stage::kShowFault;
+  }
+  return Stage::kShowFault;
+}
+
+/// The main screen drawn afresh and evaluated, from a console whose state is reset.
+void drawAfresh(Console& console, StubState& s, RunServices& services) {
+  console.setScreenMode();
+  services.redrawMainScreen(console, s);
+}
+
 /// Start-up, the command loop and the recovery path, until the run ends.
 RunOutcome run(Console& console, StubState& s, RunServices& services) {
   s.tuningStep = 1.0f;
   Stage stage = readSettings(s, services);
   std::string faultMessage;
+  CommandMemory memory;
   RunEnding ending(console, s, services);
   for (;;) {
     try {
       switch (stage) {
+        case Stage::kGiveBack:
+          s = memory.beforeCommand;
+          drawAfresh(console, s, services);
+          stage = Stage::kShowFault;
+          break;
         case Stage::kRecover:
           setDefaultInputs(s);
           // In resonance mode the redraw's search ends by putting fSaved back into f: the
           // default frequency must be the one it puts back, or f would silently return to the
           // value before the fault while the screen shows the default.
           if (s.mode == OperatingMode::kResonance) s.fSaved = s.f;
-          [[fallthrough]];
+          drawAfresh(console, s, services);
+          stage = faultMessage.empty() ? Stage::kCommandLoop : Stage::kShowFault;
+          break;
         case Stage::kDrawScreen:
-          console.setScreenMode();
-          services.redrawMainScreen(console, s);
+          drawAfresh(console, s, services);
           stage = Stage::kCommandLoop;
           break;
         case Stage::kShowFault:
           showMessage(console, faultMessage);
+          memory.noticeWidth = static_cast<int>(faultMessage.size());
           stage = Stage::kCommandLoop;
           break;
         case Stage::kCommandLoop:
-          if (std::optional<RunOutcome> outcome = ending.finish(commandLoop(console, s, services)))
+          memory.beforeCommand = s;
+          if (std::optional<RunOutcome> outcome =
+                  ending.finish(commandLoop(console, s, services, memory)))
             return *outcome;
           break;
       }
     } catch (const Fault& fault) {
-      // Every fault takes the recovery path, except one that strikes while the recovery path
-      // itself redraws and evaluates: taking it again would only repeat the fault.
-      faultMessage = fault.what();
-      stage = stage == Stage::kRecover ? Stage::kShowFault : Stage::kRecover;
+      stage = stageAfterFault(stage, fault, faultMessage);
     }
   }
 }

@@ -27,16 +27,24 @@ void continueWith(Continuation then, Console& console, StubState& s, RunServices
   }
 }
 
-LoopEnd commandLoop(Console& console, StubState& s, RunServices& services) {
+LoopEnd commandLoop(Console& console, StubState& s, RunServices& services,
+                    CommandMemory& memory) {
   for (;;) {
     const OrEnd<Key> key = console.nextKey();
     if (key.ended()) {
       s.lastKey = Key();  // the empty poll before the wait that ended the run
       return {key.end()};
     }
+    // A message stands until the next key, whatever that key does.
+    if (memory.noticeWidth > 0) {
+      clearCells(console, {screen_map::kPromptLine.row, screen_map::kPromptLine.column,
+                           memory.noticeWidth});
+      memory.noticeWidth = 0;
+    }
     s.lastKey = key.value();
     const DispatchRow* row = matchingRow(s.lastKey);
     if (row == nullptr) continue;
+    memory.beforeCommand = s;
     const OrEnd<Continuation> then = carryOut(*row, console, s, services);
     if (then.ended()) return {then.end(), true};
     if (then == Continuation::kExit) return {RunEnd::kExitCommand};

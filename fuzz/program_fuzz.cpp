@@ -198,8 +198,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   strav::Console console(frontend);
   strav::WatchedServices services;
   try {
-    // Every end of the run is status 0 here: the folder can always be written.
-    if (strav::runStrav(console, services) != 0) __builtin_trap();
+    // Every end of the run is status 0 here: the folder can always be written. Only a save of
+    // values that would fault at the next start is refused, and the run then says so.
+    strav::StubState state;
+    const strav::RunOutcome outcome = strav::runStrav(console, services, state);
+    const bool refused = outcome.unsavedReason == std::string(strav::kSettingsFileName) +
+                                                      " was not saved: " +
+                                                      strav::fault_text::kValuesFaultAtStart;
+    if (outcome.status != 0 && !(outcome.status == 1 && refused)) __builtin_trap();
   } catch (const strav::BudgetSpent&) {
     // Stopped as if the keys were used up.
   }

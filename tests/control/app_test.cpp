@@ -91,25 +91,53 @@ TEST_F(AppTest, AnUnreadableFileGivesTheDefaultsAndKeepsWhatWasRead) {
   EXPECT_EQ(cellText(console, 3, 26, 22), std::string(22, ' '));  // nothing shown
 }
 
-TEST_F(AppTest, AFaultResetsOnlyTheEightInputs) {
+TEST_F(AppTest, AFaultGivesBackTheRecordAsItStoodBeforeItsCommand) {
   // h edited (pass 1), step x10, fringing on (pass 2), termination x = 7, resonance mode, then
-  // Enter: the third pass overflows.
+  // Enter: the third pass overflows, and the record before the Enter comes back.
   services.faults.insert({"recompute", {3, "Overflow"}});
   const std::vector<Key> keys = typed({keyOf('h')}, "5") +
                                 std::vector<Key>{keyOf('H'), keyOf('c')} +
                                 typed({keyOf('o'), keyOf('x')}, "7") +
-                                std::vector<Key>{Key::character(code::kTab), keyOf('\r'), f7()};
+                                std::vector<Key>{Key::character(code::kTab), keyOf('\r')};
   EXPECT_EQ(run(keys), 0);
   EXPECT_EQ(services.calls, (Calls{"load", "redraw", "recompute", "recompute", "convert", "search",
-                                   "recompute", "redraw", "save"}));
+                                   "recompute", "redraw"}));
+  // The message stands until the next key.
+  EXPECT_EQ(cellText(console, 3, 26, 8), "Overflow");
+  EXPECT_EQ(cellColour(console, 3, 26), 14);
+  EXPECT_EQ(console.colour(), 7);
+
+  services = RecordingServices();
+  services.faults.insert({"recompute", {3, "Overflow"}});
+  EXPECT_EQ(run(keys + std::vector<Key>{f7()}), 0);
   const StubState& s = services.saved;
-  expectDefaultInputs(s);
+  EXPECT_EQ(s.h, 5.0f);
+  EXPECT_EQ(s.Er, 4.5f);
   EXPECT_EQ(s.tuningStep, 10.0f);
   EXPECT_TRUE(s.fringingOn);
   EXPECT_EQ(s.mode, OperatingMode::kResonance);
   EXPECT_EQ(terminationKindText(s), "x");
   EXPECT_EQ(s.enteredX, 7.0f);
-  EXPECT_EQ(cellText(console, 3, 26, 8), "        ");  // the recovery shows nothing
+  EXPECT_EQ(cellText(console, 3, 26, 8), "        ") << "the F7 cleared the message";
+}
+
+TEST_F(AppTest, ARecordThatFaultsAgainGivesTheDefaults) {
+  // The pass after the h edit faults, and so does the redraw of the record before it: the
+  // eight defaults, the rest kept, and the message.
+  services.faults.insert({"recompute", {1, "Division by zero"}});
+  services.faults.insert({"redraw", {2, "Division by zero"}});
+  EXPECT_EQ(run(typed({keyOf('h')}, "5")), 0);
+  EXPECT_EQ(services.calls, (Calls{"load", "redraw", "recompute", "redraw", "redraw"}));
+  EXPECT_EQ(cellText(console, 3, 26, 16), "Division by zero");
+
+  services = RecordingServices();
+  services.faults.insert({"recompute", {2, "Division by zero"}});
+  services.faults.insert({"redraw", {2, "Division by zero"}});
+  services.stored.h = 2.5f;
+  EXPECT_EQ(run(typed({keyOf('H'), keyOf('c'), keyOf('h')}, "5") + std::vector<Key>{f7()}), 0);
+  expectDefaultInputs(services.saved);
+  EXPECT_TRUE(services.saved.fringingOn);
+  EXPECT_EQ(services.saved.tuningStep, 10.0f);
 }
 
 TEST_F(AppTest, EveryLaterFaultRecoversAgain) {
@@ -131,16 +159,21 @@ TEST_F(AppTest, AFaultWhileRecoveringIsShownAndTheLoopWaits) {
     std::vector<std::pair<std::string, std::pair<int, std::string>>> faults;
     std::vector<Key> keys;
     std::string message;
+    int redraws;
   };
   const Case cases[] = {
-      {"a pass, then the recovery's redraw",
-       {{"recompute", {1, "Division by zero"}}, {"redraw", {2, "Overflow"}}},
-       {keyOf('\r'), keyOf('H')},
-       "Overflow"},
+      {"a pass, the record before it, then the defaults",
+       {{"recompute", {1, "Division by zero"}},
+        {"redraw", {2, "Division by zero"}},
+        {"redraw", {3, "Overflow"}}},
+       {keyOf('\r')},
+       "Overflow",
+       3},
       {"the start-up redraw, then the recovery's",
        {{"redraw", {1, "Division by zero"}}, {"redraw", {2, "Illegal function call"}}},
-       {keyOf('H')},
-       "Illegal function call"},
+       {},
+       "Illegal function call",
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -150,9 +183,15 @@ TEST_F(AppTest, AFaultWhileRecoveringIsShownAndTheLoopWaits) {
     EXPECT_EQ(cellText(console, 3, 26, static_cast<int>(c.message.size())), c.message);
     EXPECT_EQ(cellColour(console, 3, 26), 14);
     EXPECT_EQ(console.colour(), 7);
-    EXPECT_EQ(std::count(services.calls.begin(), services.calls.end(), "redraw"), 2);
+    EXPECT_EQ(std::count(services.calls.begin(), services.calls.end(), "redraw"), c.redraws);
   }
-  // The loop went on after the message: a later F7 saves the step the "H" set.
+  // The loop went on after the message: the next key cleared it, and a later F7 saves the step
+  // the "H" set.
+  services = RecordingServices();
+  services.faults.insert({"redraw", {1, "Overflow"}});
+  services.faults.insert({"redraw", {2, "Overflow"}});
+  EXPECT_EQ(run({keyOf('H')}), 0);
+  EXPECT_EQ(cellText(console, 3, 26, 8), "        ");
   services = RecordingServices();
   services.faults.insert({"redraw", {1, "Overflow"}});
   services.faults.insert({"redraw", {2, "Overflow"}});

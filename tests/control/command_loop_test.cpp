@@ -28,7 +28,7 @@ class CommandLoopTest : public ::testing::Test {
   /// key when none is left (false).
   bool run(const std::vector<Key>& keys) {
     for (const Key& key : keys) frontend.type(key);
-    const RunEnd end = commandLoop(console, s, services).end;
+    const RunEnd end = commandLoop(console, s, services, memory).end;
     EXPECT_TRUE(end == RunEnd::kExitCommand || end == RunEnd::kInputEnded);
     return end == RunEnd::kExitCommand;
   }
@@ -46,6 +46,7 @@ class CommandLoopTest : public ::testing::Test {
   Console console{frontend};
   StubState s;
   RecordingServices services;
+  CommandMemory memory;
 };
 
 TEST_F(CommandLoopTest, EveryKeyOfTheTableAndTheKeysThatDoNothing) {

@@ -18,6 +18,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/fault.h"
 
@@ -339,7 +340,7 @@ TEST_F(SettingsFolder, AMissingFileIsNotFound) {
 }
 
 TEST_F(SettingsFolder, SaveReplacesTheFileAndLoadReadsItBack) {
-  writeFile(kSettingsFileName, "an older and much longer line that must disappear entirely\r\n");
+  writeFile(kSettingsFileName, "2.2,   .8,35,1.5,1.5,1,20,433,5,-7,3,   \"c\"    \r\n\r\n");
   ::chmod(kSettingsFileName, 0640);
   StubState written = defaultState();
   written.C2 = 5.0f;
@@ -413,8 +414,20 @@ TEST_F(SettingsFolder, AFileThatCouldNotBeReadIsKeptBeforeTheFirstSaveOverIt) {
       "4.5,1.6,1E39,1,3,8,10,144,0,0,0,\"\"\r\n",   // a real out of range
       "\x89PNG\r\n\x1a\ngarbage",                     // garbage: too few items
       "4.5,1.6,30,1,3,eight,10,144,0,0,0,\"\"\r\n",  // garbage in a number item
+      // Read cleanly, but the first pass faults on them.
+      "4.5,1.6,30,1,3,0,10,144,0,0,0,\"\"\r\n",                 // no section
+      "4.5,1.6,30,0,3,8,10,144,0,0,0,\"\"\r\n",                 // a width of 0
+      "-1,1.6,30,1,3,8,10,144,0,0,0,\"\"\r\n",                  // a negative Er
+      "4.5,1.6,1E+30,1,3,8,10,144,0,0,0,\"\"\r\n",              // t = 1e30
+      "9.66,1.6,30,1,3,8,25,144,1.401298E-45,0,0,\"c\"\r\n",    // a termination that overflows
   };
-  for (const char* bytes : unreadable) {
+  // More than the file can hold, however well it reads.
+  const std::string oversized =
+      std::string(kSettingsFileLimit, ' ') + "2.2,.8,35,1.5,1.5,1,20,433,5,-7,3,\"c\"\r\n";
+  std::vector<std::string> files(std::begin(unreadable), std::end(unreadable));
+  files.push_back(oversized);
+  for (const std::string& bytes : files) {
+    SCOPED_TRACE(bytes.substr(0, 60));
     writeFile(kSettingsFileName, bytes);
     writeFile(kSettingsBackupName, "an older backup");
     SettingsFile file;
@@ -440,6 +453,7 @@ TEST_F(SettingsFolder, AFileThatCouldNotBeReadIsKeptBeforeTheFirstSaveOverIt) {
 
 TEST_F(SettingsFolder, AFileThatWasReadOrNoneAtAllIsNotBackedUp) {
   for (const bool present : {true, false}) {
+    SCOPED_TRACE(present ? "a file that reads" : "no file");
     fs::remove(kSettingsFileName);
     fs::remove(kSettingsBackupName);
     if (present) writeFile(kSettingsFileName, "2.2,.8,35,1.5,1.5,1,20,433,5,-7,3,\"c\"\r\n");
@@ -479,6 +493,55 @@ TEST_F(SettingsFolder, ABackupThatCannotBeMadeFailsTheSaveAndKeepsTheFile) {
   file.save(defaultState());
   EXPECT_EQ(fileBytes(kSettingsBackupName), damaged);
   EXPECT_EQ(fileBytes(kSettingsFileName), settingsLine(defaultState()));
+}
+
+TEST_F(SettingsFolder, TwoCopiesOverADamagedFileKeepTheOriginalAsTheBackup) {
+  const std::string damaged = "4.5,1.6,30,1,3,0,10,144,0,0,0,\"\"\r\n";
+  writeFile(kSettingsFileName, damaged);
+  SettingsFile first, second;
+  StubState s = defaultState();
+  first.load(s);
+  second.load(s);
+  StubState firstSaves = defaultState(), secondSaves = defaultState();
+  firstSaves.l = 12.0f;
+  secondSaves.l = 14.0f;
+  first.save(firstSaves);
+  EXPECT_EQ(fileBytes(kSettingsBackupName), damaged);
+  // The second copy finds the first one's file in place of the one it read: that file is sound,
+  // and it is replaced with no backup.
+  second.save(secondSaves);
+  EXPECT_EQ(fileBytes(kSettingsBackupName), damaged);
+  EXPECT_EQ(fileBytes(kSettingsFileName), settingsLine(secondSaves));
+  EXPECT_EQ(folderNames().size(), std::string("strav1.dat strav1.dat.bak ").size()) << folderNames();
+
+  // A damaged file put there meanwhile is kept, though the file read at the start was sound.
+  SettingsFile third;
+  third.load(s);
+  const std::string damagedLater = "4.5,1.6,30\r\n";
+  writeFile(kSettingsFileName, damagedLater);
+  third.save(firstSaves);
+  EXPECT_EQ(fileBytes(kSettingsBackupName), damagedLater);
+  EXPECT_EQ(fileBytes(kSettingsFileName), settingsLine(firstSaves));
+}
+
+TEST_F(SettingsFolder, ASaveNeverWritesValuesThatWouldFaultAtTheNextStart) {
+  // The values a session could reach and work with, whose next start overflows: a termination of
+  // the smallest capacitance. The old file stays as it was.
+  const std::string old = "2.2,.8,35,1.5,1.5,1,20,433,5,-7,3,\"c\"\r\n";
+  writeFile(kSettingsFileName, old);
+  StubState s = defaultState();
+  s.Er = 9.66f;
+  s.l = 25.0f;
+  s.C2 = 1.401298e-45f;
+  setTerminationKindText(s, "c");
+  EXPECT_EQ(saveFailure(s), fault_text::kValuesFaultAtStart);
+  EXPECT_EQ(fileBytes(kSettingsFileName), old);
+  EXPECT_EQ(folderNames(), "strav1.dat ");
+  // The line as written is what counts: l = 10.170004 is written 10.17, and saved.
+  s = defaultState();
+  s.l = 10.170004f;
+  EXPECT_EQ(saveFailure(s), "no fault");
+  EXPECT_EQ(fileBytes(kSettingsFileName), "4.5,1.6,30,1,3,8,10.17,144,0,0,0,\"\"\r\n");
 }
 
 TEST(FileFailureText, NamesTheReason) {
