@@ -7,7 +7,6 @@
 #include "calc/stub_state.h"
 #include "control/command_loop.h"
 #include "control/evaluation.h"
-#include "control/run_services.h"
 #include "console/console.h"
 #include "frontends/headless/headless_frontend.h"
 
@@ -53,7 +52,7 @@ void BM_RightArrowKey(benchmark::State& state) {
   for (auto _ : state) {
     program.frontend.type(Key::extended(scan::kRight));
     program.frontend.type(Key::extended(scan::kF7));
-    benchmark::DoNotOptimize(commandLoop(program.console, program.s, systemServices(), memory));
+    benchmark::DoNotOptimize(commandLoop(program.console, program.s, memory));
   }
 }
 BENCHMARK(BM_RightArrowKey)->Arg(8)->Arg(32767);

@@ -23,7 +23,7 @@
 #include "cli/user_folder.h"
 #include "analysis/state_json.h"
 #include "control/app.h"
-#include "control/run_services.h"
+#include "control/settings_file.h"
 #include "frontends/headless/headless_frontend.h"
 #include "frontends/headless/key_script.h"
 #include "console/console.h"
@@ -173,7 +173,8 @@ int runOnConsole(Console& console, StubState& state) {
       Frontend& frontend;
       ~RestoreOnExit() { frontend.restore(); }
     } restore{console.frontend()};
-    outcome = runStrav(console, systemServices(), state);
+    SettingsFile settings;
+    outcome = runStrav(console, settings, state);
   }
   if (!outcome.unsavedReason.empty())
     std::fprintf(stderr, "strav: %s\n", outcome.unsavedReason.c_str());

@@ -12,8 +12,9 @@
 #include "screen/cell_prints.h"
 #include "console/console.h"
 #include "control/command_loop.h"
-#include "control/run_services.h"
+#include "control/evaluation.h"
 #include "control/settings_file.h"
+#include "control/settings_store.h"
 #include "control/start_check.h"
 
 namespace strav {
@@ -35,9 +36,9 @@ void showMessage(Console& console, const std::string& message) {
   console.setColour(screen_map::kTextColour);
 }
 
-Stage readSettings(StubState& s, RunServices& services) {
+Stage readSettings(StubState& s, SettingsStore& settings) {
   try {
-    services.loadSettings(s);
+    settings.load(s);
   } catch (const Fault&) {
     return Stage::kRecover;
   }
@@ -59,8 +60,8 @@ bool promptLineShows(const Console& console, std::string_view message) {
 /// The one place that decides what each end of a run does.
 class RunEnding {
  public:
-  RunEnding(Console& console, StubState& s, RunServices& services)
-      : console_(console), s_(s), services_(services) {}
+  RunEnding(Console& console, StubState& s, SettingsStore& settings)
+      : console_(console), s_(s), settings_(settings) {}
 
   /// The outcome of the run for `loopEnd`, or none when the run goes on (a save that failed: its
   /// reason is shown on the prompt line so the user can mend it and try again).
@@ -85,7 +86,7 @@ class RunEnding {
           failedSave_ = std::move(failure);
           return unsaved();
         }
-        return RunOutcome{};
+        return savedOutcome();
       case RunEnd::kInputEnded:
         // The keys ran out after an exit whose save failed: the user's values are lost.
         if (failedSave_) return unsaved();
@@ -100,7 +101,7 @@ class RunEnding {
   /// Saves the settings; the reason when the file cannot be written.
   std::optional<std::string> save() {
     try {
-      services_.saveSettings(s_);
+      settings_.save(s_);
       return std::nullopt;
     } catch (const Fault& fault) {
       return std::string(fault.what());
@@ -112,21 +113,23 @@ class RunEnding {
   /// screen is drawn afresh first when asked.
   std::optional<RunOutcome> saveOrGoOn(bool redrawFirst = false) {
     if (std::optional<std::string> failure = save()) {
-      if (redrawFirst) services_.redrawMainScreen(console_, s_);
+      if (redrawFirst) redrawMainScreen(console_, s_);
       showMessage(console_, *failure);
       failedSave_ = std::move(failure);
       return std::nullopt;
     }
-    return RunOutcome{};
+    return savedOutcome();
   }
 
+  static RunOutcome savedOutcome() { return RunOutcome{0, true, {}}; }
+
   RunOutcome unsaved() const {
-    return RunOutcome{1, std::string(kSettingsFileName) + " was not saved: " + *failedSave_};
+    return RunOutcome{1, false, std::string(kSettingsFileName) + " was not saved: " + *failedSave_};
   }
 
   Console& console_;
   StubState& s_;
-  RunServices& services_;
+  SettingsStore& settings_;
   std::optional<std::string> failedSave_;    ///< why the last save failed, if one did
   std::optional<std::string> refusedClose_;  ///< the reason shown after a close whose save failed
 };
@@ -156,24 +159,24 @@ Stage stageAfterFault(Stage stage, const Fault& fault, std::string& message) {
 }
 
 /// The main screen drawn afresh and evaluated, from a console whose state is reset.
-void drawAfresh(Console& console, StubState& s, RunServices& services) {
+void drawAfresh(Console& console, StubState& s) {
   console.setScreenMode();
-  services.redrawMainScreen(console, s);
+  redrawMainScreen(console, s);
 }
 
 /// Start-up, the command loop and the recovery path, until the run ends.
-RunOutcome run(Console& console, StubState& s, RunServices& services) {
+RunOutcome run(Console& console, StubState& s, SettingsStore& settings) {
   s.tuningStep = 1.0f;
-  Stage stage = readSettings(s, services);
+  Stage stage = readSettings(s, settings);
   std::string faultMessage;
   CommandMemory memory;
-  RunEnding ending(console, s, services);
+  RunEnding ending(console, s, settings);
   for (;;) {
     try {
       switch (stage) {
         case Stage::kGiveBack:
           s = memory.beforeCommand;
-          drawAfresh(console, s, services);
+          drawAfresh(console, s);
           stage = Stage::kShowFault;
           break;
         case Stage::kRecover:
@@ -182,11 +185,11 @@ RunOutcome run(Console& console, StubState& s, RunServices& services) {
           // default frequency must be the one it puts back, or f would silently return to the
           // value before the fault while the screen shows the default.
           if (s.mode == OperatingMode::kResonance) s.fSaved = s.f;
-          drawAfresh(console, s, services);
+          drawAfresh(console, s);
           stage = faultMessage.empty() ? Stage::kCommandLoop : Stage::kShowFault;
           break;
         case Stage::kDrawScreen:
-          drawAfresh(console, s, services);
+          drawAfresh(console, s);
           stage = Stage::kCommandLoop;
           break;
         case Stage::kShowFault:
@@ -197,7 +200,7 @@ RunOutcome run(Console& console, StubState& s, RunServices& services) {
         case Stage::kCommandLoop:
           memory.beforeCommand = s;
           if (std::optional<RunOutcome> outcome =
-                  ending.finish(commandLoop(console, s, services, memory)))
+                  ending.finish(commandLoop(console, s, memory)))
             return *outcome;
           break;
       }
@@ -209,13 +212,14 @@ RunOutcome run(Console& console, StubState& s, RunServices& services) {
 
 }  // namespace
 
-int runStrav(Console& console, RunServices& services) {
-  StubState s;
-  return runStrav(console, services, s).status;
+RunOutcome runStrav(Console& console, SettingsStore& settings, StubState& s) {
+  return run(console, s, settings);
 }
 
-RunOutcome runStrav(Console& console, RunServices& services, StubState& s) {
-  return run(console, s, services);
+int runStrav(Console& console) {
+  SettingsFile settings;
+  StubState s;
+  return run(console, s, settings).status;
 }
 
 }  // namespace strav

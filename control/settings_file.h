@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "calc/stub_state.h"
+#include "control/settings_store.h"
 
 namespace strav {
 
@@ -73,13 +74,13 @@ inline constexpr const char* kSettingsTemporaryPrefix = "strav1.dat.new-";
 /// would stop receiving the settings: "strav1.dat is a link"); it is read-only, for every user
 /// ("Permission denied"); the line would not start without a fault ("Values fault at start");
 /// writing fails ("Permission denied", "Disk full", else "Path/File access error").
-class SettingsFile {
+class SettingsFile final : public SettingsStore {
  public:
   /// As loadSettings; notes which file was read and whether its values can start.
-  void load(StubState& s);
+  void load(StubState& s) override;
   /// Replaces strav1.dat with settingsLine(s), the file kept as the backup first when it is one
   /// whose values cannot start. A backup that cannot be made fails the save.
-  void save(const StubState& s);
+  void save(const StubState& s) override;
 
   /// Which file stands under a name, so a later look can tell whether it is still the same.
   struct Identity {

@@ -13,7 +13,7 @@
 #include "calc/stub_state.h"
 #include "console/console.h"
 #include "control/app.h"
-#include "control/run_services.h"
+#include "control/settings_file.h"
 #include "frontends/web/web_frontend.h"
 
 namespace strav {
@@ -44,35 +44,6 @@ EM_ASYNC_JS(void, waitForStart, (int saved), {
 });
 // clang-format on
 
-/// The system's services, noting whether the settings were written.
-class NotingServices final : public RunServices {
- public:
-  explicit NotingServices(RunServices& system) : system_(system) {}
-  bool saved = false;
-
-  void loadSettings(StubState& s) override { system_.loadSettings(s); }
-  void saveSettings(const StubState& s) override {
-    system_.saveSettings(s);
-    saved = true;
-  }
-  void redrawMainScreen(Console& console, StubState& s) override {
-    system_.redrawMainScreen(console, s);
-  }
-  void recompute(Console& console, StubState& s) override { system_.recompute(console, s); }
-  void convert(Console& console, StubState& s) override { system_.convert(console, s); }
-  void startSearch(Console& console, StubState& s) override { system_.startSearch(console, s); }
-  std::optional<RunEnd> showHelpPages(Console& console) override {
-    return system_.showHelpPages(console);
-  }
-  void showKeyLegend(Console& console) override { system_.showKeyLegend(console); }
-  std::optional<RunEnd> blankScreen(Console& console) override {
-    return system_.blankScreen(console);
-  }
-
- private:
-  RunServices& system_;
-};
-
 }  // namespace
 }  // namespace strav
 
@@ -88,17 +59,18 @@ int main() {
     web::pendingKeys().clear();
     web::WebFrontend frontend;
     Console console(frontend);
-    NotingServices services(systemServices());
+    SettingsFile settings;
     StubState state;
+    RunOutcome outcome;
     try {
-      const RunOutcome outcome = runStrav(console, services, state);
+      outcome = runStrav(console, settings, state);
       if (!outcome.unsavedReason.empty())
         std::fprintf(stderr, "strav: %s\n", outcome.unsavedReason.c_str());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "strav: %s\n", e.what());
     }
     if (web::restartAsked()) continue;
-    if (services.saved) keepStorage();
-    waitForStart(services.saved ? 1 : 0);
+    if (outcome.saved) keepStorage();
+    waitForStart(outcome.saved ? 1 : 0);
   }
 }

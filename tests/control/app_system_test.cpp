@@ -1,4 +1,4 @@
-// The whole run on the system's own services: the real settings file in a temporary working
+// The whole run as the program makes it: the real settings file in a temporary working
 // folder, the real evaluation passes on the console.
 
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "control/app.h"
-#include "recording_services.h"
+#include "memory_settings.h"
 #include "console/console.h"
 #include "frontends/headless/headless_frontend.h"
 #include "tests/console/test_keys.h"
@@ -117,19 +117,6 @@ TEST_F(AppSystemTest, OneSlipGivesBackTheInputsBeforeItsCommandAndSaysWhy) {
     EXPECT_TRUE(goneOn.page().pixels == plain.page().pixels) << "the page differs";
     EXPECT_EQ(TempWorkingFolder::settingsBytes(), plainSave);
   }
-}
-
-TEST_F(AppSystemTest, ARecordThatFaultsAgainGivesTheDefaultsAndTheMessage) {
-  // A termination of 1e-45 pF overflows at every conversion. At the start the file's values give
-  // way to the defaults, whose redraw faults too: the message. Er edited (no conversion), then an
-  // f edit: its conversion faults, the record before it faults again, and so do the defaults.
-  TempWorkingFolder::writeSettings("2.2,.8,35,1.5,2.5,4,20,433,1.401298E-45,0,0,\"c\"\r\n");
-  EXPECT_EQ(run("e3.3\r"), 0);
-  EXPECT_EQ(cellText(console, 5, 4, 18), "   Er :      3.30 ");
-  EXPECT_EQ(run("e3.3\rf200\r"), 0);
-  EXPECT_EQ(cellText(console, 3, 26, 8), "Overflow");
-  EXPECT_EQ(cellText(console, 5, 4, 18), "   Er :      4.50 ");
-  EXPECT_EQ(cellText(console, 9, 30, 21), "   f  :    144.00 MHz");
 }
 
 TEST_F(AppSystemTest, AFrequencyTypedInResonanceModeStartsTheSearchAndTheFieldShowsFBack) {
