@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -133,20 +134,11 @@ Options parseOptions(const std::vector<std::string>& args) {
   return options;
 }
 
-std::string readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError(path + ": " + std::strerror(errno));
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw InputError(path + ": cannot be read");
-  return bytes.str();
-}
-
 std::vector<Key> readKeyScript(const std::vector<ScriptPart>& parts) {
-  std::string script;
-  for (const ScriptPart& part : parts)
-    script += part.fromFile ? readWholeFile(part.text) : part.text;
   try {
+    std::string script;
+    for (const ScriptPart& part : parts)
+      script += part.fromFile ? readKeyScriptFile(part.text) : part.text;
     return parseKeyScript(script);
   } catch (const KeyScriptError& e) {
     throw InputError(e.what());
@@ -319,6 +311,8 @@ int runProgram(const std::vector<std::string>& args) {
   } catch (const InputError& e) {
     std::fprintf(stderr, "strav: %s\n", e.what());
     return 2;
+  } catch (const std::bad_alloc&) {
+    throw;  // main says so
   } catch (const std::exception& e) {
     std::fprintf(stderr, "strav: %s\n", e.what());
     return 1;

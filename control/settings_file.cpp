@@ -261,10 +261,10 @@ int secondName(std::string& name) {
 void keepAsBackup() {
   std::string name;
   int failure = secondName(name);
-  if (failure == 0 && std::rename(name.c_str(), kSettingsBackupName) != 0) {
-    failure = errno;
-    ::unlink(name.c_str());
-  }
+  if (failure == 0 && std::rename(name.c_str(), kSettingsBackupName) != 0) failure = errno;
+  // A backup that already is this very file (an earlier save was broken off after making it)
+  // takes the rename as done and leaves the second name standing.
+  ::unlink(name.c_str());
   if (failure != 0) raiseFileFailure(failure);
 }
 

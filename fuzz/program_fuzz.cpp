@@ -102,9 +102,19 @@ class WatchedSettings final : public SettingsStore {
 /// Whether the prompt line shows only what the run may put there: a prompt with what is typed
 /// after it, one of the system's own messages, or what an earlier one left after a blank.
 bool promptLineIsOurs(const Console& console) {
-  std::string text;
-  for (int column = screen_map::kPromptLine.column; column <= 47; ++column)
-    text += static_cast<char>(console.page().cell(screen_map::kPromptLine.row, column).character);
+  auto cells = [&](int row, int column, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+      text += static_cast<char>(console.page().cell(row, column + static_cast<int>(i)).character);
+    return text;
+  };
+  // Only the main screen has a prompt line (the help pages cover it).
+  if (cells(screen_map::kTitle.row, screen_map::kTitle.column, screen_map::kTitle.text.size()) !=
+          screen_map::kTitle.text ||
+      cells(screen_map::kInputHeading.row, screen_map::kInputHeading.column,
+            screen_map::kInputHeading.text.size()) != screen_map::kInputHeading.text)
+    return true;
+  const std::string text = cells(screen_map::kPromptLine.row, screen_map::kPromptLine.column, 22);
   if (text[0] == ' ') return true;
   for (const std::string_view prompt :
        {screen_map::kPromptEr, screen_map::kPromptH, screen_map::kPromptT, screen_map::kPromptW1,
@@ -214,23 +224,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   strav::BudgetedKeys frontend(strav::fuzz::keysFromBytes(keys, end - keys), state);
   strav::Console console(frontend);
   frontend.watch(console);
-  strav::WatchedSettings settings;
+  strav::WatchedSettings store;
   // Every end of the run is status 0 here: the folder can always be written. Only a save of
   // values that would fault at the next start is refused, and the run then says so.
-  const strav::RunOutcome outcome = strav::runStrav(console, settings, state);
+  const strav::RunOutcome outcome = strav::runStrav(console, store, state);
   const bool refused = outcome.unsavedReason == std::string(strav::kSettingsFileName) +
                                                     " was not saved: " +
                                                     strav::fault_text::kValuesFaultAtStart;
   if (outcome.status != 0 && !(outcome.status == 1 && refused)) __builtin_trap();
-  if (outcome.saved != settings.saved()) __builtin_trap();
+  if (outcome.saved != store.saved()) __builtin_trap();
   // A run that did not save leaves the folder as it found it.
-  if (!settings.saved()) {
+  if (!store.saved()) {
     if (std::filesystem::exists(strav::kSettingsFileName) != settingsGiven) __builtin_trap();
     if (settingsGiven && strav::fileBytes(strav::kSettingsFileName) != settings) __builtin_trap();
   }
   // A backup is made only by a save over the file given, and holds that file's bytes.
   const bool backup = std::filesystem::exists(strav::kSettingsBackupName);
-  if (backup && (!settings.saved() || !settingsGiven ||
+  if (backup && (!store.saved() || !settingsGiven ||
                  strav::fileBytes(strav::kSettingsBackupName) != settings))
     __builtin_trap();
   if (std::distance(std::filesystem::directory_iterator("."),
