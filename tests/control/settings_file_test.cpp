@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -372,20 +373,84 @@ TEST_F(SettingsFolder, AFolderInTheWayIsAnAccessError) {
   }
 }
 
-TEST_F(SettingsFolder, AReadOnlyFileOrFolderIsLeftAsItWas) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+TEST_F(SettingsFolder, AReadOnlyFileIsLeftAsItWasForEveryUser) {
+  // The mode is the user's way of keeping the file: the superuser, whom it does not bind, keeps
+  // it too.
+  const std::string old = "1,2,3,4,5,6,7,8,9,10,11,\"x\"\r\n";
+  for (const mode_t mode : {0444, 0400, 0555}) {
+    SCOPED_TRACE(mode);
+    writeFile(kSettingsFileName, old);
+    ::chmod(kSettingsFileName, mode);
+    EXPECT_EQ(saveFailure(defaultState()), fault_text::kPermissionDenied);
+    EXPECT_EQ(fileBytes(kSettingsFileName), old);
+    EXPECT_EQ(folderNames(), "strav1.dat ");
+    ::chmod(kSettingsFileName, 0644);
+  }
+}
+
+TEST_F(SettingsFolder, AReadOnlyFolderIsLeftAsItWas) {
+  if (::geteuid() == 0) GTEST_SKIP() << "a folder's permissions do not bind the superuser";
   const std::string old = "1,2,3,4,5,6,7,8,9,10,11,\"x\"\r\n";
   writeFile(kSettingsFileName, old);
-
-  ::chmod(kSettingsFileName, 0444);
-  EXPECT_EQ(saveFailure(defaultState()), fault_text::kPermissionDenied);
-  EXPECT_EQ(fileBytes(kSettingsFileName), old);
-
-  ::chmod(kSettingsFileName, 0644);
   ::chmod(folder_.c_str(), 0555);
   EXPECT_EQ(saveFailure(defaultState()), fault_text::kPermissionDenied);
   EXPECT_EQ(fileBytes(kSettingsFileName), old);
   EXPECT_EQ(folderNames(), "strav1.dat ");
+}
+
+TEST_F(SettingsFolder, TheNewFileHasPermissionBitsItsOwnerCanUse) {
+  // The old file's bits without setuid, setgid and sticky, and always the owner's read and write;
+  // with no old file, those of a new file (0666 less the umask), the owner's kept.
+  struct Case {
+    const char* name;
+    std::optional<mode_t> old;
+    mode_t umask;
+    mode_t mode;
+  };
+  const Case cases[] = {
+      {"0600 stays", 0600, 022, 0600},
+      {"0640 stays", 0640, 077, 0640},
+      {"0664 stays", 0664, 022, 0664},
+      {"write-only becomes readable", 0200, 022, 0600},
+      {"setuid dropped", 04755, 022, 0755},
+      {"setgid dropped", 02775, 022, 0775},
+      {"sticky dropped", 01666, 022, 0666},
+      {"a new file, umask 022", std::nullopt, 022, 0644},
+      {"a new file, umask 077", std::nullopt, 077, 0600},
+      {"a new file, umask 0277", std::nullopt, 0277, 0600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(kSettingsFileName);
+    fs::remove(kSettingsBackupName);
+    if (c.old) {
+      writeFile(kSettingsFileName, "2.2,.8,35,1.5,1.5,1,20,433,5,-7,3,\"c\"\r\n");
+      ASSERT_EQ(::chmod(kSettingsFileName, *c.old), 0);
+    }
+    const mode_t previousMask = ::umask(c.umask);
+    const std::string failure = saveFailure(defaultState());
+    ::umask(previousMask);
+    EXPECT_EQ(failure, "no fault");
+    struct stat written {};
+    ASSERT_EQ(::lstat(kSettingsFileName, &written), 0);
+    EXPECT_EQ(written.st_mode & 07777, c.mode) << std::oct << (written.st_mode & 07777);
+    EXPECT_EQ(fileBytes(kSettingsFileName), settingsLine(defaultState()));
+  }
+}
+
+TEST_F(SettingsFolder, ALinkIsNotReplacedByAFile) {
+  // A link's target would stop receiving the settings: the save says so and changes nothing.
+  const std::string targetLine = "2.2,.8,35,1.5,1.5,1,20,433,5,-7,3,\"c\"\r\n";
+  writeFile("target.dat", targetLine);
+  ::chmod("target.dat", 04755);  // a setuid target is not copied into a new file either
+  fs::create_symlink("target.dat", kSettingsFileName);
+  StubState read;
+  loadSettings(read);  // read through the link
+  EXPECT_EQ(read.Er, 2.2f);
+  EXPECT_EQ(saveFailure(defaultState()), fault_text::kSettingsFileIsLink);
+  EXPECT_TRUE(fs::is_symlink(kSettingsFileName));
+  EXPECT_EQ(fileBytes("target.dat"), targetLine);
+  EXPECT_EQ(folderNames().size(), std::string("strav1.dat target.dat ").size()) << folderNames();
 }
 
 TEST_F(SettingsFolder, AWriteCutShortLeavesTheOldFileAndNoTemporary) {

@@ -66,11 +66,10 @@ TEST(FolderFaults, FolderThatCannotBeWrittenAtTheExit) {
   StravFolder folder;
   StravFolder::writeFile(folder.work() / "strav1.dat",
                          "2.2,.8,35,1.5,1.5,1,20,433,5,0,0,\"c\"\r\n");
+  // The superuser writes into any folder: the run is made as an ordinary user where it can be.
+  if (::geteuid() == 0 && !folder.runAsNobody())
+    GTEST_SKIP() << "no way to run as an ordinary user (setpriv)";
   fs::permissions(folder.work(), fs::perms::owner_read | fs::perms::owner_exec);
-  if (std::ofstream(folder.work() / "probe")) {
-    fs::remove(folder.work() / "probe");
-    GTEST_SKIP() << "this user can write into a read-only folder";
-  }
   const e2e::RunResult run = folder.headless("l5<Enter><F7>");
   const std::string screen = folder.screen();
   EXPECT_TRUE(endedSettled(run, screen, 1));
@@ -80,6 +79,35 @@ TEST(FolderFaults, FolderThatCannotBeWrittenAtTheExit) {
   EXPECT_EQ(StravFolder::readFile(folder.work() / "strav1.dat"),
             "2.2,.8,35,1.5,1.5,1,20,433,5,0,0,\"c\"\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.work()), fs::directory_iterator()), 1);
+}
+
+TEST(FolderFaults, AFileTheUserCannotReadOrWrite) {
+  // As an ordinary user: a file the user may not read gives the defaults and is kept as the
+  // backup; one the user may not write is left as it was, the save reported failed.
+  StravFolder folder;
+  if (::geteuid() == 0 && !folder.runAsNobody())
+    GTEST_SKIP() << "no way to run as an ordinary user (setpriv)";
+  const fs::path settings = folder.work() / "strav1.dat";
+  const std::string line = "2.2,.8,35,1.5,1.5,1,20,433,5,0,0,\"c\"\r\n";
+
+  StravFolder::writeFile(settings, line);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(settings.c_str(), 65534, 65534), 0);
+  }
+  fs::permissions(settings, fs::perms::owner_write);
+  const e2e::RunResult writeOnly = folder.headless("l12<Enter><F7>");
+  EXPECT_TRUE(endedSettled(writeOnly, folder.screen()));
+  EXPECT_EQ(StravFolder::readFile(folder.work() / "strav1.dat.bak"), line);
+  EXPECT_EQ(fs::status(settings).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(StravFolder::readFile(settings).rfind("4.5,1.6,30,1,3,8,12,", 0), 0u);
+
+  StravFolder::writeFile(settings, line);
+  fs::permissions(settings, fs::perms::owner_read | fs::perms::group_read);
+  const e2e::RunResult readOnly = folder.headless("l12<Enter><F7>");
+  EXPECT_TRUE(endedSettled(readOnly, folder.screen(), 1));
+  EXPECT_EQ(readOnly.err, "strav: strav1.dat was not saved: Permission denied\n");
+  EXPECT_EQ(StravFolder::readFile(settings), line);
 }
 
 TEST(FolderFaults, TwoCopiesSavingOverADamagedFileKeepItsBytes) {
