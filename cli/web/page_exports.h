@@ -3,8 +3,11 @@
 // them, a save now (the tab is being left), a check of a settings file before it is stored, and the
 // inputs as `strav calc` options for the pictures beside the screen.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "control/settings_file.h"
 
 namespace strav {
 
@@ -12,6 +15,9 @@ class SettingsStore;
 struct StubState;
 
 namespace web {
+
+/// The largest settings file the page stores: the program's own limit (control/settings_file.h).
+inline constexpr std::size_t kSettingsLimitBytes = kSettingsFileLimit;
 
 /// The run the page talks to: its record, and its settings store while it runs (null once it
 /// ended).
