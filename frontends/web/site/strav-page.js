@@ -26,15 +26,18 @@ var Module = (function () {
   const spokenBox = $('spoken');
   const context = canvas.getContext('2d', { alpha: false });
 
-  // The largest settings file the page stores: a settings line is under 200 bytes.
-  const kSettingsLimitBytes = 65536;
+  // What an earlier version stored is not read beyond this (a settings file is far smaller; the
+  // program's own limit applies when the file is copied to its folder).
+  const kEarlierFileLimitBytes = 1 << 20;
   const kFolder = '/strav';
   const kFiles = ['strav1.dat.bak', 'strav1.dat'];  // the backup first: a save keeps it first
   const kStoredPrefix = 'strav/';
   const kSavedStamp = 'strav/saved';
   const kEarlierStoreRead = 'strav/indexeddb-read';
-  const kUsage = 'STRAV is running: F1 help, F2 keys, Tab switches the mode, F7 saves the inputs ' +
-                 'in this browser and ends; Shift+Tab leaves the screen.';
+  const kKeyboardUsage = 'STRAV is running: F1 help, F2 keys, Tab switches the mode, F7 saves the ' +
+                         'inputs in this browser and ends; Shift+Tab leaves the screen.';
+  const kTouchUsage = 'STRAV is running: tap its keys below; F7 saves the inputs and ends.';
+  let runningText = kKeyboardUsage;
   const tabId = Math.random().toString(36).slice(2) + Date.now().toString(36);
 
   let module = null;
@@ -90,7 +93,7 @@ var Module = (function () {
       if (module.FS.analyzePath(path).exists) module.FS.unlink(path);
       const bytes = storedBytes(name);
       if (!bytes) continue;
-      if (bytes.length > kSettingsLimitBytes) {
+      if (bytes.length > settingsLimit()) {
         storage().removeItem(kStoredPrefix + name);
         setAside.push(`${name} (${bytes.length} bytes)`);
         continue;
@@ -143,9 +146,15 @@ var Module = (function () {
               request.onerror = () => reject(request.error);
             });
             if (!record || !record.contents) continue;
-            const bytes = new Uint8Array(record.contents);
-            if (bytes.length > kSettingsLimitBytes) setAside.push(`${name} (${bytes.length} bytes)`);
-            else if (store.getItem(kStoredPrefix + name) === null)
+            const contents = record.contents;
+            if (contents.byteLength > kEarlierFileLimitBytes) {
+              setAside.push(`${name} (${contents.byteLength} bytes)`);
+              continue;
+            }
+            const bytes = ArrayBuffer.isView(contents)
+                ? new Uint8Array(contents.buffer, contents.byteOffset, contents.byteLength)
+                : new Uint8Array(contents);
+            if (store.getItem(kStoredPrefix + name) === null)
               store.setItem(kStoredPrefix + name, bytesToString(bytes));
           }
         }
@@ -158,7 +167,8 @@ var Module = (function () {
     }
   }
 
-  // --- The program's side: the inputs now, a save now, a file's check
+  // --- The program's side: the settings file's limit, the inputs now, a save now, a file's check
+  const settingsLimit = () => module._strav_web_settings_limit();
   function settingsLine() {
     return module.UTF8ToString(module._strav_web_settings_line());
   }
@@ -307,6 +317,9 @@ var Module = (function () {
     const phone = coarsePointer.matches || width < 660;
     app.classList.toggle('phone', phone);
     keysPanel.hidden = !phone;
+    const usage = phone ? kTouchUsage : kKeyboardUsage;
+    if (usage !== runningText && status.textContent === runningText) say(usage);
+    runningText = usage;
     if (phone) {
       const landscape = width > height;
       if (phoneScale === null) {
@@ -352,7 +365,7 @@ var Module = (function () {
   function start() {
     startButton.hidden = true;
     showRunning();
-    say(kUsage);
+    say(runningText);
     const waiter = startWaiter;
     startWaiter = null;
     if (waiter) waiter();
@@ -395,9 +408,9 @@ var Module = (function () {
     fileInput.value = '';
     if (!file) return;
     const kept = ' Nothing was loaded; the stored settings are kept.';
-    if (file.size > kSettingsLimitBytes) {
+    if (file.size > settingsLimit()) {
       say(`${file.name} is ${file.size} bytes, and a settings file is at most ` +
-          `${kSettingsLimitBytes}.` + kept);
+          `${settingsLimit()}.` + kept);
       return;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
@@ -581,7 +594,7 @@ var Module = (function () {
         if (freshRun) {
           freshRun = false;
           baseline = settingsLine();
-          let message = kUsage;
+          let message = runningText;
           if (storedVerdict) {
             message = `The stored settings could not be read (${storedVerdict}): the defaults ` +
                       'are shown. F7 keeps the unreadable file as strav1.dat.bak (Download backup).';
@@ -600,7 +613,7 @@ var Module = (function () {
             if (!app.classList.contains('phone')) canvas.focus();
             registerOfflineCopy();
           }
-          if (message !== kUsage || status.textContent === 'Loading STRAV…') say(message);
+          if (message !== runningText || status.textContent === 'Loading STRAV…') say(message);
         }
         window.stravPresents = (window.stravPresents || 0) + 1;
         window.stravPresentAt = performance.now();
