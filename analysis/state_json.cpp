@@ -1,6 +1,6 @@
 #include "analysis/state_json.h"
 
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
 #include "base/version.h"
 #include "calc/resonance.h"
 

@@ -20,7 +20,7 @@
 #include "cli/output_file.h"
 #include "cli/option_text.h"
 #include "analysis/parallel_for.h"
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
 #include "analysis/svg_plot.h"
 #include "analysis/touchstone.h"
 

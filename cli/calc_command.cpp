@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "analysis/batch_json.h"
-#include "analysis/real_text.h"
+#include "analysis/h75_stub_engine.h"
+#include "analysis/json_writer.h"
 #include "analysis/screen_record.h"
 #include "analysis/state_json.h"
 #include "base/fault.h"
@@ -259,7 +260,7 @@ int calcCommand(const std::vector<std::string>& args) {
     return calcUsageError(bad.what());
   }
   if (request.record) {
-    if (model.model != lineModels().front() || batch.any())
+    if (model.model != &h75ModelEntry() || batch.any())
       return calcUsageError("--state prints the screen's record: it takes neither --model " +
                             model.model->name() + " nor --sweep or --solve-l");
     return printRecord(request);
