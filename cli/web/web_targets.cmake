@@ -24,8 +24,8 @@ target_link_options(strav_page PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY
 # The page's own files (the canvas's page, its keys and buttons) beside the program.
 set(site_sources ${PROJECT_SOURCE_DIR}/frontends/web/site)
 set(site_outputs)
-foreach(file index.html strav-page.js strav-page.css favicon.svg manifest.webmanifest
-    service-worker.js strav-worker.js)
+foreach(file index.html strav-page.js page-storage.js page-layout.js page-keys.js page-pictures.js
+    strav-page.css favicon.svg manifest.webmanifest service-worker.js strav-worker.js)
   add_custom_command(OUTPUT ${site}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${site_sources}/${file} ${site}/${file}
     DEPENDS ${site_sources}/${file})
