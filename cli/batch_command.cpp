@@ -259,10 +259,17 @@ int runSweepCommand(const BatchOptions& options, const StubState& inputs,
     plot.caption = description;
     if (!writeOutputFile(*options.plotPath, reactancePlotSvg(rows, plot), "strav calc")) status = 1;
   }
-  if (options.smithPath &&
-      !writeOutputFile(*options.smithPath, smithChartSvg(rows, options.z0, description),
-                       "strav calc"))
-    status = 1;
+  if (options.smithPath) {
+    // The curve between the rows follows the stub, evaluated at further frequencies.
+    const SweepEvaluator evaluate = [&](const std::vector<float>& more) {
+      return lossy ? runLossySweep(lossyStubFromState(inputs, model.model, model.losses), more,
+                                   options.jobs)
+                   : runSweep(inputs, more, options.jobs);
+    };
+    if (!writeOutputFile(*options.smithPath,
+                         smithChartSvg(rows, options.z0, description, evaluate), "strav calc"))
+      status = 1;
+  }
   return status;
 }
 
