@@ -1,7 +1,7 @@
 // Any text as the --sweep range "F1:F2:N" (in steps or, by the first byte's bit 0, in ratios).
 // A malformed range is a std::invalid_argument with a message, never another exception; a grid
 // that can be made has N finite, non-negative frequencies, strictly rising or falling from F1 to
-// F2, with none twice.
+// F2 (a grid of one: F1), with none twice.
 
 #include <cmath>
 #include <cstddef>
@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (grid.size() != static_cast<std::size_t>(range.count)) __builtin_trap();
-  if (grid.front() != range.first || grid.back() != range.last) __builtin_trap();
+  // One frequency is the first; more run from the first to the last.
+  if (grid.front() != range.first || (grid.size() > 1 && grid.back() != range.last)) __builtin_trap();
   const bool rising = range.last >= range.first;
   for (std::size_t i = 0; i < grid.size(); ++i) {
     if (!std::isfinite(grid[i]) || grid[i] < 0) __builtin_trap();

@@ -32,30 +32,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t given = 0;
   for (std::size_t i = 0; i < size; ++i) {
     const std::uint8_t byte = data[i];
-    switch (byte >> 6) {
-      case 0:  // a character: ASCII, Esc among them
-        decoder.character(byte & 0x3F ? byte & 0x7F : 0x1B, now, keys);
-        ++given;
-        break;
-      case 1: {  // a character beyond ASCII, from the next two bytes
-        char32_t c = byte & 0x3F;
-        for (int k = 0; k < 2 && i + 1 < size; ++k) c = c << 8 | data[++i];
-        decoder.character(c, now, keys);
-        ++given;
-        break;
+    if (byte < 0x80) {  // an ASCII character; 0 stands for Esc
+      decoder.character(byte == 0 ? 0x1B : byte, now, keys);
+      ++given;
+    } else if (byte < 0xA0) {  // a named key
+      decoder.namedKey(kNames[(byte & 0x1F) % std::size(kNames)], now, keys);
+      ++given;
+    } else if (byte < 0xC0) {  // a character beyond ASCII, from the next two bytes
+      char32_t c = byte & 0x1F;
+      for (int k = 0; k < 2 && i + 1 < size; ++k) c = c << 8 | data[++i];
+      decoder.character(c, now, keys);
+      ++given;
+    } else {  // time passes: up to 63 ms, then perhaps a quiet moment
+      now += std::chrono::milliseconds(byte & 0x3F);
+      if (const auto hold = decoder.holdTimeLeft(now)) {
+        if (*hold > TerminalKeyDecoder::kAltWindow) __builtin_trap();
+      } else {
+        decoder.quiet(now, keys);
       }
-      case 2:  // a named key
-        decoder.namedKey(kNames[(byte & 0x3F) % std::size(kNames)], now, keys);
-        ++given;
-        break;
-      default:  // time passes: up to 63 ms, then perhaps a quiet moment
-        now += std::chrono::milliseconds(byte & 0x3F);
-        if (const auto hold = decoder.holdTimeLeft(now)) {
-          if (*hold > TerminalKeyDecoder::kAltWindow) __builtin_trap();
-        } else {
-          decoder.quiet(now, keys);
-        }
-        break;
     }
   }
   now += std::chrono::seconds(1);
