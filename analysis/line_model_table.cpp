@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "analysis/h75_stub_engine.h"
+#include "analysis/line_models/field_line_model.h"
 #include "analysis/line_models/hjkj_line_model.h"
 #include "analysis/stub_engine.h"
 #include "analysis/walked_stub_engine.h"
@@ -18,6 +19,7 @@ struct ModelTable {
   ModelTable() {
     entries.push_back(&h75ModelEntry());  // the default: the screen's model
     add(walkedModelEntry(hjkjLineModel()));
+    add(walkedModelEntry(fieldLineModel()));
   }
   void add(std::unique_ptr<LineModelEntry> entry) {
     entries.push_back(entry.get());
@@ -38,19 +40,6 @@ const LineModelEntry* findLineModel(const std::string& name) {
   for (const LineModelEntry* entry : lineModels())
     if (entry->name() == name) return entry;
   return nullptr;
-}
-
-bool insideRanges(const UniformLineModel& model, const StubSpec& spec) {
-  const Substrate& s = spec.substrate;
-  bool inside = model.range("Er").holds(s.Er) && model.range("h_mm").holds(s.h_mm) &&
-                model.range("t_um").holds(s.t_um) && model.range("w_mm").holds(spec.w1_mm) &&
-                model.range("w_mm").holds(spec.w2_mm) && model.range("l_mm").holds(spec.l_mm) &&
-                model.range("n").holds(spec.n) && model.range("f_MHz").holds(spec.f_MHz);
-  if (model.lossy())
-    inside = inside && model.range("tand").holds(s.tand) &&
-             model.range("rho_ohm_m").holds(s.rho_ohm_m) &&
-             model.range("rough_um").holds(s.rough_um);
-  return inside;
 }
 
 }  // namespace strav

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -59,10 +60,10 @@ std::vector<Point> reactanceArc(double x) {
 
 /// S11 at f between two rows, the impedance taken linearly in f: where a resonance found between
 /// them by the same interpolation of X1 lies (on the real axis of the chart).
-std::complex<double> between(const SweepPoint& a, const SweepPoint& b, double f, double z0) {
-  const double share = b.f == a.f ? 0.0 : (f - a.f) / (double{b.f} - a.f);
-  const std::complex<double> za = a.Z1 ? *a.Z1 : std::complex<double>(0, a.X1);
-  const std::complex<double> zb = b.Z1 ? *b.Z1 : std::complex<double>(0, b.X1);
+std::complex<double> between(const SweepRow& a, const SweepRow& b, double f, double z0) {
+  const double share = b.f_MHz == a.f_MHz ? 0.0 : (f - a.f_MHz) / (b.f_MHz - a.f_MHz);
+  const std::complex<double> za = a.view->Z1_ohm;
+  const std::complex<double> zb = b.view->Z1_ohm;
   const std::complex<double> z = za + share * (zb - za);
   return (z - z0) / (z + z0);
 }
@@ -70,14 +71,14 @@ std::complex<double> between(const SweepPoint& a, const SweepPoint& b, double f,
 // ---- The curve ----
 
 struct CurvePoint {
-  float f;
+  double f;
   std::complex<double> gamma;
 };
 
 /// Adds the rows that went through to the curve, in order of frequency.
-void addToCurve(std::vector<CurvePoint>& curve, const std::vector<SweepPoint>& rows, double z0) {
-  for (const SweepPoint& row : rows)
-    if (row.ok()) curve.push_back({row.f, reflectionOfRow(row, z0)});
+void addToCurve(std::vector<CurvePoint>& curve, const std::vector<SweepRow>& rows, double z0) {
+  for (const SweepRow& row : rows)
+    if (row.ok()) curve.push_back({row.view->f_MHz, reflectionOfView(*row.view, z0)});
   std::stable_sort(curve.begin(), curve.end(),
                    [](const CurvePoint& a, const CurvePoint& b) { return a.f < b.f; });
   curve.erase(std::unique(curve.begin(), curve.end(),
@@ -85,24 +86,24 @@ void addToCurve(std::vector<CurvePoint>& curve, const std::vector<SweepPoint>& r
               curve.end());
 }
 
-/// A frequency strictly between a and b at `share` of the way, or none when single precision
-/// holds none there.
-std::optional<float> frequencyBetween(float a, float b, double share) {
-  const auto f = static_cast<float>(a + share * (double{b} - a));
+/// A frequency strictly between a and b at `share` of the way, or none when a double holds none
+/// there.
+std::optional<double> frequencyBetween(double a, double b, double share) {
+  const double f = a + share * (b - a);
   if (!(f > a && f < b)) return std::nullopt;
   return f;
 }
 
 /// The stub's own path between the rows: further frequencies evaluated until the curve's points
-/// lie a few pixels apart.
-std::vector<CurvePoint> evaluatedCurve(const std::vector<SweepPoint>& good, double z0,
+/// lie a few pixels apart, or the model's precision tells no frequency between them.
+std::vector<CurvePoint> evaluatedCurve(const std::vector<SweepRow>& good, double z0,
                                        const SweepEvaluator& evaluate) {
   std::vector<CurvePoint> curve;
   addToCurve(curve, good, z0);
   if (curve.size() < 2) return curve;
   // First evenly between the rows, so that no turn round the chart falls between two points
   // that happen to lie close together.
-  std::vector<float> more;
+  std::vector<double> more;
   const std::size_t gaps = curve.size() - 1;
   const std::size_t perGap = std::min<std::size_t>(64, (kFirstCurvePoints + gaps - 1) / gaps);
   for (std::size_t i = 0; i < gaps; ++i)
@@ -111,9 +112,12 @@ std::vector<CurvePoint> evaluatedCurve(const std::vector<SweepPoint>& good, doub
                                           static_cast<double>(k) / static_cast<double>(perGap)))
         more.push_back(*f);
   for (int round = 0; !more.empty(); ++round) {
+    const std::size_t before = curve.size();
     addToCurve(curve, evaluate(more), z0);
     more.clear();
-    if (round == kRefinements || curve.size() >= kMostCurvePoints) break;
+    // A round that added nothing: the model's frequencies (singles, say) are used up here.
+    if (round == kRefinements || curve.size() >= kMostCurvePoints || curve.size() == before)
+      break;
     for (std::size_t i = 0; i + 1 < curve.size(); ++i)
       if (distance(onPage(curve[i].gamma), onPage(curve[i + 1].gamma)) > kCurveStep)
         if (const auto f = frequencyBetween(curve[i].f, curve[i + 1].f, 0.5)) more.push_back(*f);
@@ -124,12 +128,12 @@ std::vector<CurvePoint> evaluatedCurve(const std::vector<SweepPoint>& good, doub
 /// Without the stub at hand: a lossless stub's S11 turns clockwise along the rim as f rises
 /// (its reactance only rises with f, Foster's reactance theorem), so two rows on the rim are
 /// joined along it; other rows by a straight line.
-std::vector<Point> rimCurve(const std::vector<SweepPoint>& good, double z0) {
+std::vector<Point> rimCurve(const std::vector<SweepRow>& good, double z0) {
   std::vector<Point> points;
   for (std::size_t i = 0; i < good.size(); ++i) {
-    const std::complex<double> gamma = reflectionOfRow(good[i], z0);
-    if (i > 0 && !good[i].Z1 && !good[i - 1].Z1) {
-      const double from = std::arg(reflectionOfRow(good[i - 1], z0));
+    const std::complex<double> gamma = reflectionOfView(*good[i].view, z0);
+    if (i > 0 && good[i].view->lossless && good[i - 1].view->lossless) {
+      const double from = std::arg(reflectionOfView(*good[i - 1].view, z0));
       double turn = from - std::arg(gamma);  // clockwise
       while (turn < 0) turn += 2 * kPi;
       const int steps = static_cast<int>(std::ceil(turn / (kPi / 180)));
@@ -257,7 +261,7 @@ struct Marker {
 
 }  // namespace
 
-std::string smithChartSvg(const std::vector<SweepPoint>& rows, double z0,
+std::string smithChartSvg(const std::vector<SweepRow>& rows, double z0,
                           const std::vector<std::string>& caption,
                           const SweepEvaluator& evaluate) {
   const double height = kChartHeight + kCaptionLine * static_cast<double>(caption.size());
@@ -289,7 +293,7 @@ std::string smithChartSvg(const std::vector<SweepPoint>& rows, double z0,
   for (std::size_t i = 0; i < caption.size(); ++i)
     labels.fixed(20, kChartHeight + kCaptionLine * static_cast<double>(i), caption[i], "start", 11);
 
-  const std::vector<SweepPoint> good = goodRowsByFrequency(rows);
+  const std::vector<SweepRow> good = goodRowsByFrequency(rows);
   if (good.empty()) {
     labels.fixed(kCentreX, kCentreY - kRadius - 30, "no frequency of the sweep gave a result",
                  "middle", 14);
@@ -306,22 +310,23 @@ std::string smithChartSvg(const std::vector<SweepPoint>& rows, double z0,
   svg.polyline(curve, "stroke=\"#1f4e9c\" stroke-width=\"1.5\"");
 
   std::vector<Marker> markers;
-  markers.push_back({reflectionOfRow(good.front(), z0), labelNumber(good.front().f) + " MHz",
-                     "fill=\"#2e8b57\" stroke=\"black\""});
+  markers.push_back({reflectionOfView(*good.front().view, z0),
+                     labelNumber(good.front().f_MHz) + " MHz", "fill=\"#2e8b57\" stroke=\"black\""});
   if (good.size() > 1)
-    markers.push_back({reflectionOfRow(good.back(), z0), labelNumber(good.back().f) + " MHz",
+    markers.push_back({reflectionOfView(*good.back().view, z0),
+                       labelNumber(good.back().f_MHz) + " MHz",
                        "fill=\"#1f4e9c\" stroke=\"black\""});
   // Each resonance where the stub is at that frequency, or between the two rows that bracket
   // it.
   for (const double f : seriesResonances(good)) {
     const auto above = std::find_if(good.begin(), good.end(),
-                                    [f](const SweepPoint& row) { return row.f >= f; });
+                                    [f](const SweepRow& row) { return row.f_MHz >= f; });
     if (above == good.end()) continue;
-    const SweepPoint& a = above == good.begin() ? *above : *(above - 1);
+    const SweepRow& a = above == good.begin() ? *above : *(above - 1);
     std::complex<double> gamma = between(a, *above, f, z0);
     if (evaluate) {
-      const std::vector<SweepPoint> at = evaluate({static_cast<float>(f)});
-      if (at.size() == 1 && at.front().ok()) gamma = reflectionOfRow(at.front(), z0);
+      const std::vector<SweepRow> at = evaluate({f});
+      if (at.size() == 1 && at.front().ok()) gamma = reflectionOfView(*at.front().view, z0);
     }
     markers.push_back({gamma, "fres \u2248 " + labelNumber(f) + " MHz",
                        "fill=\"none\" stroke=\"#c0392b\" stroke-width=\"2\"", true});

@@ -11,13 +11,14 @@
 
 namespace strav {
 
-/// The stub's rows at further frequencies (MHz), as the sweep computes them: the chart draws
-/// the curve between the sweep's rows along the stub's own path, not as straight lines.
-using SweepEvaluator = std::function<std::vector<SweepPoint>(const std::vector<float>&)>;
+/// The stub's rows at further frequencies (MHz), as the sweep computes them (runSweep on the
+/// sweep's engine): the chart draws the curve between the sweep's rows along the stub's own
+/// path, not as straight lines.
+using SweepEvaluator = std::function<std::vector<SweepRow>(const std::vector<double>&)>;
 
 /// The chart as an SVG document; `caption` lines name the stub below it. Without `evaluate`, a
 /// lossless sweep's rows are joined along the rim (where its S11 stays), others by straight lines.
-std::string smithChartSvg(const std::vector<SweepPoint>& rows, double z0,
+std::string smithChartSvg(const std::vector<SweepRow>& rows, double z0,
                           const std::vector<std::string>& caption,
                           const SweepEvaluator& evaluate = {});
 

@@ -8,11 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "calc/stub_state.h"
 #include "analysis/solve_length.h"
+#include "analysis/stub_engine.h"
 #include "analysis/sweep.h"
 #include "analysis/touchstone.h"
-#include "cli/model_options.h"
 
 namespace strav {
 
@@ -43,12 +42,11 @@ class BatchUsageError : public std::runtime_error {
 /// the rest of the command). Throws BatchUsageError.
 BatchOptions takeBatchOptions(std::vector<std::string>& args);
 
-/// Runs the sweep or the solve on `inputs` (the state the other options built, before any pass)
-/// and writes its results on the line model `model`; `resonance` says whether --resonance was
-/// given. Returns the exit status: 0 done, 1 no result (no length found, a file not written), 2 a
-/// usage mistake.
-int runBatch(const BatchOptions& options, const StubState& inputs, bool resonance,
-             const ModelOptions& model = {});
+/// Runs the sweep or the solve on `engine` (the stub the other options built, on the model
+/// --model chose) and writes its results; `resonance` says whether --resonance was given.
+/// Returns the exit status: 0 done, 1 no result (no length found, a file not written), 2 a usage
+/// mistake.
+int runBatch(const BatchOptions& options, const StubEngine& engine, bool resonance);
 
 /// A command line that cannot be run: one line on standard error that says why and where the
 /// options are told. Returns the exit status, 2.

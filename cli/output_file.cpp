@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <random>
 
 namespace strav {
 namespace {
@@ -79,13 +81,24 @@ int followLinks(const std::string& path, std::string& file) {
   return ELOOP;
 }
 
-/// The mode of the new file: the old one's permission bits (never setuid, setgid or sticky),
-/// always readable and writable by its owner; for a new file what creating it would give.
-mode_t modeOfReplacement(const struct stat* old) {
-  if (old != nullptr) return (old->st_mode & 0777) | 0600;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+/// Creates a new file beside `file` under a name of its own (FILE.XXXXXX), open for writing;
+/// -1 with errno set when it cannot. Created with 0666 so that the umask applies to it as to
+/// any new file.
+int createTemporaryBeside(const std::string& file, std::string& temporary) {
+  const std::size_t slash = file.rfind('/');
+  std::string name = file.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (name.size() > 200) name.resize(200);  // room for the suffix within a name's limit
+  const std::string stem = (slash == std::string::npos ? "" : file.substr(0, slash + 1)) + name;
+  static std::mt19937_64 random{std::random_device{}() ^
+                                static_cast<std::uint64_t>(::getpid()) << 32};
+  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = stem + ".";
+    for (int i = 0; i < 6; ++i) temporary += kLetters[random() % (sizeof kLetters - 1)];
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 /// Replaces the regular file `file` (or creates it) through a temporary file beside it; 0 or
@@ -98,18 +111,21 @@ int replaceFile(const std::string& file, const std::string& bytes) {
     if ((old.st_mode & 0222) == 0) return EACCES;
   }
   const std::string folder = folderOf(file);
-  std::string name = file.substr(file.rfind('/') == std::string::npos ? 0 : file.rfind('/') + 1);
-  if (name.size() > 200) name.resize(200);  // room for the suffix within a name's limit
-  std::string temporary = folder + "/" + name + ".XXXXXX";
+  std::string temporary;
 
   QuietWhileReplacing quiet;
-  const int fd = ::mkstemp(temporary.data());
+  const int fd = createTemporaryBeside(file, temporary);
   if (fd < 0) return errno;
-  int failure = ::fchmod(fd, modeOfReplacement(exists ? &old : nullptr)) == 0 ? 0 : errno;
-  // Root replacing another user's file hands the new one to that user, as a write in place would.
-  if (failure == 0 && exists && ::geteuid() == 0 && old.st_uid != 0 &&
-      ::fchown(fd, old.st_uid, old.st_gid) != 0)
-    failure = errno;
+  int failure = 0;
+  if (exists) {
+    // The old file's permission bits (never setuid, setgid or sticky), always readable and
+    // writable by its owner; root replacing another user's file hands the new one to that user,
+    // as a write in place would.
+    if (::fchmod(fd, (old.st_mode & 0777) | 0600) != 0) failure = errno;
+    if (failure == 0 && ::geteuid() == 0 && old.st_uid != 0 &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0)
+      failure = errno;
+  }
   if (failure == 0) failure = writeAll(fd, bytes);
   if (failure == 0 && ::fsync(fd) != 0) failure = errno;
   if (::close(fd) != 0 && failure == 0) failure = errno;

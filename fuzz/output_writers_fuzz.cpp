@@ -1,7 +1,7 @@
 // Sweeps of any shape through every writer of the batch outputs: the CSV and JSON tables, the
 // Touchstone file, the reactance plot and the Smith chart (with and without the stub at hand).
-// The rows are what a sweep can give: any finite singles (and finite impedances of a lossy walk,
-// its R1 not negative) or a fault, in any order, repeated frequencies included (a grid in equal
+// The rows are what a sweep can give: any finite numbers (and on a lossy model an R1 not
+// negative) or a fault, in any order, repeated frequencies included (a grid in equal
 // ratios without 0). No writer may
 // crash or spin, the JSON holds no number that JSON lacks, and no SVG a coordinate that is not a
 // number.
@@ -14,9 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/batch_json.h"
 #include "analysis/smith_chart.h"
+#include "analysis/stub_engine.h"
 #include "analysis/svg_plot.h"
 #include "analysis/sweep.h"
+#include "analysis/sweep_csv.h"
 #include "analysis/touchstone.h"
 
 namespace {
@@ -27,13 +30,13 @@ class Bytes {
   Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
   bool more() const { return at_ < size_; }
   std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-  /// A finite single: a float's bits, any non-finite one replaced by a small whole number.
-  float single() {
+  /// A finite number: a single's bits, any non-finite one replaced by a small whole number.
+  double real() {
     std::uint32_t bits = 0;
     for (int i = 0; i < 4; ++i) bits = bits << 8 | byte();
     float value;
     std::memcpy(&value, &bits, sizeof value);
-    return std::isfinite(value) ? value : static_cast<float>(bits & 0xFF);
+    return std::isfinite(value) ? value : static_cast<double>(bits & 0xFF);
   }
 
  private:
@@ -64,27 +67,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool lossy = (flags & 1) != 0;
   const bool logarithmic = (flags & 2) != 0;
   const double z0 = 1 + (flags >> 2);  // 1 to 64 ohm
-  std::vector<strav::SweepPoint> rows;
+  strav::Sweep sweep;
+  sweep.lossy = lossy;
+  sweep.precision = lossy ? strav::Precision::full : strav::Precision::single;
+  std::vector<strav::SweepRow>& rows = sweep.rows;
   while (in.more() && rows.size() < 300) {
-    strav::SweepPoint row;
-    row.f = std::fabs(in.single());
-    if (logarithmic && row.f == 0) row.f = 1;  // a grid in equal ratios never holds 0
+    strav::SweepRow row;
+    row.f_MHz = std::fabs(in.real());
+    if (logarithmic && row.f_MHz == 0) row.f_MHz = 1;  // a grid in equal ratios never holds 0
     const std::uint8_t kind = in.byte();
     if ((kind & 7) == 0) {
-      row.fault = "Overflow";
+      row.failure = "Overflow";
     } else {
-      row.X1 = in.single();
-      row.C1 = in.single();
-      row.L1 = in.single();
-      if (lossy) row.Z1 = std::complex<double>(std::fabs(in.single()), row.X1);
+      strav::EndOneView view;
+      view.f_MHz = row.f_MHz;
+      view.X1_ohm = in.real();
+      view.C1_pF = in.real();
+      view.L1_nH = in.real();
+      view.lossless = !lossy;
+      view.R1_ohm = lossy ? std::fabs(in.real()) : 0;
+      view.Z1_ohm = {view.R1_ohm, view.X1_ohm};
+      if ((kind & 8) != 0) view.warnings.push_back("w/h outside 0.1 to 20");
+      row.view = view;
     }
     rows.push_back(row);
   }
+  strav::StubSpec spec;
+  const auto engine = strav::findLineModel(lossy ? "hjkj" : "h75")->engine(spec);
+  sweep.model = engine->modelName();
   const std::vector<std::string> caption = {"STRAV", "fuzz"};
 
-  if (!jsonHoldsOnlyNumbers(strav::sweepJson(rows))) __builtin_trap();
-  (void)strav::sweepCsv(rows);
-  (void)strav::touchstoneText(rows, z0, caption);
+  if (!jsonHoldsOnlyNumbers(strav::sweepJson(*engine, sweep))) __builtin_trap();
+  (void)strav::sweepCsv(sweep);
+  (void)strav::touchstoneText(sweep, z0, caption);
   strav::ReactancePlotOptions plot;
   plot.logarithmicFrequency = logarithmic;
   plot.caption = caption;
@@ -92,11 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!svgHoldsOnlyNumbers(strav::smithChartSvg(rows, z0, caption))) __builtin_trap();
   // The stub at hand: any of the rows' own values at each frequency asked, faults among them.
   std::size_t next = 0;
-  const strav::SweepEvaluator evaluate = [&rows, &next](const std::vector<float>& frequencies) {
-    std::vector<strav::SweepPoint> more;
-    for (const float f : frequencies) {
-      strav::SweepPoint row = rows[next++ % rows.size()];
-      row.f = f;
+  const strav::SweepEvaluator evaluate = [&rows, &next](const std::vector<double>& frequencies) {
+    std::vector<strav::SweepRow> more;
+    for (const double f : frequencies) {
+      strav::SweepRow row = rows[next++ % rows.size()];
+      row.f_MHz = f;
+      if (row.view) row.view->f_MHz = f;
       more.push_back(row);
     }
     return more;

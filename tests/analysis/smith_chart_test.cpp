@@ -6,27 +6,25 @@
 #include <regex>
 #include <string>
 
+#include "analysis/stub_engine.h"
 #include "analysis/touchstone.h"
+#include "tests/analysis/sweep_rows.h"
 
 namespace strav {
 namespace {
 
-SweepPoint lossyRow(float f, std::complex<double> z) {
-  SweepPoint row{f, static_cast<float>(z.imag()), 0, 0, "", z, {}};
-  return row;
-}
+using test::lossyRow;
 
-TEST(ReflectionOfRow, LossyRowsUseTheirImpedance) {
-  EXPECT_EQ(reflectionOfRow(lossyRow(100, {50, 0}), 50), std::complex<double>(0, 0));
-  EXPECT_NEAR(std::abs(reflectionOfRow(lossyRow(100, {1, 30}), 50)), 0.97102, 1e-5);
-  const SweepPoint lossless{100, 30, 0, 0, "", {}, {}};
-  EXPECT_EQ(reflectionOfRow(lossless, 50), reflectionOfReactance(30, 50));
+TEST(ReflectionOfView, LossyViewsUseTheirImpedance) {
+  EXPECT_EQ(reflectionOfView(*lossyRow(100, {50, 0}).view, 50), std::complex<double>(0, 0));
+  EXPECT_NEAR(std::abs(reflectionOfView(*lossyRow(100, {1, 30}).view, 50)), 0.97102, 1e-5);
+  EXPECT_EQ(reflectionOfView(*test::row(100, 30).view, 50), reflectionOfReactance(30, 50));
 }
 
 TEST(SmithChart, MarksTheEndsAndTheResonanceWhereTheyLie) {
   // A matched first row (the centre), a resonance between the second and third rows (X1 from
   // -10 to +10 ohm at R1 = 5 ohm: at 250 MHz, S11 = (5 - 50) / 55 there), a last row.
-  const std::vector<SweepPoint> rows = {lossyRow(100, {50, 0}), lossyRow(200, {5, -10}),
+  const std::vector<SweepRow> rows = {lossyRow(100, {50, 0}), lossyRow(200, {5, -10}),
                                         lossyRow(300, {5, 10}), lossyRow(400, {20, 80})};
   const std::string svg = smithChartSvg(rows, 50, {"STRAV 0.4.0", "model: hjkj"});
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
@@ -87,14 +85,13 @@ std::vector<std::string> overprints(const std::string& svg) {
 }
 
 /// The lossless row whose S11 lies on the rim at the angle `angle`.
-SweepPoint rimRow(float f, double angle, double z0 = 50) {
+SweepRow rimRow(double f, double angle, double z0 = 50) {
   const std::complex<double> gamma = std::polar(1.0, angle);
-  const double x = (z0 * (1.0 + gamma) / (1.0 - gamma)).imag();
-  return {f, static_cast<float>(x), 0, 0, "", {}, {}};
+  return test::row(f, (z0 * (1.0 + gamma) / (1.0 - gamma)).imag());
 }
 
 /// The row of impedance z (a lossy walk's).
-SweepPoint impedanceRow(float f, std::complex<double> z) {
+SweepRow impedanceRow(double f, std::complex<double> z) {
   return lossyRow(f, z);
 }
 
@@ -120,7 +117,7 @@ TEST(SmithChartLabels, NoLabelPrintsOverAnotherWhereverTheSweepEnds) {
   // real axis, and on both at once; two resonances at one point beside an end.
   struct Case {
     std::string name;
-    std::vector<SweepPoint> rows;
+    std::vector<SweepRow> rows;
   };
   std::vector<Case> cases;
   for (const double x : {0.2, 0.5, 1.0, 2.0, 5.0}) {
@@ -159,15 +156,19 @@ TEST(SmithChartLabels, NoLabelPrintsOverAnotherWhereverTheSweepEnds) {
 TEST(SmithChartLabels, RealSweepsKeepTheirLabelsApart) {
   // The screen's open stub with fringing, as a new user sweeps it: linear to 6 GHz, and in
   // equal ratios to 20 GHz, at several densities.
-  StubState open;
-  setDefaultInputs(open);  // as strav calc --C 0 --fringing sets them
-  open.terminationKind = TerminationKind::kC;
-  open.enteredC = 0;
-  open.fringingOn = true;
+  StubSpec open;  // the screen's defaults, as strav calc --C 0 --fringing sets them
+  open.end = {EndKind::capacitance, 0};
+  open.fringing = true;
+  const auto engine = findLineModel("h75")->engine(open);
   for (const bool logarithmic : {false, true}) {
     for (const int count : {7, 30, 60, 61, 200}) {
-      const SweepRange range{100, logarithmic ? 20000.0f : 6000.0f, count, logarithmic};
-      const std::vector<SweepPoint> rows = runSweep(open, sweepFrequencies(range));
+      SweepRange range;
+      range.first_MHz = 100;
+      range.last_MHz = logarithmic ? 20000 : 6000;
+      range.count = count;
+      range.logarithmic = logarithmic;
+      const std::vector<SweepRow> rows =
+          runSweep(*engine, *sweepFrequencies(range, engine->precision())).rows;
       const std::string svg = smithChartSvg(rows, 50, {"STRAV 0.4.0"});
       EXPECT_EQ(overprints(svg), std::vector<std::string>{})
           << (logarithmic ? "log " : "") << count << " points";
@@ -178,8 +179,8 @@ TEST(SmithChartLabels, RealSweepsKeepTheirLabelsApart) {
 TEST(SmithChartCurve, FollowsTheStubBetweenSparseRows) {
   // A lossless stub's S11 on the rim, three rows far apart: the curve stays on the rim between
   // them, with or without the stub at hand.
-  const std::vector<SweepPoint> rim = {rimRow(100, 3.0), rimRow(200, 0.5), rimRow(300, -2.0)};
-  auto onRim = [](const SweepEvaluator& evaluate, const std::vector<SweepPoint>& rows) {
+  const std::vector<SweepRow> rim = {rimRow(100, 3.0), rimRow(200, 0.5), rimRow(300, -2.0)};
+  auto onRim = [](const SweepEvaluator& evaluate, const std::vector<SweepRow>& rows) {
     const auto points = curvePoints(smithChartSvg(rows, 50, {}, evaluate));
     double worst = 0;
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
@@ -195,16 +196,16 @@ TEST(SmithChartCurve, FollowsTheStubBetweenSparseRows) {
   EXPECT_LT(worst, 0.1);  // pixels
   // S11 of |0.8| turning clockwise with f, as a lossy stub's does: evaluated between the rows,
   // every piece of the curve short and on that circle.
-  auto spiral = [](float f) {
+  auto spiral = [](double f) {
     const std::complex<double> gamma = std::polar(0.8, -2 * kPi * f / 250.0);
     return impedanceRow(f, 50.0 * (1.0 + gamma) / (1.0 - gamma));
   };
-  const SweepEvaluator evaluate = [&spiral](const std::vector<float>& frequencies) {
-    std::vector<SweepPoint> rows;
-    for (const float f : frequencies) rows.push_back(spiral(f));
+  const SweepEvaluator evaluate = [&spiral](const std::vector<double>& frequencies) {
+    std::vector<SweepRow> rows;
+    for (const double f : frequencies) rows.push_back(spiral(f));
     return rows;
   };
-  const std::vector<SweepPoint> sparse = {spiral(100), spiral(220), spiral(330), spiral(400)};
+  const std::vector<SweepRow> sparse = {spiral(100), spiral(220), spiral(330), spiral(400)};
   const auto points = curvePoints(smithChartSvg(sparse, 50, {}, evaluate));
   ASSERT_GT(points.size(), 100u);
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
