@@ -70,7 +70,17 @@ SeriesResonance lossyStubResonance(const LossyStub& stub) {
     if (!walk.finite || walk.Z1.open) return std::nullopt;
     return walk.Z1.Z;
   };
-  return findSeriesResonance(impedance, stubResonanceScan(stub));
+  SeriesResonance found = findSeriesResonance(impedance, stubResonanceScan(stub));
+  if (found.found && found.Q) {
+    // The radiation's own Q: the part of R1 at fres that the open end's radiation adds.
+    LossyStub still = stub;
+    still.radiation = false;
+    const LossyWalk walk = walkLossyStub(still, found.fres_MHz);
+    const double Rrad = found.R_ohm - walk.Z1.Z.real();
+    if (!walk.Z1.open && Rrad > 0)
+      found.Q_radiation = found.fres_MHz * found.dXdf_ohmPerMHz / (2 * Rrad);
+  }
+  return found;
 }
 
 }  // namespace strav

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "analysis/line_models/open_end.h"
 #include "analysis/real_text.h"
 
 namespace strav {
@@ -88,7 +89,14 @@ LossyWalk walkLossyStub(const LossyStub& stub, double f_MHz) {
       walk.finite = false;
     sections.push_back({line, length});
   }
-  walk.Z1 = walkSections(terminationImpedance(stub, f_MHz), sections);
+  EndImpedance load = terminationImpedance(stub, f_MHz);
+  if (load.open && stub.radiation && !isLossless(stub.substrate)) {
+    // The open end radiates: a conductance across it, from the line at end 2.
+    const double G = radiation::openEndConductance(walk.atEnd2.Zo, walk.atEnd2.eeff,
+                                                   stub.substrate.h_mm, f_MHz);
+    if (G > 0) load = EndImpedance{false, {1.0 / G, 0}};
+  }
+  walk.Z1 = walkSections(load, sections);
   return walk;
 }
 
@@ -119,6 +127,7 @@ std::vector<std::string> lossyStubWarnings(const LossyStub& stub, double f_MHz) 
       if (std::find(all.begin(), all.end(), warning) == all.end()) all.push_back(std::move(warning));
     }
   }
+  for (std::string& w : terminationWarnings(stub.fringing, stub.end)) all.push_back(std::move(w));
   return all;
 }
 

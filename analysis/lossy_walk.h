@@ -25,6 +25,9 @@ struct LossyStub {
   bool fringing = false;  ///< the open-end extension dl of end 2 lengthens the first section
   EndKind end = EndKind::shorted;
   double endValue = 0;  ///< pF, nH or ohm by `end`
+  /// An open end radiates (its conductance after Lewin) when the line has losses; a stub with
+  /// neither tan d nor rho is the ideal line.
+  bool radiation = true;
 };
 
 /// The stub that the inputs of `s` describe (its entered termination and fringing), on the line

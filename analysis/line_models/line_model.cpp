@@ -10,17 +10,33 @@ namespace strav {
 std::optional<LineModelKind> lineModelFromName(const std::string& name) {
   if (name == "h75") return LineModelKind::h75;
   if (name == "hjkj") return LineModelKind::hjkj;
+  if (name == "hjbg") return LineModelKind::hjbg;
   return std::nullopt;
 }
 
 const char* lineModelName(LineModelKind kind) {
-  return kind == LineModelKind::h75 ? "h75" : "hjkj";
+  switch (kind) {
+    case LineModelKind::h75:
+      return "h75";
+    case LineModelKind::hjbg:
+      return "hjbg";
+    case LineModelKind::hjkj:
+      break;
+  }
+  return "hjkj";
 }
 
 LineProperties lineProperties(LineModelKind kind, const LineSubstrate& substrate, double w_mm,
                               double f_MHz) {
-  return kind == LineModelKind::h75 ? line_detail::h75Properties(substrate, w_mm, f_MHz)
-                                    : line_detail::hjkjProperties(substrate, w_mm, f_MHz);
+  switch (kind) {
+    case LineModelKind::h75:
+      return line_detail::h75Properties(substrate, w_mm, f_MHz);
+    case LineModelKind::hjbg:
+      return line_detail::hjbgProperties(substrate, w_mm, f_MHz);
+    case LineModelKind::hjkj:
+      break;
+  }
+  return line_detail::hjkjProperties(substrate, w_mm, f_MHz);
 }
 
 LossyLine lossyLine(const LineProperties& p, double f_MHz) {

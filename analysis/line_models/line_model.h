@@ -12,9 +12,9 @@
 
 namespace strav {
 
-enum class LineModelKind { h75, hjkj };
+enum class LineModelKind { h75, hjkj, hjbg };
 
-/// "h75" / "hjkj" and back; nullopt for any other name.
+/// "h75" / "hjkj" / "hjbg" and back; nullopt for any other name.
 std::optional<LineModelKind> lineModelFromName(const std::string& name);
 const char* lineModelName(LineModelKind kind);
 
@@ -49,6 +49,14 @@ LineProperties lineProperties(LineModelKind kind, const LineSubstrate& substrate
 /// the input and the range ("w/h = 25 lies outside 0.05..20 for h75"); empty when all hold.
 std::vector<std::string> validityWarnings(LineModelKind kind, const LineSubstrate& substrate,
                                           double w_mm, double f_MHz);
+
+/// The physical limits of any quasi-TEM model at f, each a sentence: f at or above the strip's
+/// first transverse resonance c/(sqrt(Er) (2 w + 0.8 h)), at or above the TE1 surface wave's
+/// onset c/(4 h sqrt(Er - 1)), and (with the ratio Zo(f)/Zo(0) of a dispersive model) a Zo(f)
+/// beyond 1.25 times its static value or below its inverse. Every model's warnings include them.
+std::vector<std::string> physicalLimitWarnings(const LineSubstrate& substrate, double w_mm,
+                                              double f_MHz, const std::string& model,
+                                              std::optional<double> ZoRatio);
 
 /// A line as the lossy walk sees it: characteristic impedance and propagation constant
 /// gamma = alpha + j beta (1/mm).

@@ -9,8 +9,17 @@ namespace strav::line_detail {
 /// computes them; the losses on that Zo and eeff.
 LineProperties h75Properties(const LineSubstrate& substrate, double w_mm, double f_MHz);
 
-/// Hammerstad-Jensen static, Kirschning-Jansen dispersion, Kirschning-Jansen-Koster open end.
+/// Kirschning-Jansen dispersion of a static Zo0 and eeff0, the Kirschning-Jansen-Koster open end
+/// and the losses at f: the recipe of every dispersive model.
+LineProperties dispersiveProperties(const LineSubstrate& substrate, double w_mm, double f_MHz,
+                                    double Zo0, double eeff0);
+
+/// Hammerstad-Jensen static with its own thickness correction, Kirschning-Jansen dispersion,
+/// Kirschning-Jansen-Koster open end.
 LineProperties hjkjProperties(const LineSubstrate& substrate, double w_mm, double f_MHz);
+
+/// The same with the thick strip as line calculators combine Hammerstad-Jensen and Bahl-Garg.
+LineProperties hjbgProperties(const LineSubstrate& substrate, double w_mm, double f_MHz);
 
 /// The hjkj recipe on the static line of the field solver; the conductor loss by Wheeler's
 /// incremental-inductance rule on the solver where the strip has a thickness.

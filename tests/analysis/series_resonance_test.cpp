@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "analysis/line_models/open_end.h"
 #include "analysis/lossy_sweep.h"
 
 namespace strav {
@@ -99,9 +100,11 @@ TEST(LossyStubResonance, OpenQuarterWaveStub) {
   EXPECT_NEAR(lossless.fres_MHz, quarterWave, 1e-9 * quarterWave);
   EXPECT_FALSE(lossless.Q.has_value());
 
-  // With losses the zero of X1 moves by the order of fres / Q^2.
+  // With losses the zero of X1 moves by the order of fres / Q^2. The lines' losses first, the
+  // open end's radiation apart.
   stub.substrate.tand = 0.02;
   stub.substrate.rho = 1.72e-8;
+  stub.radiation = false;
   const SeriesResonance lossy = lossyStubResonance(stub);
   ASSERT_TRUE(lossy.found);
   ASSERT_TRUE(lossy.Q.has_value());
@@ -114,6 +117,22 @@ TEST(LossyStubResonance, OpenQuarterWaveStub) {
   const LossyLine at = lossyLine(
       lineProperties(LineModelKind::hjkj, stub.substrate, 3, lossy.fres_MHz), lossy.fres_MHz);
   EXPECT_NEAR(*lossy.Q, at.gamma.imag() / (2 * at.gamma.real()), 0.03 * *lossy.Q);
+  EXPECT_FALSE(lossy.Q_radiation.has_value());
+
+  // The open end radiates (Lewin): at 3.8 GHz on 1.6 mm its own Q is that of Belohoubek and
+  // Denlinger's quarter-wave resonator, Zo/(480 pi (h/lambda0)^2 F(eeff)), and the total adds
+  // the two losses.
+  stub.radiation = true;
+  const SeriesResonance radiating = lossyStubResonance(stub);
+  ASSERT_TRUE(radiating.Q_radiation.has_value());
+  const LineProperties end =
+      lineProperties(LineModelKind::hjkj, stub.substrate, 3, radiating.fres_MHz);
+  const double hOverLambda = 1.6 * radiating.fres_MHz / 299792.458;
+  const double Qr = end.Zo / (480 * std::numbers::pi * hOverLambda * hOverLambda *
+                              radiation::lewinFactor(end.eeff));
+  EXPECT_NEAR(*radiating.Q_radiation, Qr, 0.05 * Qr);
+  EXPECT_NEAR(1 / *radiating.Q, 1 / *lossy.Q + 1 / *radiating.Q_radiation, 0.01 / *radiating.Q);
+  EXPECT_LT(*radiating.Q, 0.75 * *lossy.Q);  // a third of the loss of this stub
 }
 
 }  // namespace

@@ -45,12 +45,12 @@ def main():
               f"bad options {bad}: status 2, one line naming {named}: {err!r}")
 
     status, out, err = run(strav, "--version")
-    check(status == 0 and out == "strav 0.4.0\n" and err == "", f"--version: {out!r} {err!r}")
+    check(status == 0 and out == "strav 0.5.0\n" and err == "", f"--version: {out!r} {err!r}")
 
     status, out, _ = run(strav)
     state = json.loads(out)
     check(status == 0, "defaults: status 0")
-    check(out.startswith('{"version": "0.4.0", "Er": 4.5, "h": 1.6, "t": 30, '),
+    check(out.startswith('{"version": "0.5.0", "Er": 4.5, "h": 1.6, "t": 30, '),
           f"the version first, then the state in shortest decimals: {out[:60]}")
     check(state["terminationKind"] == "" and state["C2"] == 0 and state["tuningStep"] == 1,
           "defaults: no kind, C2 = 0, tuning step 1")
@@ -91,7 +91,7 @@ def main():
     check(status == 0 and '"h": 1.6,' in out, f"h written as 1.6: {out[:60]}")
 
     status, out, err = run(strav, "--n", "0")
-    check(status == 1 and json.loads(out) == {"version": "0.4.0", "fault": "Division by zero"}
+    check(status == 1 and json.loads(out) == {"version": "0.5.0", "fault": "Division by zero"}
           and "Division by zero" in err, "a fault: JSON on stdout, message on stderr, status 1")
 
     for failure in failures:
