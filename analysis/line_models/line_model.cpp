@@ -10,7 +10,8 @@ namespace strav {
 std::optional<LineModelKind> lineModelFromName(const std::string& name) {
   if (name == "h75") return LineModelKind::h75;
   if (name == "hjkj") return LineModelKind::hjkj;
-  if (name == "hjbg") return LineModelKind::hjbg;
+  // hjbg is reached through the model table (analysis/stub_engine.h), whose commands know it is
+  // lossy; the commands that choose by this kind know h75 and hjkj only.
   return std::nullopt;
 }
 

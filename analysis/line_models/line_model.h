@@ -14,7 +14,8 @@ namespace strav {
 
 enum class LineModelKind { h75, hjkj, hjbg };
 
-/// "h75" / "hjkj" / "hjbg" and back; nullopt for any other name.
+/// "h75" / "hjkj" and back (hjbg has its name but is chosen through the model table); nullopt
+/// for any other name.
 std::optional<LineModelKind> lineModelFromName(const std::string& name);
 const char* lineModelName(LineModelKind kind);
 

@@ -3,7 +3,7 @@
 // model (h75), Hammerstad-Jensen with its own thickness correction (hjkj) and the line
 // calculators' Bahl-Garg combination (hjbg); then, with --stubs, the open quarter-wave stubs'
 // resonances on each model. CSV on standard output.
-//   accuracy_grid [--stubs]
+//   accuracy_grid [--stubs | --convergence]
 
 #include <cmath>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/line_models/field/cross_section.h"
 #include "analysis/line_models/field_statics.h"
 #include "analysis/line_models/hammerstad_jensen.h"
 #include "analysis/line_models/line_model.h"
@@ -76,11 +77,31 @@ void stubs() {
   }
 }
 
+// The solver's convergence: Zo and eeff of one solve at panel counts doubling from 6 to 192
+// per face, and the default two-solve result with its estimate.
+void convergence() {
+  std::printf("Er,w_over_h,t_over_h,panels,Zo,eeff\n");
+  const double cases[][3] = {{4.5, 0.125, 0.01875}, {50, 20, 0.3}, {50, 0.05, 0.3},
+                             {2.2, 20, 0}, {1, 1, 0}};
+  for (const auto& c : cases) {
+    for (int n = 6; n <= 192; n *= 2) {
+      const field::Capacitances cap = field::solveCapacitances({c[0], 1, c[1], c[2]}, n);
+      std::printf("%g,%g,%g,%d,%.12g,%.12g\n", c[0], c[1], c[2], n,
+                  376.730313461770655 / std::sqrt(cap.C * cap.C0), cap.C / cap.C0);
+    }
+    const field::FieldSolution s = field::solveCrossSection({c[0], 1, c[1], c[2]});
+    std::printf("%g,%g,%g,default,%.12g,%.12g,%.2g,%.2g\n", c[0], c[1], c[2], s.Zo_ohm, s.eeff,
+                s.Zo_error, s.eeff_error);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--stubs") == 0) {
     stubs();
+  } else if (argc > 1 && std::strcmp(argv[1], "--convergence") == 0) {
+    convergence();
   } else {
     grid();
   }
