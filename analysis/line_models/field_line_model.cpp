@@ -108,7 +108,15 @@ class FieldLineModel final : public UniformLineModel {
   Outcome<UniformLine> lineOnly(const Substrate& substrate, double w_mm,
                                 double f_MHz) const override {
     const LineSubstrate s = line_detail::lineSubstrateOf(substrate);
-    return line_detail::uniformLineOf(line_detail::fieldProperties(s, w_mm, f_MHz), f_MHz, name_);
+    Outcome<UniformLine> line =
+        line_detail::uniformLineOf(line_detail::fieldProperties(s, w_mm, f_MHz), f_MHz, name_);
+    if (!line) return line;
+    UniformLine withEstimate = *line;
+    const field_line::FieldStatics statics =
+        field_line::fieldStatics(substrate.Er, substrate.h_mm, substrate.t_um, w_mm);
+    withEstimate.Zo_static_error = statics.Zo_error;
+    withEstimate.eeff_static_error = statics.eeff_error;
+    return withEstimate;
   }
 
  private:
