@@ -45,12 +45,16 @@ void addFace(std::vector<Panel>& out, double ax, double ay, double bx, double by
 
 }  // namespace
 
-std::vector<Panel> halfSurface(double w, double t, int perFace, double bottom) {
-  std::vector<Panel> panels;
-  const double half = 0.5 * w;
+int horizontalPanels(double w, int perFace) {
   // Beyond w/h = 20 the horizontal faces get panels in proportion to their length, so that no
   // panel of the middle outgrows the few heights over which the charge still varies.
-  const int across = std::max(perFace, static_cast<int>(std::ceil(perFace * half / kWideHalf)));
+  return std::max(perFace, static_cast<int>(std::ceil(perFace * 0.5 * w / kWideHalf)));
+}
+
+std::vector<Panel> halfSurface(double w, double t, int perFace, double bottom, int across) {
+  std::vector<Panel> panels;
+  const double half = 0.5 * w;
+  if (across <= 0) across = horizontalPanels(w, perFace);
   const bool onSubstrate = bottom == 1.0;
   if (t <= 0) {
     addFace(panels, 0, bottom, half, bottom, across, false, true, onSubstrate);
