@@ -40,16 +40,16 @@ void addOnce(std::vector<std::string>& all, std::vector<std::string> more) {
 
 class WalkedStubEngine final : public StubEngine {
  public:
-  WalkedStubEngine(const UniformLineModel& model, const StubSpec& spec)
-      : model_(model), stub_(spec) {}
+  WalkedStubEngine(const LineModelEntry& entry, const UniformLineModel& model,
+                   const StubSpec& spec)
+      : entry_(entry), model_(model), stub_(spec) {}
 
-  const std::string& modelName() const override { return model_.name(); }
+  const LineModelEntry& model() const override { return entry_; }
   const StubSpec& stub() const override { return stub_; }
-  Precision precision() const override { return model_.precision(); }
 
   Outcome<std::vector<SectionLine>> sections(double f_MHz) const override {
     std::vector<SectionLine> out;
-    std::optional<Failure> failed = walkSections(f_MHz, out, nullptr, nullptr);
+    std::optional<Failure> failed = sectionLinesAt(f_MHz, out, nullptr, nullptr);
     if (failed) return *failed;
     return out;
   }
@@ -110,9 +110,9 @@ class WalkedStubEngine final : public StubEngine {
   /// The n sections at f into `out` (widths w2, w2 - step, ..., w1 from end 2; each l/n long, the
   /// first one dl longer with fringing), and the line at end 1 and dl when asked; the failure of
   /// the model where it gives no line.
-  std::optional<Failure> walkSections(double f_MHz, std::vector<SectionLine>& out,
-                                      UniformLine* atEnd1, double* dl,
-                                      UniformLine* atEnd2Out = nullptr) const {
+  std::optional<Failure> sectionLinesAt(double f_MHz, std::vector<SectionLine>& out,
+                                        UniformLine* atEnd1, double* dl,
+                                        UniformLine* atEnd2Out = nullptr) const {
     if (!(f_MHz > 0) || !std::isfinite(f_MHz))
       return Failure{"the frequency must be a finite number above 0 MHz"};
     const Substrate& substrate = stub_.substrate;
@@ -150,13 +150,12 @@ class WalkedStubEngine final : public StubEngine {
     std::vector<SectionLine> lines;
     UniformLine atEnd2;
     if (std::optional<Failure> failed =
-            walkSections(f_MHz, lines, &walk.atEnd1, &walk.dl_mm, &atEnd2))
+            sectionLinesAt(f_MHz, lines, &walk.atEnd1, &walk.dl_mm, &atEnd2))
       return *failed;
     LoadImpedance load = terminationAt(stub_.end, f_MHz);
-    if (load.open && radiating && radiates()) {
+    if (load.open && radiating) {
       // The open end radiates: Lewin's conductance across it, from the line at end 2.
-      const double G = radiation::openEndConductance(atEnd2.Zo_ohm, atEnd2.eeff,
-                                                     stub_.substrate.h_mm, f_MHz);
+      const double G = openEndRadiationConductance(model_, stub_.substrate, atEnd2, f_MHz);
       if (G > 0) load = LoadImpedance{false, {1.0 / G, 0}};
     }
     walk.Z1 = cascade(load, lines);
@@ -177,6 +176,7 @@ class WalkedStubEngine final : public StubEngine {
     return all;
   }
 
+  const LineModelEntry& entry_;
   const UniformLineModel& model_;
   StubSpec stub_;
 };
@@ -200,7 +200,7 @@ class WalkedModelEntry final : public LineModelEntry {
   }
   std::unique_ptr<StubEngine> engine(const StubSpec& spec) const override {
     assert(insideRanges(*this, spec));
-    return std::make_unique<WalkedStubEngine>(line_, spec);
+    return std::make_unique<WalkedStubEngine>(*this, line_, spec);
   }
 
  private:
@@ -246,6 +246,12 @@ LoadImpedance cascade(LoadImpedance load, const std::vector<SectionLine>& sectio
 ReactanceEquivalents equivalentsOfReactance(double X_ohm, double f_MHz) {
   const double omega = 2 * std::numbers::pi * f_MHz;
   return {-1e6 / (omega * X_ohm), 1000 * X_ohm / omega};
+}
+
+double openEndRadiationConductance(const UniformLineModel& model, const Substrate& substrate,
+                                   const UniformLine& atEnd2, double f_MHz) {
+  if (!model.lossy() || !(substrate.tand > 0 || substrate.rho_ohm_m > 0)) return 0;
+  return radiation::openEndConductance(atEnd2.Zo_ohm, atEnd2.eeff, substrate.h_mm, f_MHz);
 }
 
 std::vector<std::string> terminationWarnings(bool fringing, EndKind end) {

@@ -40,6 +40,12 @@ struct ReactanceEquivalents {
 };
 ReactanceEquivalents equivalentsOfReactance(double X_ohm, double f_MHz);
 
+/// The radiation conductance (S) across an open end 2 at f, Lewin's from the line there, on a
+/// lossy model whose substrate has losses (tan d or rho above 0); 0 otherwise (the ideal lossless
+/// stub does not radiate). The walked engine's open end and any network built with its stubs.
+double openEndRadiationConductance(const UniformLineModel& model, const Substrate& substrate,
+                                   const UniformLine& atEnd2, double f_MHz);
+
 /// The warning of a shorted end 2 with fringing on: the open-end extension lengthens it though a
 /// short has no fringing field; none otherwise.
 std::vector<std::string> terminationWarnings(bool fringing, EndKind end);

@@ -7,15 +7,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "base/fault.h"
 #include "base/number_text.h"
 #include "base/version.h"
-#include "analysis/lossy_sweep.h"
+#include "analysis/batch_json.h"
 #include "analysis/smith_chart.h"
 #include "analysis/stub_description.h"
-#include "cli/lossy_calc.h"
+#include "analysis/sweep_csv.h"
 #include "cli/output_file.h"
 #include "cli/option_text.h"
 #include "analysis/parallel_for.h"
@@ -58,7 +59,7 @@ const char* const kBatchHelp =
     "                       |X1| <= 0.01 ohm; \"reached\" is the fres that --resonance --f MHZ\n"
     "                       reports at l (h75), or the resonance with the load following f (hjkj)\n"
     "                       when no length reaches the target: a message, exit status 1\n"
-    "  --jobs N             with --sweep or --solve-l: compute on N threads (default: every\n"
+    "  --jobs N             with --sweep, --solve-l or --tolerance: compute on N threads (every\n"
     "                       core the process may use); the output is the same for any N\n"
     "examples:\n"
     "  strav calc --C 0 --fringing --sweep 100:6000:60 --touchstone stub.s1p --plot stub.svg\n"
@@ -83,13 +84,73 @@ NumberText numberText(const std::string& name, const std::string& typed) {
   return std::move(*number);
 }
 
-/// A target, stored in single precision as every input is.
-float numberOption(const std::string& name, const std::string& typed) {
+/// A target as both kinds of model read it: the double and the single the screen stores.
+LengthTarget targetOption(LengthGoal goal, const std::string& name, const std::string& typed) {
+  const NumberText number = numberText(name, typed);
+  LengthTarget target;
+  target.goal = goal;
+  target.value = std::strtod(number.normalized.c_str(), nullptr);
   try {
-    return singleFromNumber(numberText(name, typed));
+    target.single = singleFromNumber(number);
   } catch (const Fault&) {
     throw BatchUsageError(name + ": out of range: " + typed);
   }
+  return target;
+}
+
+std::string_view withoutBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+/// One frequency of "F1:F2:N": the double and the single of the typed text.
+std::pair<double, float> frequencyFromText(std::string_view typed, std::string_view whole) {
+  const std::string_view text = withoutBlanks(typed);
+  const auto number = wholeNumber(text);
+  if (!number)
+    throw BatchUsageError("--sweep " + std::string(whole) + ": \"" + std::string(text) +
+                          "\" is not a frequency in MHz");
+  try {
+    return {std::strtod(number->normalized.c_str(), nullptr), singleFromNumber(*number)};
+  } catch (const Fault&) {
+    throw BatchUsageError("--sweep " + std::string(whole) + ": \"" + std::string(text) +
+                          "\" is beyond the single-precision range");
+  }
+}
+
+int countFromText(std::string_view typed, std::string_view whole) {
+  const std::string_view text = withoutBlanks(typed);
+  int count = 0;
+  bool digits = !text.empty();
+  for (const char c : text) {
+    if (c < '0' || c > '9') {
+      digits = false;
+      break;
+    }
+    count = count * 10 + (c - '0');
+    if (count > kMaxSweepPoints) break;
+  }
+  if (!digits)
+    throw BatchUsageError("--sweep " + std::string(whole) + ": \"" + std::string(text) +
+                          "\" is not a number of points");
+  return count;
+}
+
+/// "F1:F2:N" (numbers as the line input takes them, N a whole number).
+SweepRange parseSweepRange(std::string_view text, bool logarithmic) {
+  const auto firstColon = text.find(':');
+  const auto secondColon =
+      firstColon == std::string_view::npos ? firstColon : text.find(':', firstColon + 1);
+  if (secondColon == std::string_view::npos || text.find(':', secondColon + 1) != text.npos)
+    throw BatchUsageError("--sweep " + std::string(text) + ": expected F1:F2:N");
+  SweepRange range;
+  std::tie(range.first_MHz, range.firstSingle) = frequencyFromText(text.substr(0, firstColon), text);
+  std::tie(range.last_MHz, range.lastSingle) =
+      frequencyFromText(text.substr(firstColon + 1, secondColon - firstColon - 1), text);
+  range.count = countFromText(text.substr(secondColon + 1), text);
+  range.logarithmic = logarithmic;
+  return range;
 }
 
 /// The reference impedance: only written into the file and the S11 arithmetic, so kept as typed.
@@ -134,7 +195,7 @@ std::pair<double, double> limitsOption(const std::string& name, const std::strin
 
 }  // namespace
 
-BatchOptions takeBatchOptions(std::vector<std::string>& args) {
+BatchOptions takeBatchOptions(std::vector<std::string>& args, bool tolerance) {
   BatchOptions options;
   std::vector<std::string> rest;
   bool z0Seen = false;
@@ -150,7 +211,7 @@ BatchOptions takeBatchOptions(std::vector<std::string>& args) {
     };
     auto setTarget = [&](LengthGoal goal) {
       if (options.target) throw BatchUsageError("--solve-l takes one target");
-      options.target = LengthTarget{goal, numberOption(arg, value())};
+      options.target = targetOption(goal, arg, value());
     };
     if (arg == "--sweep") {
       options.sweep = value();
@@ -195,8 +256,8 @@ BatchOptions takeBatchOptions(std::vector<std::string>& args) {
   if (options.plotLimits && !options.plotPath) throw BatchUsageError("--ylim needs --plot");
   if (z0Seen && !options.touchstonePath && !options.smithPath)
     throw BatchUsageError("--z0 needs --touchstone or --smith");
-  if (options.jobs != 0 && !options.sweep && !options.solveLength)
-    throw BatchUsageError("--jobs needs --sweep or --solve-l");
+  if (options.jobs != 0 && !options.sweep && !options.solveLength && !tolerance)
+    throw BatchUsageError("--jobs needs --sweep, --solve-l or --tolerance");
   if (!options.solveLength && options.target)
     throw BatchUsageError("--target-X, --target-C, --target-L and --target-fres need --solve-l");
   if (options.target && options.target->goal == LengthGoal::kResonance &&
@@ -211,44 +272,40 @@ BatchOptions takeBatchOptions(std::vector<std::string>& args) {
 
 namespace {
 
-int runSweepCommand(const BatchOptions& options, const StubState& inputs,
-                    const ModelOptions& model) {
-  std::vector<float> frequencies;
+int runSweepCommand(const BatchOptions& options, const StubEngine& engine) {
+  std::vector<double> frequencies;
   try {
-    frequencies = sweepFrequencies(parseSweepRange(*options.sweep, options.logarithmic));
-  } catch (const std::invalid_argument& e) {
+    const Outcome<std::vector<double>> grid =
+        sweepFrequencies(parseSweepRange(*options.sweep, options.logarithmic), engine.precision());
+    if (!grid) return calcUsageError("--sweep " + *options.sweep + ": " + grid.reason());
+    frequencies = *grid;
+  } catch (const BatchUsageError& e) {
     return calcUsageError(e.what());
   }
-  const bool lossy = model.model == LineModelKind::hjkj;
-  if (lossy && std::any_of(frequencies.begin(), frequencies.end(), [](float f) { return !(f > 0); })) {
-    return calcUsageError("--sweep " + *options.sweep +
-                          ": with --model hjkj every frequency must be above 0 MHz");
-  }
-  const std::vector<SweepPoint> rows =
-      lossy ? runLossySweep(lossyStubFromState(inputs, model.model, model.losses), frequencies,
-                            options.jobs)
-            : runSweep(inputs, frequencies, options.jobs);
-  if (lossy && !options.json) {
+  const Sweep sweep = runSweep(engine, frequencies, options.jobs);
+  if (!options.json) {
     // The JSON rows carry their warnings; the CSV's go to standard error, each once.
     std::vector<std::string> said;
-    for (const SweepPoint& row : rows)
-      for (const std::string& warning : row.warnings)
-        if (std::find(said.begin(), said.end(), warning) == said.end()) {
-          said.push_back(warning);
-          std::fprintf(stderr, "strav calc: warning: %s\n", warning.c_str());
-        }
+    for (const SweepRow& row : sweep.rows)
+      if (row.ok())
+        for (const std::string& warning : row.view->warnings)
+          if (std::find(said.begin(), said.end(), warning) == said.end()) {
+            said.push_back(warning);
+            std::fprintf(stderr, "strav calc: warning: %s\n", warning.c_str());
+          }
   }
-  const std::string table = options.json ? sweepJson(rows) : sweepCsv(rows);
+  const std::string table = options.json ? sweepJson(engine, sweep) + "\n" : sweepCsv(sweep);
   std::fwrite(table.data(), 1, table.size(), stdout);
-  const std::vector<std::string> description = describeStub(inputs, model.model, model.losses);
+  const std::vector<std::string> description = describeStub(engine);
   int status = 0;
   if (options.touchstonePath) {
-    if (std::none_of(rows.begin(), rows.end(), [](const SweepPoint& row) { return row.ok(); })) {
+    if (std::none_of(sweep.rows.begin(), sweep.rows.end(),
+                     [](const SweepRow& row) { return row.ok(); })) {
       std::fprintf(stderr, "strav calc: %s not written: no frequency of the sweep gave a result\n",
                    options.touchstonePath->c_str());
       status = 1;
     } else if (!writeOutputFile(*options.touchstonePath,
-                                touchstoneText(rows, options.z0, description), "strav calc")) {
+                                touchstoneText(sweep, options.z0, description), "strav calc")) {
       status = 1;
     }
   }
@@ -257,45 +314,34 @@ int runSweepCommand(const BatchOptions& options, const StubState& inputs,
     plot.logarithmicFrequency = options.logarithmic;
     plot.reactanceLimits = options.plotLimits;
     plot.caption = description;
-    if (!writeOutputFile(*options.plotPath, reactancePlotSvg(rows, plot), "strav calc")) status = 1;
+    if (!writeOutputFile(*options.plotPath, reactancePlotSvg(sweep.rows, plot), "strav calc"))
+      status = 1;
   }
   if (options.smithPath &&
-      !writeOutputFile(*options.smithPath, smithChartSvg(rows, options.z0, description),
+      !writeOutputFile(*options.smithPath, smithChartSvg(sweep.rows, options.z0, description),
                        "strav calc"))
     status = 1;
   return status;
 }
 
-int runSolveCommand(const BatchOptions& options, const StubState& inputs,
-                    const ModelOptions& model) {
-  try {
-    const LengthSolution solution =
-        model.model == LineModelKind::hjkj
-            ? solveLossyLength(lossyStubFromState(inputs, model.model, model.losses), inputs.f,
-                               *options.target, options.jobs)
-            : solveLength(inputs, *options.target, options.jobs);
-    std::printf("{%s, \"l\": %s, \"reached\": %s, \"steps\": %d}\n", versionMember().c_str(),
-                realText(solution.l).c_str(), realText(solution.reached).c_str(), solution.steps);
-    return 0;
-  } catch (const NoLengthFound& e) {
-    std::fprintf(stderr, "strav calc: --solve-l: %s\n", e.what());
-    return 1;
-  } catch (const Fault& fault) {
-    std::fprintf(stderr, "strav calc: --solve-l: %s\n", fault.what());
+int runSolveCommand(const BatchOptions& options, const StubEngine& engine) {
+  const Outcome<LengthSolution> solution = solveLength(engine, *options.target, options.jobs);
+  if (!solution) {
+    std::fprintf(stderr, "strav calc: --solve-l: %s\n", solution.reason().c_str());
     return 1;
   }
+  std::printf("%s\n", solveJson(engine, *options.target, *solution).c_str());
+  return 0;
 }
 
 }  // namespace
 
-int runBatch(const BatchOptions& options, const StubState& inputs, bool resonance,
-             const ModelOptions& model) {
+int runBatch(const BatchOptions& options, const StubEngine& engine, bool resonance) {
   if (resonance) {
     return calcUsageError(std::string("--resonance cannot be combined with ") +
                           (options.sweep ? "--sweep" : "--solve-l (use --target-fres)"));
   }
-  return options.sweep ? runSweepCommand(options, inputs, model)
-                       : runSolveCommand(options, inputs, model);
+  return options.sweep ? runSweepCommand(options, engine) : runSolveCommand(options, engine);
 }
 
 }  // namespace strav

@@ -8,11 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "calc/stub_state.h"
 #include "analysis/solve_length.h"
+#include "analysis/stub_engine.h"
 #include "analysis/sweep.h"
 #include "analysis/touchstone.h"
-#include "cli/model_options.h"
 
 namespace strav {
 
@@ -38,17 +37,16 @@ class BatchUsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// Removes the sweep and solve options (and their values) from `args`, leaving the others in
+/// Removes the sweep and solve options (--jobs also serves the tolerance study: `tolerance`) (and their values) from `args`, leaving the others in
 /// their order. `--json` is taken only when `--sweep` is there too (without a sweep it is left to
 /// the rest of the command). Throws BatchUsageError.
-BatchOptions takeBatchOptions(std::vector<std::string>& args);
+BatchOptions takeBatchOptions(std::vector<std::string>& args, bool tolerance = false);
 
-/// Runs the sweep or the solve on `inputs` (the state the other options built, before any pass)
-/// and writes its results on the line model `model`; `resonance` says whether --resonance was
-/// given. Returns the exit status: 0 done, 1 no result (no length found, a file not written), 2 a
-/// usage mistake.
-int runBatch(const BatchOptions& options, const StubState& inputs, bool resonance,
-             const ModelOptions& model = {});
+/// Runs the sweep or the solve on `engine` (the stub the other options built, on the model
+/// --model chose) and writes its results; `resonance` says whether --resonance was given.
+/// Returns the exit status: 0 done, 1 no result (no length found, a file not written), 2 a usage
+/// mistake.
+int runBatch(const BatchOptions& options, const StubEngine& engine, bool resonance);
 
 /// A command line that cannot be run: one line on standard error that says why and where the
 /// options are told. Returns the exit status, 2.

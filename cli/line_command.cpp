@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/line_models/line_model.h"
-#include "base/fault.h"
+#include "analysis/batch_json.h"
 #include "cli/commands.h"
 #include "cli/line_options.h"
-#include "analysis/real_text.h"
 
 namespace strav {
 namespace {
@@ -21,7 +19,7 @@ constexpr const char* kUsage =
     "  --w MM     strip width (1)\n";
 
 constexpr const char* kOutputHelp =
-    "Prints one JSON object: the inputs, Zo (ohm), eeff, vf, lambda_g_mm, dl_mm (open-end\n"
+    "Prints one JSON object: the inputs, Zo_ohm, eeff, vf, lambda_g_mm, dl_mm (open-end\n"
     "extension), alpha_c_dB_m and alpha_d_dB_m (conductor and dielectric loss), and warnings:\n"
     "each input outside the range the model's formulas hold for. With h75, Zo, eeff, vf and dl\n"
     "are those of `strav calc --n 1` at that width; its losses are the same loss formulas on\n"
@@ -34,24 +32,14 @@ int runLineCommand(const std::vector<std::string>& args) {
       startLineCommand(args, {LineCommand::line, kCommand, kUsage, kOutputHelp});
   if (!start.request) return start.status;
   const LineRequest& request = *start.request;
-  LineProperties p;
-  try {
-    p = lineProperties(request.model, request.substrate, request.w_mm, request.f_MHz);
-  } catch (const Fault& fault) {
-    std::printf("{\"fault\": %s}\n", jsonString(fault.what()).c_str());
-    std::fprintf(stderr, "%s: %s\n", kCommand, fault.what());
+  const LineModelEntry& model = *request.model;
+  const Outcome<UniformLine> line = model.line(request.substrate, request.w_mm, request.f_MHz);
+  if (!line) {
+    std::printf("%s\n", faultJson(model.name(), line.reason()).c_str());
+    std::fprintf(stderr, "%s: %s\n", kCommand, line.reason().c_str());
     return 1;
   }
-  if (!allFinite(p)) {
-    std::fprintf(stderr, "%s: the %s model gives no finite result for these inputs\n", kCommand,
-                 lineModelName(request.model));
-    return 1;
-  }
-  const std::vector<std::string> warnings =
-      validityWarnings(request.model, request.substrate, request.w_mm, request.f_MHz);
-  const std::string json = "{" + inputsJson(request) + ", \"w_mm\": " + lineNumber(request.w_mm, request.model) + ", " +
-                           propertiesJson(p, request.model) +
-                           ", \"warnings\": " + jsonStringList(warnings) + "}";
+  const std::string json = lineJson(model, request.substrate, request.w_mm, request.f_MHz, *line);
   return printResult(json, kCommand) ? 0 : 1;
 }
 

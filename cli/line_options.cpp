@@ -30,10 +30,10 @@ const char* const kLineOptionsHelp =
 namespace {
 
 /// The value as the model will use it: a double, or with h75 the single the screen stores.
-double valueOf(const std::string& option, const std::string& text, LineModelKind model) {
+double valueOf(const std::string& option, const std::string& text, const LineModelEntry& model) {
   const std::optional<NumberText> number = wholeNumber(text);
   if (!number) throw LineUsageError(option + ": not a number: \"" + text + "\"");
-  if (model == LineModelKind::h75) {
+  if (model.precision() == Precision::single) {
     try {
       return double{singleFromNumber(*number)};
     } catch (const Fault&) {
@@ -81,29 +81,29 @@ LineRequest parseLineRequest(const std::vector<std::string>& args, LineCommand c
       value = args[++i];
     }
     if (option == "--model") {
-      const std::optional<LineModelKind> kind = lineModelFromName(*value);
-      if (!kind) throw LineUsageError("--model: \"" + *value + "\" is neither h75 nor hjkj");
-      request.model = *kind;
+      const LineModelEntry* entry = findLineModel(*value);
+      if (!entry) throw LineUsageError("--model: \"" + *value + "\" is neither h75 nor hjkj");
+      request.model = entry;
     } else {
       given.emplace_back(option, *value);
     }
   }
   if (request.help) return request;
 
-  LineSubstrate& s = request.substrate;
+  Substrate& s = request.substrate;
   // The screen's defaults, as the model stores them.
   s.Er = 4.5;
-  s.h_mm = request.model == LineModelKind::h75 ? double{1.6f} : 1.6;
+  s.h_mm = storedAs(request.model->precision(), 1.6);
   s.t_um = 30;
   for (const auto& [option, text] : given) {
-    const double value = valueOf(option, text, request.model);
+    const double value = valueOf(option, text, *request.model);
     if (option == "--Er") s.Er = value;
     else if (option == "--h") s.h_mm = value;
     else if (option == "--t") s.t_um = value;
     else if (option == "--w") request.w_mm = value;
     else if (option == "--f") request.f_MHz = value;
     else if (option == "--tand") s.tand = value;
-    else if (option == "--rho") s.rho = value;
+    else if (option == "--rho") s.rho_ohm_m = value;
     else if (option == "--rough") s.rough_um = value;
     else if (option == "--Zo") request.Zo_target = value;
     else request.deg = value;
@@ -112,7 +112,7 @@ LineRequest parseLineRequest(const std::vector<std::string>& args, LineCommand c
                                          lineNumber(s.Er));
   const Check checks[] = {{"--h", s.h_mm, true},       {"--w", request.w_mm, true},
                           {"--f", request.f_MHz, true}, {"--t", s.t_um, false},
-                          {"--tand", s.tand, false},    {"--rho", s.rho, false},
+                          {"--tand", s.tand, false},    {"--rho", s.rho_ohm_m, false},
                           {"--rough", s.rough_um, false}};
   for (const Check& c : checks) {
     if (c.positive ? !(c.value > 0) : !(c.value >= 0)) {
@@ -135,39 +135,6 @@ LineRequest parseLineRequest(const std::vector<std::string>& args, LineCommand c
 
 std::string lineNumber(double value) {
   return realText(value);
-}
-
-std::string lineNumber(double value, LineModelKind model) {
-  if (model == LineModelKind::h75 && std::fabs(value) <= std::numeric_limits<float>::max() &&
-      static_cast<double>(static_cast<float>(value)) == value)
-    return realText(static_cast<float>(value));
-  return realText(value);
-}
-
-
-std::string propertiesJson(const LineProperties& p, LineModelKind model) {
-  const auto number = [model](double value) { return lineNumber(value, model); };
-  return "\"Zo\": " + number(p.Zo) + ", \"eeff\": " + number(p.eeff) + ", \"vf\": " +
-         number(p.vf) + ", \"lambda_g_mm\": " + number(p.lambda_g_mm) + ", \"dl_mm\": " +
-         number(p.dl_mm) + ", \"alpha_c_dB_m\": " + number(p.alpha_c_dB_m) +
-         ", \"alpha_d_dB_m\": " + number(p.alpha_d_dB_m);
-}
-
-std::string inputsJson(const LineRequest& r) {
-  const LineSubstrate& s = r.substrate;
-  const auto number = [&r](double value) { return lineNumber(value, r.model); };
-  return "\"model\": " + jsonString(lineModelName(r.model)) + ", \"Er\": " + number(s.Er) +
-         ", \"h_mm\": " + number(s.h_mm) + ", \"t_um\": " + number(s.t_um) +
-         ", \"tand\": " + number(s.tand) + ", \"rho\": " + number(s.rho) +
-         ", \"rough_um\": " + number(s.rough_um) + ", \"f_MHz\": " + number(r.f_MHz);
-}
-
-bool allFinite(const LineProperties& p) {
-  for (const double v : {p.Zo, p.eeff, p.vf, p.lambda_g_mm, p.dl_mm, p.alpha_c_dB_m,
-                         p.alpha_d_dB_m}) {
-    if (!std::isfinite(v)) return false;
-  }
-  return true;
 }
 
 bool printResult(const std::string& text, const char* command) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/line_models/line_model.h"
+#include "analysis/stub_engine.h"
 
 namespace strav {
 
@@ -20,8 +20,8 @@ struct LineUsageError : std::runtime_error {
 enum class LineCommand { line, synth };
 
 struct LineRequest {
-  LineModelKind model = LineModelKind::h75;
-  LineSubstrate substrate;
+  const LineModelEntry* model = lineModels().front();
+  Substrate substrate;
   double w_mm = 1;
   double f_MHz = 144;
   std::optional<double> Zo_target;  ///< synth: --Zo (required, > 0)
@@ -30,8 +30,8 @@ struct LineRequest {
 };
 
 /// Parses `args` ("--opt value" or "--opt=value") for `command`. Checks Er >= 1, h, w, f > 0,
-/// t, tand, rho, rough >= 0, and for synth a target Zo > 0 and deg > 0. With h75 every value is
-/// the single-precision one the screen would store.
+/// t, tand, rho, rough >= 0, and for synth a target Zo > 0 and deg > 0. With a single-precision
+/// model (h75) every value is the single the screen would store, widened.
 LineRequest parseLineRequest(const std::vector<std::string>& args, LineCommand command);
 
 /// The help lines of the shared options.
@@ -55,15 +55,6 @@ LineCommandStart startLineCommand(const std::vector<std::string>& args, const Li
 
 /// The shortest text that reads back as the same double.
 std::string lineNumber(double value);
-/// A value of the model's results or inputs: with h75 a single the screen's model holds is
-/// written as the shortest text of that single, every other value as lineNumber(value).
-std::string lineNumber(double value, LineModelKind model);
-/// The properties as JSON members (no braces): Zo, eeff, vf, lambda_g_mm, dl_mm, alpha_*.
-std::string propertiesJson(const LineProperties& p, LineModelKind model);
-/// The inputs as JSON members: model, Er, h_mm, t_um, tand, rho, rough_um, f_MHz.
-std::string inputsJson(const LineRequest& request);
-/// Whether every number of the properties is finite.
-bool allFinite(const LineProperties& p);
 
 /// Writes `text` and a newline to standard output; false (with the reason on standard error,
 /// prefixed by `command`) when standard output could not take it.

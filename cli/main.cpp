@@ -14,5 +14,10 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     return line ? strav::runLineCommand(args) : strav::runSynthCommand(args);
   }
+  if (!args.empty() && (args.front() == "match" || args.front() == "fit")) {
+    const bool match = args.front() == "match";
+    args.erase(args.begin());
+    return match ? strav::runMatchCommand(args) : strav::runFitCommand(args);
+  }
   return strav::runProgram(args);
 }

@@ -15,7 +15,7 @@ const char* const kModelHelp =
     "\nline model (default h75, the screen's model: every result above bit for bit the screen's):\n"
     "  --model h75|hjkj     hjkj: Hammerstad-Jensen with Kirschning-Jansen dispersion and\n"
     "                       losses; the stub walked in complex arithmetic, each section a lossy\n"
-    "                       line; the JSON adds R1 (ohm) and \"warnings\" (inputs outside the\n"
+    "                       line; the JSON adds R1_ohm; \"warnings\" name the inputs outside the\n"
     "                       model's range); Er < 1, t < 0 and zero or negative widths, h, l or f\n"
     "                       are usage errors\n"
     "  --tand N             dielectric loss tangent (default 0; with --model hjkj only)\n"
@@ -61,21 +61,26 @@ ModelOptions takeModelOptions(std::vector<std::string>& args) {
       value = args[++i];
     }
     if (arg == "--model") {
-      const auto kind = lineModelFromName(value);
-      if (!kind) throw ModelUsageError("--model: \"" + value + "\" is not h75 or hjkj");
-      options.model = *kind;
+      const LineModelEntry* entry = findLineModel(value);
+      if (!entry) throw ModelUsageError("--model: \"" + value + "\" is not h75 or hjkj");
+      options.model = entry;
       continue;
     }
     options.lossesGiven = true;
     if (arg == "--tand")
       options.losses.tand = lossValue(arg, value);
     else if (arg == "--rho")
-      options.losses.rho = lossValue(arg, value);
+      options.losses.rho_ohm_m = lossValue(arg, value);
     else
       options.losses.rough_um = lossValue(arg, value);
   }
-  if (options.model == LineModelKind::h75 && options.lossesGiven)
-    throw ModelUsageError("--tand, --rho and --rough need --model hjkj (h75 is lossless)");
+  if (!options.model->lossy() && options.lossesGiven) {
+    std::string lossy;
+    for (const LineModelEntry* entry : lineModels())
+      if (entry->lossy()) lossy += (lossy.empty() ? "" : " or ") + entry->name();
+    throw ModelUsageError("--tand, --rho and --rough need --model " + lossy + " (" +
+                          options.model->name() + " is lossless)");
+  }
   args = std::move(rest);
   return options;
 }

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/line_models/line_model.h"
+#include "analysis/stub_engine.h"
 
 namespace strav {
 
 struct ModelOptions {
-  LineModelKind model = LineModelKind::h75;
-  LineSubstrate losses;  ///< tand, rho and rough as given (Er, h and t come from the inputs)
+  const LineModelEntry* model = lineModels().front();
+  Substrate losses;  ///< tand, rho and rough as given (Er, h and t come from the inputs)
   bool lossesGiven = false;
 };
 

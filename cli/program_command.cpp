@@ -54,6 +54,8 @@ constexpr const char* kUsage =
     "       strav calc ...        the batch calculation\n"
     "       strav line ...        the properties of one uniform line\n"
     "       strav synth ...       the width of a wanted Zo\n"
+    "       strav match ...       a load matched with one shunt stub\n"
+    "       strav fit ...         the board's Er and tan d from a measured stub\n"
     "key script: each character is its key; <F1>..<F12> <Tab> <Enter> <Esc> <Bksp> <Up> <Down>\n"
     "  <Left> <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del> <C-Left> <C-Right> <C-End>\n"
     "  <C-x> (Ctrl+letter) <A-x> (Alt+letter) <lt> (the character \"<\"); line ends type nothing\n";

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/line_models/line_model.h"
-#include "base/fault.h"
+#include "analysis/batch_json.h"
+#include "analysis/line_models/synthesis.h"
 #include "cli/commands.h"
 #include "cli/line_options.h"
-#include "analysis/real_text.h"
 
 namespace strav {
 namespace {
@@ -29,9 +28,10 @@ constexpr const char* kOutputHelp =
     "no width reaches within the widths the model holds for exits with status 1; a bad option\n"
     "with status 2.\n";
 
-/// Where h75's Zo jumps across the target: at w/h = 0.16 its thickness correction changes form,
-/// at w/h = 1 it changes from the narrow to the wide strip equations. Empty when neither.
-std::string h75JumpText(const LineRequest& r, double target) {
+/// Where the Zo jumps across the target at a width where the screen's formulas change form: at
+/// w/h = 0.16 its thickness correction, at w/h = 1 from the narrow to the wide strip equations.
+/// Empty when neither (a continuous model never jumps).
+std::string formJumpText(const LineRequest& r, double target) {
   const struct {
     float ratio;
     const char* what;
@@ -39,17 +39,13 @@ std::string h75JumpText(const LineRequest& r, double target) {
                {1.0f, "it changes from the narrow to the wide strip equations"}};
   for (const auto& jump : jumps) {
     const float w = static_cast<float>(double{jump.ratio} * r.substrate.h_mm);
-    try {
-      const double below = lineProperties(r.model, r.substrate, w, r.f_MHz).Zo;
-      const double above =
-          lineProperties(r.model, r.substrate, std::nextafter(w, 1e30f), r.f_MHz).Zo;
-      if ((below - target) * (above - target) <= 0) {
-        char text[200];
-        std::snprintf(text, sizeof text, "its Zo jumps from %.6g to %.6g ohm at w/h = %g, where %s",
-                      below, above, double{jump.ratio}, jump.what);
-        return text;
-      }
-    } catch (const Fault&) {
+    const auto below = r.model->lineOnly(r.substrate, w, r.f_MHz);
+    const auto above = r.model->lineOnly(r.substrate, std::nextafter(w, 1e30f), r.f_MHz);
+    if (below && above && (below->Zo_ohm - target) * (above->Zo_ohm - target) <= 0) {
+      char text[200];
+      std::snprintf(text, sizeof text, "its Zo jumps from %.6g to %.6g ohm at w/h = %g, where %s",
+                    below->Zo_ohm, above->Zo_ohm, double{jump.ratio}, jump.what);
+      return text;
     }
   }
   return "";
@@ -57,19 +53,14 @@ std::string h75JumpText(const LineRequest& r, double target) {
 
 /// The Zo of the narrowest and the widest width the synthesis searches, for the message.
 std::string reachText(const LineRequest& r) {
-  const bool h75 = r.model == LineModelKind::h75;
-  const double low = h75 ? 0.05 : 0.01;
-  const double high = h75 ? 20 : 100;
-  try {
-    const double zNarrow = lineProperties(r.model, r.substrate, low * r.substrate.h_mm, r.f_MHz).Zo;
-    const double zWide = lineProperties(r.model, r.substrate, high * r.substrate.h_mm, r.f_MHz).Zo;
-    char text[160];
-    std::snprintf(text, sizeof text, "widths with w/h from %g to %g give %.6g to %.6g ohm", low,
-                  high, zWide, zNarrow);
-    return text;
-  } catch (const Fault&) {
-    return "the model faults at the ends of its width range";
-  }
+  const InputRange ratio = r.model->widthRatioRange();
+  const auto narrow = r.model->lineOnly(r.substrate, ratio.low * r.substrate.h_mm, r.f_MHz);
+  const auto wide = r.model->lineOnly(r.substrate, ratio.high * r.substrate.h_mm, r.f_MHz);
+  if (!narrow || !wide) return "the model gives no line at the ends of its width range";
+  char text[160];
+  std::snprintf(text, sizeof text, "widths with w/h from %g to %g give %.6g to %.6g ohm",
+                ratio.low, ratio.high, wide->Zo_ohm, narrow->Zo_ohm);
+  return text;
 }
 
 }  // namespace
@@ -80,32 +71,19 @@ int runSynthCommand(const std::vector<std::string>& args) {
   if (!start.request) return start.status;
   const LineRequest& request = *start.request;
   const double target = *request.Zo_target;
-  std::optional<WidthSynthesis> found;
-  try {
-    found = synthesizeWidth(request.model, request.substrate, target, request.f_MHz);
-  } catch (const Fault& fault) {
-    std::printf("{\"fault\": %s}\n", jsonString(fault.what()).c_str());
-    std::fprintf(stderr, "%s: %s\n", kCommand, fault.what());
-    return 1;
-  }
-  if (!found || !allFinite(found->properties)) {
-    std::string why = request.model == LineModelKind::h75 ? h75JumpText(request, target) : "";
+  const LineModelEntry& model = *request.model;
+  const std::optional<WidthSynthesis> found =
+      synthesizeWidth(model, request.substrate, target, request.f_MHz);
+  if (!found) {
+    // A model whose formulas change form (the screen's) may jump across the target there.
+    std::string why = formJumpText(request, target);
     if (why.empty()) why = reachText(request);
     std::fprintf(stderr, "%s: no width gives Zo = %.9g ohm within 1e-6 with the %s model: %s\n",
-                 kCommand, target, lineModelName(request.model), why.c_str());
+                 kCommand, target, model.name().c_str(), why.c_str());
     return 1;
   }
-  std::string json = "{" + inputsJson(request) + ", \"Zo_target\": " +
-                     lineNumber(target, request.model) +
-                     ", \"w_mm\": " + lineNumber(found->w_mm, request.model);
-  if (request.deg) {
-    json += ", \"deg\": " + lineNumber(*request.deg, request.model) + ", \"l_mm\": " +
-            lineNumber(*request.deg / 360.0 * found->properties.lambda_g_mm, request.model);
-  }
-  const std::vector<std::string> warnings =
-      validityWarnings(request.model, request.substrate, found->w_mm, request.f_MHz);
-  json += ", " + propertiesJson(found->properties, request.model) + ", \"steps\": " +
-          std::to_string(found->steps) + ", \"warnings\": " + jsonStringList(warnings) + "}";
+  const std::string json =
+      synthJson(model, request.substrate, request.f_MHz, target, *found, request.deg);
   return printResult(json, kCommand) ? 0 : 1;
 }
 

@@ -100,7 +100,7 @@ class FieldLineModel final : public UniformLineModel {
     const LineSubstrate s = line_detail::lineSubstrateOf(substrate);
     const double ZoRatio = line_detail::fieldProperties(s, w_mm, f_MHz).Zo /
                            line_detail::fieldProperties(s, w_mm, 1e-3).Zo;
-    for (std::string& w : physicalLimitWarnings(s, w_mm, f_MHz, name_, ZoRatio))
+    for (std::string& w : line_detail::physicalLimitWarnings(s, w_mm, f_MHz, name_, ZoRatio))
       out.push_back(std::move(w));
     return out;
   }

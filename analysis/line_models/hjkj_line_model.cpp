@@ -14,8 +14,8 @@ namespace {
 // hjkj and hjbg: the same recipe, each with its thick strip.
 class HjkjLineModel final : public UniformLineModel {
  public:
-  HjkjLineModel(LineModelKind kind, std::string name, std::string description)
-      : kind_(kind), name_(std::move(name)), description_(std::move(description)) {}
+  HjkjLineModel(bool bahlGarg, std::string name, std::string description)
+      : bahlGarg_(bahlGarg), name_(std::move(name)), description_(std::move(description)) {}
 
   const std::string& name() const override { return name_; }
   const std::string& description() const override { return description_; }
@@ -31,16 +31,19 @@ class HjkjLineModel final : public UniformLineModel {
 
   std::vector<std::string> warnings(const Substrate& substrate, double w_mm,
                                     double f_MHz) const override {
-    return validityWarnings(kind_, line_detail::lineSubstrateOf(substrate), w_mm, f_MHz);
+    return line_detail::hjkjValidityWarnings(line_detail::lineSubstrateOf(substrate), w_mm,
+                                            f_MHz, bahlGarg_);
   }
   Outcome<UniformLine> lineOnly(const Substrate& substrate, double w_mm,
                                 double f_MHz) const override {
     const LineSubstrate s = line_detail::lineSubstrateOf(substrate);
-    return line_detail::uniformLineOf(lineProperties(kind_, s, w_mm, f_MHz), f_MHz, name_);
+    const LineProperties p = bahlGarg_ ? line_detail::hjbgProperties(s, w_mm, f_MHz)
+                                       : line_detail::hjkjProperties(s, w_mm, f_MHz);
+    return line_detail::uniformLineOf(p, f_MHz, name_);
   }
 
  private:
-  LineModelKind kind_;
+  bool bahlGarg_;
   std::string name_;
   std::string description_;
 };
@@ -49,14 +52,13 @@ class HjkjLineModel final : public UniformLineModel {
 
 const UniformLineModel& hjkjLineModel() {
   static const HjkjLineModel model(
-      LineModelKind::hjkj, "hjkj",
-      "Hammerstad-Jensen with Kirschning-Jansen dispersion and losses, in double");
+      false, "hjkj", "Hammerstad-Jensen with Kirschning-Jansen dispersion and losses, in double");
   return model;
 }
 
 const UniformLineModel& hjbgLineModel() {
   static const HjkjLineModel model(
-      LineModelKind::hjbg, "hjbg",
+      true, "hjbg",
       "hjkj with the thick strip as line calculators combine Hammerstad-Jensen and Bahl-Garg");
   return model;
 }

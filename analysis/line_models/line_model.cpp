@@ -3,42 +3,8 @@
 #include <cmath>
 
 #include "analysis/line_models/constants.h"
-#include "analysis/line_models/models.h"
 
 namespace strav {
-
-std::optional<LineModelKind> lineModelFromName(const std::string& name) {
-  if (name == "h75") return LineModelKind::h75;
-  if (name == "hjkj") return LineModelKind::hjkj;
-  // hjbg is reached through the model table (analysis/stub_engine.h), whose commands know it is
-  // lossy; the commands that choose by this kind know h75 and hjkj only.
-  return std::nullopt;
-}
-
-const char* lineModelName(LineModelKind kind) {
-  switch (kind) {
-    case LineModelKind::h75:
-      return "h75";
-    case LineModelKind::hjbg:
-      return "hjbg";
-    case LineModelKind::hjkj:
-      break;
-  }
-  return "hjkj";
-}
-
-LineProperties lineProperties(LineModelKind kind, const LineSubstrate& substrate, double w_mm,
-                              double f_MHz) {
-  switch (kind) {
-    case LineModelKind::h75:
-      return line_detail::h75Properties(substrate, w_mm, f_MHz);
-    case LineModelKind::hjbg:
-      return line_detail::hjbgProperties(substrate, w_mm, f_MHz);
-    case LineModelKind::hjkj:
-      break;
-  }
-  return line_detail::hjkjProperties(substrate, w_mm, f_MHz);
-}
 
 LossyLine lossyLine(const LineProperties& p, double f_MHz) {
   using line_constants::kLightSpeed_mm_MHz;

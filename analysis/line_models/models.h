@@ -1,5 +1,10 @@
 #pragma once
-// The two models behind lineProperties, and what they share.
+// The recipes of the models (their uniform lines: h75_line_model.h, hjkj_line_model.h,
+// field_line_model.h), and what they share.
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "analysis/line_models/line_model.h"
 
@@ -28,6 +33,21 @@ LineProperties fieldProperties(const LineSubstrate& substrate, double w_mm, doub
 /// alpha_c and alpha_d (dB/m) of a line of width w with the given Zo, eeff and filling factor.
 void addLosses(LineProperties& p, const LineSubstrate& substrate, double w_mm, double f_MHz,
                double q);
+
+/// Each input that lies outside the range the model's formulas hold for, as a sentence naming
+/// the input and the range ("w/h = 25 lies outside 0.05..20 for h75"); empty when all hold.
+std::vector<std::string> h75ValidityWarnings(const LineSubstrate& substrate, double w_mm,
+                                             double f_MHz);
+std::vector<std::string> hjkjValidityWarnings(const LineSubstrate& substrate, double w_mm,
+                                              double f_MHz, bool bahlGarg = false);
+
+/// The physical limits of any quasi-TEM model at f, each a sentence: f at or above the strip's
+/// first transverse resonance c/(sqrt(Er) (2 w + 0.8 h)), at or above the TE1 surface wave's
+/// onset c/(4 h sqrt(Er - 1)), and (with the ratio Zo(f)/Zo(0) of a dispersive model) a Zo(f)
+/// beyond 1.25 times its static value or below its inverse. Every model's warnings include them.
+std::vector<std::string> physicalLimitWarnings(const LineSubstrate& substrate, double w_mm,
+                                              double f_MHz, const std::string& model,
+                                              std::optional<double> ZoRatio);
 
 /// (eeff - 1)/(Er - 1), or the zero-thickness Hammerstad-Jensen filling factor where Er is 1
 /// and the quotient says nothing.

@@ -5,8 +5,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "analysis/line_models/hjkj_line_model.h"
 #include "analysis/line_models/open_end.h"
-#include "analysis/lossy_sweep.h"
+#include "analysis/stub_engine.h"
 
 namespace strav {
 namespace {
@@ -80,59 +81,55 @@ TEST(SeriesQ, NullWithoutResistance) {
   EXPECT_DOUBLE_EQ(*seriesQ(1000, 0.02, 0.5), 20.0);
 }
 
-TEST(LossyStubResonance, OpenQuarterWaveStub) {
+TEST(WalkedEngineResonance, OpenQuarterWaveStub) {
   // The 3 mm wide, 10 mm open stub with its open-end extension. Lossless, it resonates where
   // l + dl is a quarter wave on the line at fres; no resistance, no Q.
-  LossyStub stub;
+  StubSpec stub;
   stub.w1_mm = stub.w2_mm = 3;
   stub.l_mm = 10;
   stub.n = 1;
   stub.fringing = true;
-  stub.end = EndKind::capacitance;
-  stub.endValue = 0;
-  stub.substrate.rho = 0;
-  const SeriesResonance lossless = lossyStubResonance(stub);
-  ASSERT_TRUE(lossless.found);
-  EXPECT_TRUE(lossless.converged);
-  const LineProperties line =
-      lineProperties(LineModelKind::hjkj, stub.substrate, 3, lossless.fres_MHz);
+  stub.end = {EndKind::capacitance, 0};
+  stub.substrate.rho_ohm_m = 0;
+  const LineModelEntry& hjkj = *findLineModel("hjkj");
+  const Outcome<SeriesResonanceView> lossless = hjkj.engine(stub)->resonance();
+  ASSERT_TRUE(lossless.ok()) << lossless.reason();
+  EXPECT_TRUE(lossless->converged);
+  const UniformLine line = *hjkjLineModel().line(stub.substrate, 3, lossless->fres_MHz);
   const double quarterWave = 299792.458 / (4 * (10 + line.dl_mm) * std::sqrt(line.eeff));
-  EXPECT_NEAR(lossless.fres_MHz, quarterWave, 1e-9 * quarterWave);
-  EXPECT_FALSE(lossless.Q.has_value());
+  EXPECT_NEAR(lossless->fres_MHz, quarterWave, 1e-9 * quarterWave);
+  EXPECT_FALSE(lossless->Q.has_value());
 
-  // With losses the zero of X1 moves by the order of fres / Q^2. The lines' losses first, the
-  // open end's radiation apart.
+  // With losses the zero of X1 moves by the order of fres / Q^2.
   stub.substrate.tand = 0.02;
-  stub.substrate.rho = 1.72e-8;
-  stub.radiation = false;
-  const SeriesResonance lossy = lossyStubResonance(stub);
-  ASSERT_TRUE(lossy.found);
-  ASSERT_TRUE(lossy.Q.has_value());
-  EXPECT_NEAR(lossy.fres_MHz, lossless.fres_MHz, lossless.fres_MHz / (*lossy.Q * *lossy.Q));
-  // Dielectric Q alone is about 1 / (q tan d) with the filling factor q near 0.9: about 55;
-  // the conductor lowers it a little.
-  EXPECT_GT(*lossy.Q, 40);
-  EXPECT_LT(*lossy.Q, 60);
-  // Q from the slope agrees with beta / (2 alpha), the Q of a quarter wave of the line.
-  const LossyLine at = lossyLine(
-      lineProperties(LineModelKind::hjkj, stub.substrate, 3, lossy.fres_MHz), lossy.fres_MHz);
-  EXPECT_NEAR(*lossy.Q, at.gamma.imag() / (2 * at.gamma.real()), 0.03 * *lossy.Q);
-  EXPECT_FALSE(lossy.Q_radiation.has_value());
-
-  // The open end radiates (Lewin): at 3.8 GHz on 1.6 mm its own Q is that of Belohoubek and
-  // Denlinger's quarter-wave resonator, Zo/(480 pi (h/lambda0)^2 F(eeff)), and the total adds
-  // the two losses.
-  stub.radiation = true;
-  const SeriesResonance radiating = lossyStubResonance(stub);
-  ASSERT_TRUE(radiating.Q_radiation.has_value());
-  const LineProperties end =
-      lineProperties(LineModelKind::hjkj, stub.substrate, 3, radiating.fres_MHz);
-  const double hOverLambda = 1.6 * radiating.fres_MHz / 299792.458;
-  const double Qr = end.Zo / (480 * std::numbers::pi * hOverLambda * hOverLambda *
-                              radiation::lewinFactor(end.eeff));
-  EXPECT_NEAR(*radiating.Q_radiation, Qr, 0.05 * Qr);
-  EXPECT_NEAR(1 / *radiating.Q, 1 / *lossy.Q + 1 / *radiating.Q_radiation, 0.01 / *radiating.Q);
-  EXPECT_LT(*radiating.Q, 0.75 * *lossy.Q);  // a third of the loss of this stub
+  stub.substrate.rho_ohm_m = 1.72e-8;
+  const Outcome<SeriesResonanceView> lossy = hjkj.engine(stub)->resonance();
+  ASSERT_TRUE(lossy.ok());
+  ASSERT_TRUE(lossy->Q.has_value());
+  EXPECT_NEAR(lossy->fres_MHz, lossless->fres_MHz, lossless->fres_MHz / (*lossy->Q * *lossy->Q));
+  // The open end radiates (Lewin): the total Q adds the lines' loss and the radiation, whose own
+  // Q at 3.8 GHz on 1.6 mm is that of Belohoubek and Denlinger's quarter-wave resonator,
+  // Zo/(480 pi (h/lambda0)^2 F(eeff)).
+  ASSERT_TRUE(lossy->Q_radiation.has_value());
+  const double Qlines = 1 / (1 / *lossy->Q - 1 / *lossy->Q_radiation);
+  const UniformLine at = *hjkjLineModel().line(stub.substrate, 3, lossy->fres_MHz);
+  const double hOverLambda = 1.6 * lossy->fres_MHz / 299792.458;
+  const double Qr = at.Zo_ohm / (480 * std::numbers::pi * hOverLambda * hOverLambda *
+                                 radiation::lewinFactor(at.eeff));
+  EXPECT_NEAR(*lossy->Q_radiation, Qr, 0.05 * Qr);
+  EXPECT_LT(*lossy->Q, 0.75 * Qlines);  // a third of this stub's loss
+  // The lines alone: dielectric Q is about 1 / (q tan d) with the filling factor q near 0.9,
+  // about 55; the conductor lowers it a little. It agrees with beta / (2 alpha), the Q of a
+  // quarter wave of the line.
+  EXPECT_GT(Qlines, 40);
+  EXPECT_LT(Qlines, 60);
+  EXPECT_NEAR(Qlines, at.gamma_per_mm.imag() / (2 * at.gamma_per_mm.real()), 0.03 * Qlines);
+  // A shorted end does not radiate.
+  stub.end = {EndKind::shorted, 0};
+  stub.fringing = false;
+  const Outcome<SeriesResonanceView> shorted = hjkj.engine(stub)->resonance();
+  ASSERT_TRUE(shorted.ok());
+  EXPECT_FALSE(shorted->Q_radiation.has_value());
 }
 
 }  // namespace

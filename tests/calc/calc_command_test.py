@@ -47,30 +47,56 @@ def main():
     status, out, err = run(strav, "--version")
     check(status == 0 and out == "strav 0.5.0\n" and err == "", f"--version: {out!r} {err!r}")
 
-    status, out, _ = run(strav)
+    status, out, _ = run(strav, "--state")
     state = json.loads(out)
     check(status == 0, "defaults: status 0")
     check(out.startswith('{"version": "0.5.0", "Er": 4.5, "h": 1.6, "t": 30, '),
-          f"the version first, then the state in shortest decimals: {out[:60]}")
+          f"--state: the version first, then the record in shortest decimals: {out[:60]}")
     check(state["terminationKind"] == "" and state["C2"] == 0 and state["tuningStep"] == 1,
           "defaults: no kind, C2 = 0, tuning step 1")
     check("fres" not in state, "no search members without --resonance")
 
+    status, out, _ = run(strav)
+    result = json.loads(out)
+    check(status == 0 and out.startswith('{"version": "0.5.0", "model": "h75", "Er": 4.5, '
+                                         '"h_mm": 1.6, "t_um": 30, '),
+          f"the version and the model first, then the inputs with their units: {out[:80]}")
+    check(result["termination"] == "short" and result["fringing"] is False
+          and "C2_pF" not in result, f"defaults: a short, no fringing: {result}")
+
     # The number syntax of the program: D exponent, blanks, the --name=value form.
-    status, out, _ = run(strav, "--C", " 5D0 ", "--w1=3", "--n", "1", "--fringing")
+    status, out, _ = run(strav, "--C", " 5D0 ", "--w1=3", "--n", "1", "--fringing", "--state")
     state = json.loads(out)
     check(state["terminationKind"] == "c" and state["enteredC"] == 5 and state["C2"] == 5,
           "--C 5D0: kind c with 5 pF")
     check(state["w1"] == 3 and state["n"] == 1 and state["fringingOn"] == 1,
           "--w1=3 --n 1 --fringing")
 
-    status, out, _ = run(strav, "--C", "0", "--fringing", "--resonance")
+    # The batch vocabulary holds the record's numbers, bit for bit, under its own keys.
+    for extra in ([], ["--C", "0", "--fringing"], ["--L", "10", "--n", "1", "--w1", "3"],
+                  ["--X", "-30", "--n", "3", "--f", "2345.678"], ["--C", "5", "--Er", "9.8"]):
+        _, out, _ = run(strav, *extra, "--state")
+        state = json.loads(out)
+        _, out, _ = run(strav, *extra)
+        result = json.loads(out)
+        for record, key in (("X1", "X1_ohm"), ("C1", "C1_pF"), ("L1", "L1_nH"), ("Zo", "Zo_ohm"),
+                            ("eeff", "eeff"), ("vf", "vf"), ("dl", "dl_mm"), ("f", "f_MHz"),
+                            ("l", "l_mm"), ("w1", "w1_mm"), ("w2", "w2_mm"), ("h", "h_mm")):
+            check(f32(result[key]) == f32(state[record]) and result[key] == state[record],
+                  f"{extra}: {key} {result[key]} is the record's {record} {state[record]}")
+
+    status, out, _ = run(strav, "--C", "0", "--fringing", "--resonance", "--state")
     state = json.loads(out)
     check("reason" not in state, "a resonance found: no reason")
     check(state["mode"] == 1 and state["walks"] == 19 and len(state["trials"]) == 19,
           "resonance: mode 1, 19 walks with their trials")
     check(f32(state["fres"]) == f32(3427.57568) and state["f"] == 144 and state["trials"][0][0] == 2,
           "resonance: fres, f back to 144, first trial at 2 MHz")
+    status, out, _ = run(strav, "--C", "0", "--fringing", "--resonance")
+    result = json.loads(out)
+    check(result["fres_MHz"] == state["fres"] and result["evaluations"] == 19
+          and result["converged"] is True and result["Q"] is None,
+          f"resonance in the vocabulary: the record's fres, 19 walks, no Q: {result}")
 
     # Standard output that cannot take the result (a full disk) fails the run.
     with open("/dev/full", "w") as full:
@@ -79,20 +105,30 @@ def main():
     check(done.returncode == 1 and "standard output: No space left on device" in done.stderr,
           f"a full standard output: status 1 with the reason, got {done.returncode} {done.stderr!r}")
 
-    status, out, _ = run(strav, "--L", "10", "--resonance")
+    status, out, _ = run(strav, "--L", "10", "--resonance", "--state")
     state = json.loads(out)
     check(status == 0 and state["fres"] is None and state["walks"] == 2 and state["f"] == 144,
           "an inductive end: the secant has no slope, no resonance, f back to 144")
     check(state.get("reason") == "the secant has no slope: two trials of the same X1",
           f"an inductive end: the reason is the secant, got {state.get('reason')!r}")
     check(list(state)[-4:] == ["fres", "reason", "walks", "trials"], f"members {list(state)}")
+    status, out, _ = run(strav, "--L", "10", "--resonance")
+    result = json.loads(out)
+    check(status == 0 and result["fres_MHz"] is None
+          and result.get("reason") == "the secant has no slope: two trials of the same X1",
+          f"an inductive end in the vocabulary: fres_MHz null and the reason: {result}")
 
     status, out, _ = run(strav, "--C", "0", "--fringing")
-    check(status == 0 and '"h": 1.6,' in out, f"h written as 1.6: {out[:60]}")
+    check(status == 0 and '"h_mm": 1.6,' in out, f"h written as 1.6: {out[:60]}")
 
-    status, out, err = run(strav, "--n", "0")
+    # A fault of the screen's arithmetic inside the ranges: the fault's text, status 1.
+    status, out, err = run(strav, "--w1", "1e-30")
+    check(status == 1 and json.loads(out) == {"version": "0.5.0", "model": "h75",
+                                              "fault": "Illegal function call"}
+          and "Illegal function call" in err, "a fault: JSON on stdout, message on stderr, status 1")
+    status, out, err = run(strav, "--n", "0", "--state")
     check(status == 1 and json.loads(out) == {"version": "0.5.0", "fault": "Division by zero"}
-          and "Division by zero" in err, "a fault: JSON on stdout, message on stderr, status 1")
+          and "Division by zero" in err, "--state: the record's fault as the screen meets it")
 
     for failure in failures:
         print("FAILED:", failure)

@@ -80,48 +80,49 @@ def open_stub_resonates_lower_with_a_finite_q():
     hjkj = calc(*OPEN_STUB, "--model", "hjkj", "--resonance")
     lossy = calc(*OPEN_STUB, "--model", "hjkj", "--tand", "0.02", "--resonance")
     lossless = calc(*OPEN_STUB, "--model", "hjkj", "--rho", "0", "--resonance")
-    check(h75["fres"] is not None and hjkj["fres"] is not None, f"{h75} {hjkj}")
-    check(3000 < hjkj["fres"] < h75["fres"], f"hjkj {hjkj['fres']} vs h75 {h75['fres']}")
+    check(h75["fres_MHz"] is not None and hjkj["fres_MHz"] is not None, f"{h75} {hjkj}")
+    check(3000 < hjkj["fres_MHz"] < h75["fres_MHz"],
+          f"hjkj {hjkj['fres_MHz']} vs h75 {h75['fres_MHz']}")
     for result in [hjkj, lossy, lossless]:
         check(result["converged"] is True, f"not converged: {result}")
     check(isinstance(lossy["Q"], (int, float)) and math.isfinite(lossy["Q"]) and
           20 < lossy["Q"] < 100, f"Q {lossy['Q']}")
     check(hjkj["Q"] > lossy["Q"], f"copper alone {hjkj['Q']} against tan d 0.02 {lossy['Q']}")
-    check(lossless["Q"] is None and lossless["R1"] == 0, f"lossless {lossless}")
+    check(lossless["Q"] is None and lossless["R1_ohm"] == 0, f"lossless {lossless}")
     # At fres the walk sees no reactance, and the Q is fres dX1/df / (2 R1) of the walk there.
-    fres = lossy["fres"]
+    fres = lossy["fres_MHz"]
     at = calc(*OPEN_STUB, "--model", "hjkj", "--tand", "0.02", "--f", repr(fres))
-    check(abs(at["X1"]) < 1e-4, f"X1 at fres: {at['X1']}")
+    check(abs(at["X1_ohm"]) < 1e-4, f"X1 at fres: {at['X1_ohm']}")
+    check(at["R1_ohm"] == lossy["R1_fres_ohm"], f"R1 at fres: {at} {lossy}")
     df = fres * 1e-4
     up = calc(*OPEN_STUB, "--model", "hjkj", "--tand", "0.02", "--f", repr(fres + df))
     down = calc(*OPEN_STUB, "--model", "hjkj", "--tand", "0.02", "--f", repr(fres - df))
-    q = fres * (up["X1"] - down["X1"]) / (2 * df) / (2 * at["R1"])
+    q = fres * (up["X1_ohm"] - down["X1_ohm"]) / (2 * df) / (2 * at["R1_ohm"])
     check(abs(q - lossy["Q"]) < 1e-3 * q, f"Q {lossy['Q']} vs {q} from three walks")
 
 
 def lossy_sweep_rows_are_single_walks():
-    """Each CSV row is the walk that strav calc --model hjkj --f F computes; the JSON rows have
-    the same numbers with R1_ohm and warnings."""
+    """Each CSV row is the walk that strav calc --model hjkj --f F computes, in every digit (all
+    doubles); the JSON rows have the same numbers with R1_ohm and warnings."""
     inputs = ["--model", "hjkj", "--tand", "0.01", "--C", "0.5", "--fringing"]
     sweep = ["--sweep", "200:5000:9"]
     rows = read_csv(run_ok(*inputs, *sweep))
-    objects = json.loads(run_ok(*inputs, *sweep, "--json"))
+    objects = json.loads(run_ok(*inputs, *sweep, "--json"))["rows"]
     check(list(rows[0]) == ["f_MHz", "X1_ohm", "C1_pF", "L1_nH", "R1_ohm"], f"header {rows[0]}")
     for row, obj in zip(rows, objects):
         single = calc(*inputs, "--f", row["f_MHz"])
-        for key, field in [("X1_ohm", "X1"), ("C1_pF", "C1"), ("L1_nH", "L1"), ("R1_ohm", "R1")]:
-            check(abs(float(row[key]) - single[field]) <= 1e-6 * abs(single[field]),
-                  f"f {row['f_MHz']}: {key} {row[key]} vs {single[field]}")
+        for key in ["X1_ohm", "C1_pF", "L1_nH", "R1_ohm"]:
+            check(float(row[key]) == single[key], f"f {row['f_MHz']}: {key} {row[key]} vs {single[key]}")
             check(obj[key] == float(row[key]), f"JSON {obj} vs CSV {row}")
         check(float(row["R1_ohm"]) > 0 and obj["warnings"] == [], f"row {row} {obj}")
-    # The line of the section at end 1 is the one strav line gives for w1 (the inputs are read in
-    # single precision by strav calc, in double by strav line: 1e-6 covers that).
+    # The line of the section at end 1 is the one strav line gives for w1: both read the inputs
+    # as doubles.
     single = calc(*inputs, "--f", "2500")
     done = subprocess.run([STRAV, "line", "--model", "hjkj", "--w", "1", "--f", "2500",
                            "--tand", "0.01"], capture_output=True, text=True, timeout=60)
     line = json.loads(done.stdout)
-    for key in ["Zo", "eeff", "vf"]:
-        check(abs(single[key] - line[key]) <= 1e-6 * line[key], f"{key}: {single} vs {line}")
+    for key in ["Zo_ohm", "eeff", "vf"]:
+        check(single[key] == line[key], f"{key}: {single} vs {line}")
 
 
 def lossy_touchstone_reads_in_scikit_rf():
@@ -138,7 +139,7 @@ def lossy_touchstone_reads_in_scikit_rf():
         print("scikit-rf is not installed: skipped")
         return SKIP
     inputs = [*OPEN_STUB, "--model", "hjkj", "--tand", "0.02"]
-    fres = calc(*inputs, "--resonance")["fres"]
+    fres = calc(*inputs, "--resonance")["fres_MHz"]
     with tempfile.TemporaryDirectory() as folder:
         networks = {}
         for z0 in ["50", "5"]:
@@ -211,7 +212,7 @@ def usage_errors_are_clear():
         (["--rho", "-1e-8"], "--rho"), (["--rough", "-1"], "--rough"),
         (["--tand", "abc"], "not a number"), (["--rho", ""], "not a number"),
         (["--w1", "1e99"], "out of range"),
-        (["--sweep", "0:3000:4"], "above 0 MHz"), (["--sweep", "-5:3000:4"], "negative"),
+        (["--sweep", "0:3000:4"], "above 0 MHz"), (["--sweep", "-5:3000:4"], "above 0 MHz"),
     ]
     for args, text in bad:
         for extra in [[], ["--resonance"], ["--sweep", "100:200:3"]]:
@@ -235,23 +236,27 @@ def usage_errors_are_clear():
     got, out, err = run(*narrow, "--sweep", "100:200:3")
     check(got == 0 and "warning: w/h" in err and len(read_csv(out)) == 3, f"{got} {err!r}")
     check(all("nan" not in v.lower() for row in read_csv(out) for v in row.values()), out)
-    # h75 keeps the screen's faults and messages.
-    got, out, _ = run("--w1", "-1", "--n", "1")
-    check(got == 1 and json.loads(out) == {"version": "0.5.0", "fault": "Illegal function call"},
-          f"{got} {out}")
+    # h75 keeps the screen's faults and messages inside its ranges.
+    got, out, _ = run("--w1", "1e-30", "--n", "1")
+    check(got == 1 and json.loads(out) == {"version": "0.5.0", "model": "h75",
+                                           "fault": "Illegal function call"}, f"{got} {out}")
 
 
 def lossy_solve_resonates_at_the_target():
     inputs = ["--model", "hjkj", "--tand", "0.01", "--C", "0.5", "--fringing"]
     solution = calc(*inputs, "--solve-l", "--target-fres", "2000")
-    check(abs(solution["reached"] - 2000) < 1, f"{solution}")
-    found = calc(*inputs, "--l", repr(solution["l"]), "--resonance")
-    check(abs(found["fres"] - solution["reached"]) < 1e-3, f"{found['fres']} vs {solution}")
-    row = read_csv(run_ok(*inputs, "--l", repr(solution["l"]), "--sweep", "2000:2000:1"))[0]
+    check(abs(solution["reached"] - 2000) < 1e-6, f"{solution}")
+    # The length and the resonance are doubles: a resonance run at the length printed gives the
+    # frequency printed, to the last digit.
+    found = calc(*inputs, "--l", repr(solution["l_mm"]), "--resonance")
+    check(found["fres_MHz"] == solution["reached"], f"{found['fres_MHz']} vs {solution}")
+    row = read_csv(run_ok(*inputs, "--l", repr(solution["l_mm"]), "--sweep", "2000:2000:1"))[0]
     check(abs(float(row["X1_ohm"])) <= 0.01, f"the sweep at 2000 MHz sees {row}")
+    check(float(row["X1_ohm"]) == solution["X1_ohm"] and float(row["R1_ohm"]) == solution["R1_ohm"],
+          f"the sweep at 2000 MHz sees {row}, the solve {solution}")
     target = calc(*inputs, "--solve-l", "--target-C", "2")
-    at = calc(*inputs, "--l", repr(target["l"]))
-    check(abs(at["C1"] - 2) < 1e-3 and abs(target["reached"] - at["C1"]) < 1e-5, f"{target} {at}")
+    at = calc(*inputs, "--l", repr(target["l_mm"]))
+    check(abs(at["C1_pF"] - 2) < 1e-6 and target["reached"] == at["C1_pF"], f"{target} {at}")
 
 
 def help_says_which_rule_each_result_follows():

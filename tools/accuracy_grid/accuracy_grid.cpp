@@ -15,6 +15,7 @@
 #include "analysis/line_models/field_statics.h"
 #include "analysis/line_models/hammerstad_jensen.h"
 #include "analysis/line_models/line_model.h"
+#include "analysis/line_models/models.h"
 #include "analysis/stub_engine.h"
 
 namespace {
@@ -37,7 +38,7 @@ void grid() {
         s.Er = Er;
         s.h_mm = kH;
         s.t_um = T * kH * 1e3;
-        const LineProperties h75 = lineProperties(LineModelKind::h75, s, u * kH, 1);
+        const LineProperties h75 = line_detail::h75Properties(s, u * kH, 1);
         const hj::Static own = hj::line(u, T, Er);
         const hj::Static bg = hj::lineBahlGarg(u, T, Er);
         std::printf("%g,%g,%g,%.9g,%.9g,%.2g,%.2g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g\n", Er, u, T,
