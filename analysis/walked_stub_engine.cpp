@@ -8,7 +8,7 @@
 
 #include "analysis/line_models/constants.h"
 #include "analysis/line_models/open_end.h"
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
 
 namespace strav {
 namespace {

@@ -7,7 +7,7 @@
 #include <Eigen/Dense>
 #include <unsupported/Eigen/NonLinearOptimization>
 
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
 #include "analysis/walked_stub_engine.h"
 
 namespace strav {
