@@ -33,6 +33,11 @@ std::string settingsFileProblem(std::string_view bytes);
 /// `text` with its runs of spaces made one and its ends trimmed.
 std::string collapsedSpaces(std::string_view text);
 
+/// The key that edits the field of the main screen printed over the cell (`row`, `column`),
+/// counted from 1: a field's letter, `o` for the termination's rows, `c` for the open end's
+/// extension; 0 for any other cell.
+char fieldKeyAt(int row, int column);
+
 /// The inputs of `s` as `strav calc` options, one argument a line: each real written so that it
 /// reads back to the same single.
 std::string calcOptions(const StubState& s);
