@@ -3,12 +3,14 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "analysis/json_writer.h"
 #include "base/fault.h"
 #include "calc/stub_state.h"
 #include "control/settings_store.h"
 #include "control/settings_file.h"
+#include "control/start_check.h"
 #include "screen/screen_map.h"
 
 namespace strav::web {
@@ -19,9 +21,9 @@ PageRun& currentRun() {
 }
 
 std::string settingsFileProblem(std::string_view bytes) {
-  if (bytes.size() > kSettingsLimitBytes) {
+  if (bytes.size() > kSettingsFileLimit) {
     return "it is " + std::to_string(bytes.size()) + " bytes; a settings file is at most " +
-           std::to_string(kSettingsLimitBytes);
+           std::to_string(kSettingsFileLimit);
   }
   StubState scratch;
   try {
@@ -29,6 +31,8 @@ std::string settingsFileProblem(std::string_view bytes) {
   } catch (const Fault& fault) {
     return fault.what();
   }
+  if (const std::optional<std::string> fault = faultAtStart(scratch))
+    return "its values fault at the start (" + *fault + ")";
   return {};
 }
 
@@ -139,7 +143,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* strav_web_settings_problem(const cha
 
 // The largest settings file the page stores, in bytes.
 extern "C" EMSCRIPTEN_KEEPALIVE int strav_web_settings_limit() {
-  return static_cast<int>(strav::web::kSettingsLimitBytes);
+  return static_cast<int>(strav::kSettingsFileLimit);
 }
 
 // The key that edits the main screen's field over the cell (row, column), or 0.
