@@ -3,21 +3,27 @@
 // them, a save now (the tab is being left), a check of a settings file before it is stored, and the
 // inputs as `strav calc` options for the pictures beside the screen.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "control/settings_file.h"
+
 namespace strav {
 
-class RunServices;
+class SettingsStore;
 struct StubState;
 
 namespace web {
 
-/// The run the page talks to: its record, and its services while it runs (null once it ended).
+/// The largest settings file the page stores: the program's own limit (control/settings_file.h).
+inline constexpr std::size_t kSettingsLimitBytes = kSettingsFileLimit;
+
+/// The run the page talks to: its record, and its settings store while it runs (null once it
+/// ended).
 struct PageRun {
   StubState* state = nullptr;
-  RunServices* services = nullptr;
-  bool savingForPage = false;  ///< a save the page asked for (the tab is left), not the run's own
+  SettingsStore* settings = nullptr;
 };
 PageRun& currentRun();
 
