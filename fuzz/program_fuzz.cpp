@@ -112,7 +112,9 @@ bool sameInputs(const StubState& saved, const StubState& started) {
                      started.w2, started.l, started.f};
   for (std::size_t i = 0; i < std::size(a); ++i)
     if (!sameToSevenDigits(a[i], b[i])) return false;
-  const std::string kind = terminationKindText(saved);
+  // The file writes a quote inside the kind as an apostrophe.
+  std::string kind = terminationKindText(saved);
+  std::replace(kind.begin(), kind.end(), '"', '\'');
   if (saved.n != started.n || kind != terminationKindText(started)) return false;
   if (kind == "c") return sameToSevenDigits(saved.C2, started.C2);
   if (kind == "l") return sameToSevenDigits(saved.L2, started.L2);
