@@ -62,7 +62,7 @@ class H75LineModel final : public UniformLineModel {
 
  private:
   std::string name_ = "h75";
-  std::string description_ = "the screen's quasi-static, lossless model (Hammerstad 1975)";
+  std::string description_ = "the screen's quasi-static, lossless model, after Hammerstad 1975";
 };
 
 }  // namespace
