@@ -17,7 +17,8 @@
 #include "analysis/stub_description.h"
 #include "cli/lossy_calc.h"
 #include "cli/output_file.h"
-#include "cli/option_text.h"
+#include "cli/option_table.h"
+#include "cli/usage_error.h"
 #include "analysis/parallel_for.h"
 #include "analysis/real_text.h"
 #include "analysis/svg_plot.h"
@@ -25,187 +26,58 @@
 
 namespace strav {
 
-const char* const kBatchHelp =
-    "\nsweep, export and length solve (the options above give the inputs):\n"
-    "  --sweep F1:F2:N      the reactance-mode pass at N frequencies from F1 to F2 MHz (both\n"
-    "                       included), the termination converted at each one as an edit of f "
-    "does;\n"
-    "                       CSV on standard output: f_MHz,X1_ohm,C1_pF,L1_nH (hjkj adds R1_ohm\n"
-    "                       and says its warnings on standard error; a last column\n"
-    "                       \"fault\" names the fault of a row whose pass faulted; the sweep goes "
-    "on)\n"
-    "  --log                logarithmic steps (equal ratios; F1 and F2 above 0)\n"
-    "  --json               with --sweep: the rows as a JSON list of objects, the same keys\n"
-    "  --touchstone FILE    also write the one-port seen at end 1, S11 of the lossless reactance\n"
-    "                       jX1 (with hjkj of R1 + jX1) against Z0, as a Touchstone 1.1 file\n"
-    "                       (# MHZ S RI R 50)\n"
-    "  --z0 OHM             the reference impedance of the Touchstone file and the Smith chart\n"
-    "                       (default 50)\n"
-    "  --plot FILE          also write an SVG plot of X1 against f, the series resonances (X1\n"
-    "                       rising through 0, interpolated between rows) marked and labelled\n"
-    "  --ylim LOW:HIGH      with --plot: the reactance axis from LOW to HIGH ohm\n"
-    "  --smith FILE         also write S11 of the sweep (against Z0) on a Smith chart, SVG, the\n"
-    "                       ends and the series resonances marked in MHz\n"
-    "                       (the Touchstone file and the plots name the stub and the version)\n"
-    "  --solve-l            the shortest length l in 0 to 2 free-space wavelengths that reaches\n"
-    "                       one target, refined to single precision; prints\n"
-    "                       {\"l\": mm, \"reached\": value at l, \"steps\": lengths tried}\n"
-    "    --target-X OHM     end 1 sees X1 = OHM at f\n"
-    "    --target-C PF      end 1 sees C1 = PF at f\n"
-    "    --target-L NH      end 1 sees L1 = NH at f\n"
-    "    --target-fres MHZ  the series resonance at MHZ: the walk at exactly MHZ, the termination\n"
-    "                       converted at MHZ (the load follows f), lies in the search window\n"
-    "                       |X1| <= 0.01 ohm; \"reached\" is the fres that --resonance --f MHZ\n"
-    "                       reports at l (h75), or the resonance with the load following f (hjkj)\n"
-    "                       when no length reaches the target: a message, exit status 1\n"
-    "  --jobs N             with --sweep or --solve-l: compute on N threads (default: every\n"
-    "                       core the process may use); the output is the same for any N\n"
-    "examples:\n"
-    "  strav calc --C 0 --fringing --sweep 100:6000:60 --touchstone stub.s1p --plot stub.svg\n"
-    "  strav calc --C 0 --fringing --solve-l --target-fres 3000\n";
+namespace {
 
 int calcUsageError(const std::string& reason) {
-  std::fprintf(stderr, "strav calc: %s (strav calc --help lists the options)\n", reason.c_str());
-  return 2;
+  return reportUsageError(commandName(CommandId::calc), UsageError(reason));
 }
+
+}  // namespace
 
 std::string versionMember() {
   return "\"version\": " + jsonString(kStravVersion);
 }
 
-namespace {
-
-/// The number an option's value holds (blanks around it allowed), or a usage error.
-NumberText numberText(const std::string& name, const std::string& typed) {
-  std::optional<NumberText> number = wholeNumber(typed);
-  if (!number)
-    throw BatchUsageError(name + ": not a number: \"" + typed + "\"");
-  return std::move(*number);
-}
-
-/// A target, stored in single precision as every input is.
-float numberOption(const std::string& name, const std::string& typed) {
-  try {
-    return singleFromNumber(numberText(name, typed));
-  } catch (const Fault&) {
-    throw BatchUsageError(name + ": out of range: " + typed);
-  }
-}
-
-/// The reference impedance: only written into the file and the S11 arithmetic, so kept as typed.
-double referenceOption(const std::string& name, const std::string& typed) {
-  const double z0 = std::strtod(numberText(name, typed).normalized.c_str(), nullptr);
-  if (!(z0 > 0 && z0 < HUGE_VAL))
-    throw BatchUsageError(name + " must be a finite number above 0 ohm");
-  return z0;
-}
-
-/// A number of threads: a whole number from 1 to kMaxJobs.
-int jobsOption(const std::string& name, const std::string& typed) {
-  std::string_view text = typed;
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  int jobs = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9' || jobs > kMaxJobs) {
-      jobs = 0;
-      break;
-    }
-    jobs = jobs * 10 + (c - '0');
-  }
-  if (jobs < 1 || jobs > kMaxJobs)
-    throw BatchUsageError(name + " must be a whole number from 1 to " + std::to_string(kMaxJobs) +
-                          ": \"" + typed + "\"");
-  return jobs;
-}
-
-/// "LOW:HIGH" in ohm, LOW below HIGH.
-std::pair<double, double> limitsOption(const std::string& name, const std::string& typed) {
-  const auto colon = typed.find(':');
-  if (colon == std::string::npos || typed.find(':', colon + 1) != std::string::npos)
-    throw BatchUsageError(name + " " + typed + ": expected LOW:HIGH (ohm)");
-  const double low = std::strtod(numberText(name, typed.substr(0, colon)).normalized.c_str(), nullptr);
-  const double high =
-      std::strtod(numberText(name, typed.substr(colon + 1)).normalized.c_str(), nullptr);
-  if (!std::isfinite(low) || !std::isfinite(high) || !(low < high))
-    throw BatchUsageError(name + " " + typed + ": LOW must be below HIGH, both finite");
-  return {low, high};
-}
-
-}  // namespace
-
-BatchOptions takeBatchOptions(std::vector<std::string>& args) {
+BatchOptions batchOptionsFrom(const ParsedOptions& given) {
   BatchOptions options;
-  std::vector<std::string> rest;
-  bool z0Seen = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    // "--option=value" as well as "--option value", as the input options take them.
-    OptionArgument split = splitOption(args[i]);
-    const std::string& arg = split.name;
-    std::optional<std::string>& attached = split.attached;
-    auto value = [&]() -> std::string {
-      if (attached) return *std::exchange(attached, std::nullopt);
-      if (i + 1 == args.size()) throw BatchUsageError(arg + " needs a value");
-      return args[++i];
-    };
-    auto setTarget = [&](LengthGoal goal) {
-      if (options.target) throw BatchUsageError("--solve-l takes one target");
-      options.target = LengthTarget{goal, numberOption(arg, value())};
-    };
-    if (arg == "--sweep") {
-      options.sweep = value();
-    } else if (arg == "--log") {
-      options.logarithmic = true;
-    } else if (arg == "--json") {
-      options.json = true;
-    } else if (arg == "--touchstone") {
-      options.touchstonePath = value();
-    } else if (arg == "--z0") {
-      options.z0 = referenceOption(arg, value());
-      z0Seen = true;
-    } else if (arg == "--plot") {
-      options.plotPath = value();
-    } else if (arg == "--jobs") {
-      options.jobs = jobsOption(arg, value());
-    } else if (arg == "--ylim") {
-      options.plotLimits = limitsOption(arg, value());
-    } else if (arg == "--smith") {
-      options.smithPath = value();
-    } else if (arg == "--solve-l") {
-      options.solveLength = true;
-    } else if (arg == "--target-X") {
-      setTarget(LengthGoal::kReactance);
-    } else if (arg == "--target-C") {
-      setTarget(LengthGoal::kCapacitance);
-    } else if (arg == "--target-L") {
-      setTarget(LengthGoal::kInductance);
-    } else if (arg == "--target-fres") {
-      setTarget(LengthGoal::kResonance);
-    } else {
-      rest.push_back(args[i]);
-      continue;
-    }
-    if (attached) throw BatchUsageError(arg + " takes no value");
+  if (const GivenOption* sweep = given.last(OptionId::sweep)) options.sweep = sweep->grid;
+  options.logarithmic = given.has(OptionId::log);
+  options.json = given.has(OptionId::json);
+  options.touchstonePath = given.text(OptionId::touchstone);
+  options.z0 = given.real(OptionId::z0, options.z0);
+  options.plotPath = given.text(OptionId::plot);
+  if (const GivenOption* ylim = given.last(OptionId::ylim))
+    options.plotLimits = std::pair{ylim->low, ylim->high};
+  options.smithPath = given.text(OptionId::smith);
+  options.solveLength = given.has(OptionId::solveL);
+  options.jobs = given.whole(OptionId::jobs, 0);
+  const std::pair<OptionId, LengthGoal> targets[] = {
+      {OptionId::targetX, LengthGoal::kReactance},
+      {OptionId::targetC, LengthGoal::kCapacitance},
+      {OptionId::targetL, LengthGoal::kInductance},
+      {OptionId::targetFres, LengthGoal::kResonance}};
+  for (const auto& [option, goal] : targets) {
+    const std::optional<double> value = given.real(option);
+    if (!value) continue;
+    if (options.target) throw UsageError("--solve-l takes one target");
+    options.target = LengthTarget{goal, static_cast<float>(*value)};
   }
+
   if (options.sweep && options.solveLength)
-    throw BatchUsageError("--sweep and --solve-l cannot be combined");
+    throw UsageError("--sweep and --solve-l cannot be combined");
   if (!options.sweep && (options.logarithmic || options.json || options.touchstonePath ||
                          options.plotPath || options.smithPath))
-    throw BatchUsageError("--log, --json, --touchstone, --plot and --smith need --sweep");
-  if (options.plotLimits && !options.plotPath) throw BatchUsageError("--ylim needs --plot");
-  if (z0Seen && !options.touchstonePath && !options.smithPath)
-    throw BatchUsageError("--z0 needs --touchstone or --smith");
+    throw UsageError("--log, --json, --touchstone, --plot and --smith need --sweep");
+  if (options.plotLimits && !options.plotPath) throw UsageError("--ylim needs --plot");
+  if (given.has(OptionId::z0) && !options.touchstonePath && !options.smithPath)
+    throw UsageError("--z0 needs --touchstone or --smith");
   if (options.jobs != 0 && !options.sweep && !options.solveLength)
-    throw BatchUsageError("--jobs needs --sweep or --solve-l");
+    throw UsageError("--jobs needs --sweep or --solve-l");
   if (!options.solveLength && options.target)
-    throw BatchUsageError("--target-X, --target-C, --target-L and --target-fres need --solve-l");
-  if (options.target && options.target->goal == LengthGoal::kResonance &&
-      !(options.target->value > 0))
-    throw BatchUsageError("--target-fres must be above 0 MHz");
+    throw UsageError("--target-X, --target-C, --target-L and --target-fres need --solve-l");
   if (options.solveLength && !options.target)
-    throw BatchUsageError(
+    throw UsageError(
         "--solve-l needs a target: --target-X, --target-C, --target-L or --target-fres");
-  args = std::move(rest);
   return options;
 }
 
@@ -215,15 +87,16 @@ int runSweepCommand(const BatchOptions& options, const StubState& inputs,
                     const ModelOptions& model) {
   std::vector<float> frequencies;
   try {
-    frequencies = sweepFrequencies(parseSweepRange(*options.sweep, options.logarithmic));
+    SweepRange range;
+    range.first = static_cast<float>(options.sweep->first_MHz);
+    range.last = static_cast<float>(options.sweep->last_MHz);
+    range.count = options.sweep->count;
+    range.logarithmic = options.logarithmic;
+    frequencies = sweepFrequencies(range);
   } catch (const std::invalid_argument& e) {
     return calcUsageError(e.what());
   }
   const bool lossy = model.model == LineModelKind::hjkj;
-  if (lossy && std::any_of(frequencies.begin(), frequencies.end(), [](float f) { return !(f > 0); })) {
-    return calcUsageError("--sweep " + *options.sweep +
-                          ": with --model hjkj every frequency must be above 0 MHz");
-  }
   const std::vector<SweepPoint> rows =
       lossy ? runLossySweep(lossyStubFromState(inputs, model.model, model.losses), frequencies,
                             options.jobs)

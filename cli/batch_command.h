@@ -13,11 +13,12 @@
 #include "analysis/sweep.h"
 #include "analysis/touchstone.h"
 #include "cli/model_options.h"
+#include "cli/option_parser.h"
 
 namespace strav {
 
 struct BatchOptions {
-  std::optional<std::string> sweep;  ///< "F1:F2:N" as typed
+  std::optional<SweepGrid> sweep;  ///< --sweep F1:F2:N
   bool logarithmic = false;
   bool json = false;
   std::optional<std::string> touchstonePath;
@@ -32,16 +33,9 @@ struct BatchOptions {
   bool any() const { return sweep || solveLength; }
 };
 
-/// A mistake in these options: the message for the user (exit status 2).
-class BatchUsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-/// Removes the sweep and solve options (and their values) from `args`, leaving the others in
-/// their order. `--json` is taken only when `--sweep` is there too (without a sweep it is left to
-/// the rest of the command). Throws BatchUsageError.
-BatchOptions takeBatchOptions(std::vector<std::string>& args);
+/// The sweep and solve options; those that need another one missing, or that exclude each
+/// other, are a UsageError.
+BatchOptions batchOptionsFrom(const ParsedOptions& options);
 
 /// Runs the sweep or the solve on `inputs` (the state the other options built, before any pass)
 /// and writes its results on the line model `model`; `resonance` says whether --resonance was
@@ -50,14 +44,7 @@ BatchOptions takeBatchOptions(std::vector<std::string>& args);
 int runBatch(const BatchOptions& options, const StubState& inputs, bool resonance,
              const ModelOptions& model = {});
 
-/// A command line that cannot be run: one line on standard error that says why and where the
-/// options are told. Returns the exit status, 2.
-int calcUsageError(const std::string& reason);
-
 /// The member that opens every JSON object `strav calc` prints: "version": "x.y.z".
 std::string versionMember();
-
-/// The help text of these options, for `strav calc --help`.
-extern const char* const kBatchHelp;
 
 }  // namespace strav

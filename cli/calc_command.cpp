@@ -21,122 +21,56 @@
 #include "analysis/state_json.h"
 #include "cli/lossy_calc.h"
 #include "cli/model_options.h"
-#include "cli/option_text.h"
+#include "cli/option_help.h"
+#include "cli/option_parser.h"
 
 namespace strav {
 namespace {
-
-constexpr const char* kUsage =
-    "usage: strav calc [options]\n"
-    "  --Er N   relative permittivity of the substrate (default 4.5)\n"
-    "  --h MM   substrate height (1.6)\n"
-    "  --t UM   metal thickness (30)\n"
-    "  --w1 MM  strip width at end 1 (1)\n"
-    "  --w2 MM  strip width at end 2 (3; with --n 1 the width w1, as on the screen)\n"
-    "  --n N    number of sections (8)\n"
-    "  --l MM   strip length (10)\n"
-    "  --f MHZ  frequency (144)\n"
-    "  --C PF | --L NH | --X OHM   termination at end 2 (without one: C2 = L2 = X2 = 0, end 2\n"
-    "                              shorted)\n"
-    "  --fringing    add the open-end extension to the strip\n"
-    "  --resonance   enter resonance mode after the pass and search fres\n"
-    "  --help, -h    this text\n"
-    "  --version     the version of strav\n"
-    "Prints the state as one JSON object with \"version\" first; a fault prints {\"version\": ...,\n"
-    "\"fault\": message} and exits 1. With --resonance the object ends with \"fres\" (null when\n"
-    "the search found no resonance, \"reason\" then says why), \"walks\" and \"trials\" ([f, X1]\n"
-    "of each walk).\n";
 
 struct CalcRequest {
   StubState state;
   bool resonance = false;
 };
 
-/// A rejected command line; the text says what was wrong.
-struct BadOption {
-  std::string reason;
+/// The termination options and the entered value each sets.
+struct TerminationOption {
+  OptionId option;
+  TerminationKind kind;
+  float StubState::*entered;
+};
+constexpr TerminationOption kTerminations[] = {
+    {OptionId::C, TerminationKind::kC, &StubState::enteredC},
+    {OptionId::L, TerminationKind::kL, &StubState::enteredL},
+    {OptionId::X, TerminationKind::kX, &StubState::enteredX},
 };
 
-template <typename Convert>
-auto parseValue(const std::string& option, const std::string& text, Convert convert) {
-  const std::optional<NumberText> number = wholeNumber(text);
-  if (!number) throw BadOption{option + ": not a number: \"" + text + "\""};
-  try {
-    return convert(*number);
-  } catch (const Fault&) {
-    throw BadOption{option + ": out of range: " + text};
-  }
-}
-
-float parseReal(const std::string& option, const std::string& text) {
-  return parseValue(option, text, singleFromNumber);
-}
-
-std::int16_t parseCount(const std::string& option, const std::string& text) {
-  return parseValue(option, text, integerFromNumber);
-}
-
-/// The field a real-valued input option sets, or null for any other option.
-float* inputField(StubState& s, const std::string& option) {
-  if (option == "--Er") return &s.Er;
-  if (option == "--h") return &s.h;
-  if (option == "--t") return &s.t;
-  if (option == "--w1") return &s.w1;
-  if (option == "--w2") return &s.w2;
-  if (option == "--l") return &s.l;
-  if (option == "--f") return &s.f;
-  return nullptr;
-}
-
-/// The termination option's kind and the entered value it sets, or nothing.
-std::optional<std::pair<TerminationKind, float StubState::*>> terminationOption(
-    const std::string& option) {
-  if (option == "--C") return std::pair{TerminationKind::kC, &StubState::enteredC};
-  if (option == "--L") return std::pair{TerminationKind::kL, &StubState::enteredL};
-  if (option == "--X") return std::pair{TerminationKind::kX, &StubState::enteredX};
-  return std::nullopt;
-}
-
-CalcRequest parseRequest(const std::vector<std::string>& args) {
+/// The inputs as the screen's record holds them: each number the single the screen reads from
+/// the same text.
+CalcRequest calcRequestFrom(const ParsedOptions& options) {
   CalcRequest request;
   StubState& s = request.state;
   setDefaultInputs(s);
   s.tuningStep = 1.0f;
-  bool w2Given = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    OptionArgument split = splitOption(args[i]);
-    const std::string& option = split.name;
-    std::optional<std::string>& value = split.attached;
-    if (option == "--fringing" || option == "--resonance") {
-      if (value) throw BadOption{option + " takes no value"};
-      if (option == "--fringing")
-        s.fringingOn = true;
-      else
-        request.resonance = true;
-      continue;
-    }
-    float* field = inputField(s, option);
-    const auto termination = terminationOption(option);
-    if (!field && !termination && option != "--n") throw BadOption{"unknown option: " + option};
-    if (!value) {
-      if (i + 1 >= args.size()) throw BadOption{option + " needs a value"};
-      value = args[++i];
-    }
-    if (field) {
-      *field = parseReal(option, *value);
-      if (option == "--w2") w2Given = true;
-    } else if (termination) {
-      if (s.terminationKind != TerminationKind::kNone && s.terminationKind != termination->first) {
-        throw BadOption{"only one of --C, --L and --X may be given"};
-      }
-      s.terminationKind = termination->first;
-      s.*(termination->second) = parseReal(option, *value);
-    } else {
-      s.n = parseCount(option, *value);
-    }
+  const std::pair<OptionId, float StubState::*> reals[] = {
+      {OptionId::Er, &StubState::Er}, {OptionId::h, &StubState::h},   {OptionId::t, &StubState::t},
+      {OptionId::w1, &StubState::w1}, {OptionId::w2, &StubState::w2}, {OptionId::l, &StubState::l},
+      {OptionId::f, &StubState::f}};
+  for (const auto& [option, field] : reals)
+    if (const std::optional<double> value = options.real(option))
+      s.*field = static_cast<float>(*value);
+  s.n = static_cast<std::int16_t>(options.whole(OptionId::n, s.n));
+  for (const TerminationOption& termination : kTerminations) {
+    const std::optional<double> value = options.real(termination.option);
+    if (!value) continue;
+    if (s.terminationKind != TerminationKind::kNone)
+      throw UsageError("only one of --C, --L and --X may be given");
+    s.terminationKind = termination.kind;
+    s.*termination.entered = static_cast<float>(*value);
   }
+  s.fringingOn = options.has(OptionId::fringing);
+  request.resonance = options.has(OptionId::resonance);
   // One section has one width, w2: as the n and w1 edits do on the screen, it follows w1.
-  if (s.n == 1 && !w2Given) s.w2 = s.w1;
+  if (s.n == 1 && !options.has(OptionId::w2)) s.w2 = s.w1;
   return request;
 }
 
@@ -181,45 +115,21 @@ class SearchRecorder : public PassObserver {
 };
 
 int calcCommand(const std::vector<std::string>& args) {
-  for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      std::fputs(kModelHelp, stdout);
-      std::fputs(kBatchHelp, stdout);
-      return 0;
-    }
-    if (arg == "--version") {
-      std::printf("strav %s\n", kStravVersion);
-      return 0;
-    }
-  }
   CalcRequest request;
   BatchOptions batch;
   ModelOptions model;
   try {
-    std::vector<std::string> inputArgs = args;
-    batch = takeBatchOptions(inputArgs);
-    model = takeModelOptions(inputArgs);
-    request = parseRequest(inputArgs);
-  } catch (const ModelUsageError& bad) {
-    return calcUsageError(bad.what());
-  } catch (const BadOption& bad) {
-    return calcUsageError(bad.reason);
-  } catch (const BatchUsageError& bad) {
-    return calcUsageError(bad.what());
+    const ParsedOptions options = parseOptions(CommandId::calc, args);
+    if (options.helpAsked) return printHelp(CommandId::calc);
+    if (options.versionAsked) return printVersion();
+    request = calcRequestFrom(options);
+    batch = batchOptionsFrom(options);
+    model = modelOptionsFrom(options);
+  } catch (const UsageError& bad) {
+    return reportUsageError(commandName(CommandId::calc), bad);
   }
-  if (model.model == LineModelKind::hjkj) {
-    // The lossy model takes physical inputs only; a sweep checks its own frequencies.
-    const LossyStub stub = lossyStubFromState(request.state, model.model, model.losses);
-    const std::vector<std::string> errors =
-        lossyInputErrors(stub, request.state.f, !batch.sweep.has_value());
-    if (!errors.empty()) {
-      std::string all;
-      for (const std::string& error : errors) all += (all.empty() ? "" : "; ") + error;
-      return calcUsageError(all);
-    }
-    if (!batch.any()) return runLossyCalc(request.state, model, request.resonance);
-  }
+  if (model.model == LineModelKind::hjkj && !batch.any())
+    return runLossyCalc(request.state, model, request.resonance);
   if (batch.any()) return runBatch(batch, request.state, request.resonance, model);
 
   StubState& s = request.state;

@@ -15,23 +15,11 @@ namespace {
 
 constexpr const char* kCommand = "strav line";
 
-constexpr const char* kUsage =
-    "usage: strav line [options]\n"
-    "The properties of one uniform microstrip line at f.\n"
-    "  --w MM     strip width (1)\n";
-
-constexpr const char* kOutputHelp =
-    "Prints one JSON object: the inputs, Zo (ohm), eeff, vf, lambda_g_mm, dl_mm (open-end\n"
-    "extension), alpha_c_dB_m and alpha_d_dB_m (conductor and dielectric loss), and warnings:\n"
-    "each input outside the range the model's formulas hold for. With h75, Zo, eeff, vf and dl\n"
-    "are those of `strav calc --n 1` at that width; its losses are the same loss formulas on\n"
-    "that Zo and eeff. A bad option exits with status 2.\n";
-
 }  // namespace
 
 int runLineCommand(const std::vector<std::string>& args) {
   const LineCommandStart start =
-      startLineCommand(args, {LineCommand::line, kCommand, kUsage, kOutputHelp});
+      startLineCommand(args, {LineCommand::line, kCommand});
   if (!start.request) return start.status;
   const LineRequest& request = *start.request;
   LineProperties p;

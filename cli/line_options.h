@@ -8,13 +8,9 @@
 #include <vector>
 
 #include "analysis/line_models/line_model.h"
+#include "cli/option_parser.h"
 
 namespace strav {
-
-/// A rejected command line (exit status 2); the text says what was wrong.
-struct LineUsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 /// Which command reads the options: `strav line` takes the width, `strav synth` the target.
 enum class LineCommand { line, synth };
@@ -26,23 +22,15 @@ struct LineRequest {
   double f_MHz = 144;
   std::optional<double> Zo_target;  ///< synth: --Zo (required, > 0)
   std::optional<double> deg;        ///< synth: --deg (> 0 when given)
-  bool help = false;
 };
 
-/// Parses `args` ("--opt value" or "--opt=value") for `command`. Checks Er >= 1, h, w, f > 0,
-/// t, tand, rho, rough >= 0, and for synth a target Zo > 0 and deg > 0. With h75 every value is
-/// the single-precision one the screen would store.
-LineRequest parseLineRequest(const std::vector<std::string>& args, LineCommand command);
-
-/// The help lines of the shared options.
-extern const char* const kLineOptionsHelp;
+/// The request the parsed options make; synth without --Zo is a UsageError.
+LineRequest lineRequestFrom(const ParsedOptions& options, LineCommand command);
 
 /// A line command's own texts.
 struct LineCommandTexts {
   LineCommand command;
-  const char* name;        ///< "strav line"
-  const char* usage;       ///< the usage line and the command's own options
-  const char* outputHelp;  ///< what it prints
+  const char* name;  ///< "strav line"
 };
 
 /// How a line command starts: its request, or the status it ends with at once (2 after a usage

@@ -1,31 +1,19 @@
 #pragma once
-// The line model options of `strav calc`: --model h75|hjkj and the losses of the lossy model.
+// The line model of `strav calc` and its losses, from the parsed options.
 
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "analysis/line_models/line_model.h"
+#include "cli/option_parser.h"
 
 namespace strav {
 
 struct ModelOptions {
   LineModelKind model = LineModelKind::h75;
   LineSubstrate losses;  ///< tand, rho and rough as given (Er, h and t come from the inputs)
-  bool lossesGiven = false;
 };
 
-/// A mistake in these options: the message for the user (exit status 2).
-class ModelUsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-/// Removes --model, --tand, --rho and --rough (and their values) from `args`, leaving the others
-/// in their order. Loss options with the lossless h75 are a mistake. Throws ModelUsageError.
-ModelOptions takeModelOptions(std::vector<std::string>& args);
-
-/// The help text of these options.
-extern const char* const kModelHelp;
+/// The model chosen and its losses; loss options with a lossless model are a UsageError.
+ModelOptions modelOptionsFrom(const ParsedOptions& options);
 
 }  // namespace strav

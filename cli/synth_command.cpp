@@ -17,18 +17,6 @@ namespace {
 
 constexpr const char* kCommand = "strav synth";
 
-constexpr const char* kUsage =
-    "usage: strav synth --Zo OHM [--deg DEG] [options]\n"
-    "The strip width whose Zo at f is the target within 1e-6 relative.\n"
-    "  --Zo OHM   the wanted characteristic impedance (required)\n"
-    "  --deg DEG  also the length of this electrical length at f (l_mm)\n";
-
-constexpr const char* kOutputHelp =
-    "Prints one JSON object: the inputs, w_mm, l_mm (with --deg), the line's properties at that\n"
-    "width as `strav line` gives them, steps (evaluations of the model) and warnings. A target\n"
-    "no width reaches within the widths the model holds for exits with status 1; a bad option\n"
-    "with status 2.\n";
-
 /// Where h75's Zo jumps across the target: at w/h = 0.16 its thickness correction changes form,
 /// at w/h = 1 it changes from the narrow to the wide strip equations. Empty when neither.
 std::string h75JumpText(const LineRequest& r, double target) {
@@ -76,7 +64,7 @@ std::string reachText(const LineRequest& r) {
 
 int runSynthCommand(const std::vector<std::string>& args) {
   const LineCommandStart start =
-      startLineCommand(args, {LineCommand::synth, kCommand, kUsage, kOutputHelp});
+      startLineCommand(args, {LineCommand::synth, kCommand});
   if (!start.request) return start.status;
   const LineRequest& request = *start.request;
   const double target = *request.Zo_target;

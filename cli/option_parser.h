@@ -1,0 +1,84 @@
+#pragma once
+// The one parser of every command's options, the interactive program's included: "--opt value"
+// and "--opt=value" alike, each value read by its kind and every number checked against its
+// allowed range (the line model's range for the model's inputs). What it returns is typed; what
+// it cannot take is a UsageError.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/option_table.h"
+#include "cli/usage_error.h"
+
+namespace strav {
+
+class LineModelEntry;
+
+/// "F1:F2:N" read: the two frequencies and the number of points.
+struct SweepGrid {
+  double first_MHz = 0;
+  double last_MHz = 0;
+  int count = 0;
+};
+
+/// One option as given, its value read.
+struct GivenOption {
+  const OptionRow* row = nullptr;
+  std::string text;     ///< the value as typed (empty for a flag)
+  double number = 0;    ///< real and whole values
+  SweepGrid grid;       ///< sweep
+  double low = 0, high = 0;  ///< limits
+};
+
+class ParsedOptions {
+ public:
+  /// --help or -h was given (nothing else was read).
+  bool helpAsked = false;
+  /// --version was given (nothing else was read).
+  bool versionAsked = false;
+
+  /// The line model chosen by --model, else the first of lineModels(); null for a command
+  /// that takes no --model.
+  const LineModelEntry* model = nullptr;
+
+  bool has(OptionId id) const { return last(id) != nullptr; }
+  /// The last time the option was given, or null.
+  const GivenOption* last(OptionId id) const;
+  /// The option's number (the last one given), or `fallback`.
+  double real(OptionId id, double fallback) const;
+  std::optional<double> real(OptionId id) const;
+  int whole(OptionId id, int fallback) const;
+  /// The option's text (the last one given).
+  std::optional<std::string> text(OptionId id) const;
+  /// Every option given, in the order of the command line.
+  const std::vector<GivenOption>& given() const { return given_; }
+
+  void add(GivenOption option) { given_.push_back(std::move(option)); }
+
+ private:
+  std::vector<GivenOption> given_;
+};
+
+/// Reads `args` (the words after the command's own) for `command`. Throws UsageError.
+ParsedOptions parseOptions(CommandId command, const std::vector<std::string>& args);
+
+/// The number a text holds in the program's syntax (blanks around it allowed): the double
+/// nearest to it, moved one step toward the single nearest to it in the rare case where the
+/// double lies on the middle between two singles, so that a model holding its inputs as singles
+/// gets from it exactly the single the screen reads from the same text. Nothing for a text that
+/// holds no number; an infinity for one beyond the double range.
+std::optional<double> numberFromText(const std::string& text);
+
+/// "h > 0 mm", "1 <= n <= 32767", "Er >= 1": the range as the usage error writes it; a bound at
+/// the end of the single range is left out unless `value` lies beyond it.
+std::string rangeText(const std::string& symbol, const std::string& unit,
+                      const ValueRange& range, double value);
+
+/// Whether `value` lies inside `range`.
+bool insideRange(double value, const ValueRange& range);
+
+/// The range of `row`'s numbers under `model` (which may be null for a row of fixed range).
+ValueRange rangeOf(const OptionRow& row, const LineModelEntry* model);
+
+}  // namespace strav

@@ -1,0 +1,256 @@
+#include "cli/option_table.h"
+
+#include <limits>
+
+#include "analysis/parallel_for.h"
+#include "analysis/stub_engine.h"
+
+namespace strav {
+namespace {
+
+constexpr CommandSet kProgram = commandBit(CommandId::program);
+constexpr CommandSet kCalc = commandBit(CommandId::calc);
+constexpr CommandSet kLine = commandBit(CommandId::line);
+constexpr CommandSet kSynth = commandBit(CommandId::synth);
+constexpr CommandSet kEvery = kProgram | kCalc | kLine | kSynth;
+
+// The largest single: the values the batch side takes are those a single-precision input can
+// hold, whatever the model does with them.
+constexpr double kSingleMax = std::numeric_limits<float>::max();
+
+RangeRule ofModel(const char* input) { return {input, {0, 0}}; }
+RangeRule between(double low, double high) { return {nullptr, {low, high, true, true}}; }
+RangeRule above(double low) { return {nullptr, {low, kSingleMax, false, true}}; }
+constexpr RangeRule kNoRange{};
+
+std::vector<OptionGroup> makeTable() {
+  using K = ValueKind;
+  using O = OptionId;
+  const RangeRule anySingle = between(-kSingleMax, kSingleMax);
+  return {
+      {"the substrate and the frequency", kCalc | kLine | kSynth,
+       {
+           {O::Er, "--Er", K::real, "N", "", ofModel("Er"),
+            "relative permittivity of the substrate (default 4.5)"},
+           {O::h, "--h", K::real, "MM", "mm", ofModel("h_mm"), "substrate height (1.6)"},
+           {O::t, "--t", K::real, "UM", "um", ofModel("t_um"),
+            "metal thickness (30; 0 is a strip of zero thickness)"},
+           {O::f, "--f", K::real, "MHZ", "MHz", ofModel("f_MHz"), "frequency (144)"},
+       }},
+      {"the stub (defaults as on a first run)", kCalc,
+       {
+           {O::w1, "--w1", K::real, "MM", "mm", ofModel("w_mm"), "strip width at end 1 (1)"},
+           {O::w2, "--w2", K::real, "MM", "mm", ofModel("w_mm"),
+            "strip width at end 2 (3; with --n 1 the width w1, as on the screen)"},
+           {O::n, "--n", K::whole, "N", "", ofModel("n"), "number of sections (8)"},
+           {O::l, "--l", K::real, "MM", "mm", ofModel("l_mm"), "strip length (10)"},
+           {O::C, "--C", K::real, "PF", "pF", anySingle,
+            "end 2 terminated by a capacitance (0 pF with --fringing: an open end)"},
+           {O::L, "--L", K::real, "NH", "nH", anySingle, "end 2 terminated by an inductance"},
+           {O::X, "--X", K::real, "OHM", "ohm", anySingle,
+            "end 2 terminated by a reactance (one of --C, --L and --X; without\n"
+            "one, C2 = L2 = X2 = 0: end 2 shorted)"},
+           {O::fringing, "--fringing", K::none, "", "", kNoRange,
+            "add the open-end extension to the strip"},
+           {O::resonance, "--resonance", K::none, "", "", kNoRange,
+            "enter resonance mode after the pass and search fres"},
+           {O::state, "--state", K::none, "", "", kNoRange,
+            "print the screen's whole record under its own names (the inputs, the\n"
+            "session, the results and the search's memory; with --resonance its walks\n"
+            "and trials), as the headless program's --state FILE writes it"},
+       }},
+      {"the line", kLine,
+       {
+           {O::w, "--w", K::real, "MM", "mm", ofModel("w_mm"), "strip width (1)"},
+       }},
+      {"the target", kSynth,
+       {
+           {O::Zo, "--Zo", K::real, "OHM", "ohm", above(0),
+            "the wanted characteristic impedance (required)"},
+           {O::deg, "--deg", K::real, "DEG", "deg", above(0),
+            "also the length of this electrical length at f (l_mm)"},
+       }},
+      {"the line model", kCalc | kLine | kSynth,
+       {
+           {O::model, "--model", K::choice, "", "", kNoRange,
+            "the line model (the first is the default)"},
+           {O::tand, "--tand", K::real, "N", "", ofModel("tand"),
+            "dielectric loss tangent (default 0; a lossy model only with strav calc)"},
+           {O::rho, "--rho", K::real, "OHM_M", "ohm m", ofModel("rho_ohm_m"),
+            "conductor resistivity (default 1.72e-8, copper; 0 lossless)"},
+           {O::rough, "--rough", K::real, "UM", "um", ofModel("rough_um"),
+            "RMS surface roughness of the conductor (default 0)"},
+       }},
+      {"sweep and export (the options above give the inputs)", kCalc,
+       {
+           {O::sweep, "--sweep", K::sweep, "F1:F2:N", "MHz", ofModel("f_MHz"),
+            "the reactance-mode pass at N frequencies from F1 to F2 MHz (both\n"
+            "included), the termination converted at each one as an edit of f does;\n"
+            "CSV on standard output: f_MHz,X1_ohm,C1_pF,L1_nH (a lossy model adds\n"
+            "R1_ohm and says its warnings on standard error; a last column \"fault\"\n"
+            "names the fault of a row whose pass faulted; the sweep goes on)"},
+           {O::log, "--log", K::none, "", "", kNoRange,
+            "logarithmic steps (equal ratios)"},
+           {O::json, "--json", K::none, "", "", kNoRange,
+            "with --sweep: the rows as a JSON list of objects, the same keys"},
+           {O::touchstone, "--touchstone", K::file, "FILE", "", kNoRange,
+            "also write the one-port seen at end 1, S11 of R1 + jX1 against Z0, as\n"
+            "a Touchstone 1.1 file (# MHZ S RI R 50)"},
+           {O::z0, "--z0", K::real, "OHM", "ohm", above(0),
+            "the reference impedance of the Touchstone file and the Smith chart\n"
+            "(default 50)"},
+           {O::plot, "--plot", K::file, "FILE", "", kNoRange,
+            "also write an SVG plot of X1 against f, the series resonances (X1\n"
+            "rising through 0, interpolated between rows) marked and labelled"},
+           {O::ylim, "--ylim", K::limits, "LOW:HIGH", "ohm", kNoRange,
+            "with --plot: the reactance axis from LOW to HIGH ohm"},
+           {O::smith, "--smith", K::file, "FILE", "", kNoRange,
+            "also write S11 of the sweep (against Z0) on a Smith chart, SVG, the\n"
+            "ends and the series resonances marked in MHz\n"
+            "(the Touchstone file and the plots name the stub and the version)"},
+       }},
+      {"length solve", kCalc,
+       {
+           {O::solveL, "--solve-l", K::none, "", "", kNoRange,
+            "the shortest length l in 0 to 2 free-space wavelengths that reaches\n"
+            "one target; prints the model, the inputs, l_mm, the value reached\n"
+            "there, X1, C1, L1 and R1 at l, and the lengths tried; when no length\n"
+            "reaches the target: a message, exit status 1"},
+           {O::targetX, "--target-X", K::real, "OHM", "ohm", anySingle,
+            "end 1 sees X1 = OHM at f"},
+           {O::targetC, "--target-C", K::real, "PF", "pF", anySingle,
+            "end 1 sees C1 = PF at f"},
+           {O::targetL, "--target-L", K::real, "NH", "nH", anySingle,
+            "end 1 sees L1 = NH at f"},
+           {O::targetFres, "--target-fres", K::real, "MHZ", "MHz", ofModel("f_MHz"),
+            "the series resonance at MHZ: the walk at exactly MHZ, the termination\n"
+            "converted at MHZ (the load follows f), lies in the search window\n"
+            "|X1| <= 0.01 ohm; \"reached\" is the fres that --resonance --f MHZ\n"
+            "reports at l (h75), or the resonance with the load following f"},
+           {O::jobs, "--jobs", K::whole, "N", "", between(1, kMaxJobs),
+            "with --sweep or --solve-l: compute on N threads (default: every\n"
+            "core the process may use); the output is the same for any N"},
+       }},
+      {"front-ends", kProgram,
+       {
+           {O::window, "--window", K::none, "", "", kNoRange, "the program in a window"},
+           {O::terminal, "--terminal", K::none, "", "", kNoRange, "the program in the terminal"},
+           {O::headless, "--headless", K::none, "", "", kNoRange,
+            "the program with no display, its keys from a key script; when the run\n"
+            "ends it writes the outputs asked for"},
+           {O::keys, "--keys", K::text, "TEXT", "", kNoRange,
+            "with --headless: keys of the script (TEXT and FILE parts in the order given)"},
+           {O::keysFile, "--keys-file", K::file, "FILE", "", kNoRange,
+            "with --headless: keys of the script from a file"},
+           {O::screen, "--screen", K::file, "FILE", "", kNoRange,
+            "with --headless: write the text screen (UTF-8) at the end (\"-\": standard\n"
+            "output)"},
+           {O::png, "--png", K::file, "FILE", "", kNoRange,
+            "with --headless: write the page as PNG at the end"},
+           {O::stateFile, "--state", K::file, "FILE", "", kNoRange,
+            "with --headless: write the record as JSON at the end, as strav calc --state\n"
+            "prints it"},
+           {O::userFolder, "--user-folder", K::none, "", "", kNoRange,
+            "the program (any front-end) in the user's own folder,\n"
+            "$XDG_DATA_HOME/strav (~/.local/share/strav), made if missing; the\n"
+            "settings file strav1.dat is kept in the working folder"},
+       }},
+      {"", kEvery,
+       {
+           {O::help, "--help", K::none, "", "", kNoRange, "this text", "-h"},
+           {O::version, "--version", K::none, "", "", kNoRange, "the version of strav"},
+       }},
+  };
+}
+
+constexpr const char* kCalcNotes =
+    "which frequency the termination (C or L) is converted at:\n"
+    "  the pass, --sweep     at each frequency computed (every model)\n"
+    "  --resonance, h75      at --f only, held there for every trial frequency (the screen's rule)\n"
+    "  --resonance, hjkj     at every trial frequency (the load follows f); adds Q =\n"
+    "                        fres (dX1/df) / (2 R1) (null when lossless)\n"
+    "  --solve-l --target-fres  at the target frequency (every model): the length resonates there\n"
+    "Prints one JSON object: \"version\", \"model\", the inputs and the results under the names of\n"
+    "the program's vocabulary (f_MHz, X1_ohm, C1_pF, ...); a fault of the calculation prints\n"
+    "{\"version\": ..., \"fault\": message} and exits 1; a mistake on the command line exits 2.\n"
+    "examples:\n"
+    "  strav calc --C 0 --fringing --sweep 100:6000:60 --touchstone stub.s1p --plot stub.svg\n"
+    "  strav calc --C 0 --fringing --solve-l --target-fres 3000\n";
+
+constexpr const char* kProgramNotes =
+    "commands (each takes --help):\n"
+    "  strav calc ...        the batch calculation\n"
+    "  strav line ...        the properties of one uniform line\n"
+    "  strav synth ...       the width of a wanted Zo\n"
+    "key script: each character is its key; <F1>..<F12> <Tab> <Enter> <Esc> <Bksp> <Up> <Down>\n"
+    "  <Left> <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del> <C-Left> <C-Right> <C-End>\n"
+    "  <C-x> (Ctrl+letter) <A-x> (Alt+letter) <lt> (the character \"<\"); line ends type nothing\n";
+
+constexpr const char* kLineNotes =
+    "Prints one JSON object: \"version\", \"model\", the inputs, Zo_ohm, eeff, vf, lambda_g_mm,\n"
+    "dl_mm (open-end extension), alpha_c_dB_m and alpha_d_dB_m (conductor and dielectric loss),\n"
+    "and warnings: each input outside the range the model's formulas hold for. With h75, Zo,\n"
+    "eeff, vf and dl are those of `strav calc --n 1` at that width; its losses are the same loss\n"
+    "formulas on that Zo and eeff. A bad option exits with status 2.\n";
+
+constexpr const char* kSynthNotes =
+    "Prints one JSON object: \"version\", \"model\", the inputs, w_mm, l_mm (with --deg), the\n"
+    "line's properties at that width as `strav line` gives them, steps (evaluations of the model)\n"
+    "and warnings. A target no width reaches within the widths the model holds for exits with\n"
+    "status 1; a bad option with status 2.\n";
+
+constexpr CommandSpec kCommands[] = {
+    {CommandId::program, "", "the program",
+     "[--window | --terminal | --headless ...] [--user-folder]\n"
+     "The program: in a window when a display is reachable, else in the terminal when standard\n"
+     "input and output are a terminal.",
+     kProgramNotes},
+    {CommandId::calc, "calc", "the batch calculation",
+     "[options]\n"
+     "The calculation of the screen once, with no screen; with the default model every result\n"
+     "is the screen's, bit for bit.",
+     kCalcNotes},
+    {CommandId::line, "line", "the properties of one uniform line",
+     "[options]\nThe properties of one uniform microstrip line at f.", kLineNotes},
+    {CommandId::synth, "synth", "the width of a wanted Zo",
+     "--Zo OHM [--deg DEG] [options]\n"
+     "The strip width whose Zo at f is the target within 1e-6 relative.",
+     kSynthNotes},
+};
+
+}  // namespace
+
+const std::vector<OptionGroup>& optionTable() {
+  static const std::vector<OptionGroup> table = makeTable();
+  return table;
+}
+
+std::span<const CommandSpec> commandTable() { return kCommands; }
+
+const CommandSpec& commandSpec(CommandId command) {
+  for (const CommandSpec& spec : kCommands)
+    if (spec.id == command) return spec;
+  return kCommands[0];
+}
+
+std::vector<const OptionRow*> optionsOf(CommandId command) {
+  std::vector<const OptionRow*> rows;
+  for (const OptionGroup& group : optionTable())
+    if (group.commands & commandBit(command))
+      for (const OptionRow& row : group.rows) rows.push_back(&row);
+  return rows;
+}
+
+std::string commandName(CommandId command) {
+  const CommandSpec& spec = commandSpec(command);
+  return *spec.word ? std::string("strav ") + spec.word : std::string("strav");
+}
+
+std::string modelNames(const char* separator) {
+  std::string names;
+  for (const LineModelEntry* model : lineModels())
+    names += (names.empty() ? "" : separator) + model->name();
+  return names;
+}
+
+}  // namespace strav
