@@ -86,8 +86,7 @@ std::string helpText(CommandId command) {
 }
 
 std::string bashCompletion() {
-  std::string commands;
-  std::string cases;
+  std::string commands, pattern, cases, programCase;
   for (const CommandSpec& spec : commandTable()) {
     std::vector<std::string> options, files, values;
     for (const OptionRow* row : optionsOf(spec.id)) {
@@ -97,17 +96,20 @@ std::string bashCompletion() {
       else if (row->kind != ValueKind::none && row->kind != ValueKind::choice)
         values.push_back(row->name);
     }
-    const std::string label = *spec.word ? spec.word : "*";
-    if (*spec.word) commands += (commands.empty() ? "" : " ") + std::string(spec.word);
-    cases += "    " + label + ")\n" +
-             "      options=\"" + words(options) + "\"\n" +
-             "      files=\"" + words(files) + "\"\n" +
-             "      values=\"" + words(values) + "\"\n" +
-             "      ;;\n";
+    // The program's own options are the case of no command, the last.
+    const std::string entry = "    " + std::string(*spec.word ? spec.word : "*") + ")\n" +
+                              "      options=\"" + words(options) + "\"\n" +
+                              "      files=\"" + words(files) + "\"\n" +
+                              "      values=\"" + words(values) + "\"\n" + "      ;;\n";
+    if (*spec.word) {
+      commands += (commands.empty() ? "" : " ") + std::string(spec.word);
+      pattern += (pattern.empty() ? "" : " | ") + std::string(spec.word);
+      cases += entry;
+    } else {
+      programCase = entry;
+    }
   }
-  std::string pattern = commands;
-  for (char& c : pattern)
-    if (c == ' ') c = '|';
+  cases += programCase;
   return "# bash completion for strav: its options, its commands and each command's options.\n"
          "# Made from the program's option table (a test keeps the two the same).\n"
          "\n"

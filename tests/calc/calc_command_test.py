@@ -30,7 +30,7 @@ def main():
     for help in ("--help", "-h"):
         status, out, _ = run(strav, help)
         check(status == 0 and "--resonance" in out, f"{help} prints the usage, status 0")
-        check("C2 = L2 = X2 = 0, end 2\n" in out and "shorted" in out and "none" not in out,
+        check("C2 = L2 = X2 = 0: end 2 shorted" in out and "none" not in out,
               f"{help}: no termination option is said to be a shorted end 2")
 
     # Each mistake: status 2, one line on standard error that names the option and points at
@@ -90,9 +90,24 @@ def main():
     status, out, _ = run(strav, "--C", "0", "--fringing")
     check(status == 0 and '"h": 1.6,' in out, f"h written as 1.6: {out[:60]}")
 
-    status, out, err = run(strav, "--n", "0")
-    check(status == 1 and json.loads(out) == {"version": "0.4.0", "fault": "Division by zero"}
-          and "Division by zero" in err, "a fault: JSON on stdout, message on stderr, status 1")
+    # Inputs inside their ranges whose arithmetic faults on the screen fault here too.
+    status, out, err = run(strav, "--L", "3e37", "--f", "3000")
+    check(status == 1 and json.loads(out) == {"version": "0.4.0", "fault": "Overflow"}
+          and "Overflow" in err, "a fault: JSON on stdout, message on stderr, status 1")
+
+    # Outside the physical ranges every model keeps: a usage error that names the option, the
+    # value and the range, before any pass; the screen's model takes a negative length.
+    for bad, range_text in ((["--n", "0"], "1 <= n <= 32767"), (["--n", "-3"], "1 <= n <= 32767"),
+                            (["--w1", "0"], "w1 > 0 mm"), (["--t", "-5"], "t >= 0 um"),
+                            (["--h", "0"], "h > 0 mm"), (["--f", "-5"], "f > 0 MHz"),
+                            (["--Er", "0.5"], "Er >= 1")):
+        for model in ([], ["--model", "hjkj"]):
+            status, out, err = run(strav, *bad, *model)
+            check(status == 2 and out == "" and err ==
+                  f"strav calc: {' '.join(bad)}: the allowed range is {range_text} "
+                  "(strav calc --help lists the options)\n", f"{bad} {model}: {status} {err!r}")
+    status, out, _ = run(strav, "--l", "-3")
+    check(status == 0 and json.loads(out)["l"] == -3, "h75 takes a negative length")
 
     for failure in failures:
         print("FAILED:", failure)

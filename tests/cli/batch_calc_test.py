@@ -71,11 +71,12 @@ def s11(x, z0):
 
 
 # Input sets: an open end with fringing, an inductive end on one uniform section over a
-# logarithmic grid, and a capacitor on another substrate with f = 0 (a faulted row) included.
+# logarithmic grid, and on another substrate an inductor whose reactance overflows a single from
+# 1850 MHz on (faulted rows).
 SWEEPS = [
     (["--C", "0", "--fringing"], ["--sweep", "1:8000:150"]),
     (["--L", "10", "--n", "1", "--w1", "3"], ["--sweep", "10:5000:100", "--log"]),
-    (["--C", "2", "--Er", "9.8", "--h", "0.635", "--l", "4"], ["--sweep", "0:3000:60"]),
+    (["--L", "3e37", "--Er", "9.8", "--h", "0.635", "--l", "4"], ["--sweep", "20:3000:100"]),
 ]
 
 
@@ -227,7 +228,9 @@ def errors_say_what_is_wrong():
     bad = [
         (["--sweep", "1:2"], 2, "F1:F2:N"),
         (["--sweep", "5:5:3"], 2, "differ"),
-        (["--sweep", "0:10:3", "--log"], 2, "above 0"),
+        (["--sweep", "0:10:3", "--log"], 2, "--sweep 0:10:3: F1 0: the allowed range is F1 > 0 MHz"),
+        (["--sweep", "10:-1:3"], 2, "--sweep 10:-1:3: F2 -1: the allowed range is F2 > 0 MHz"),
+        (["--sweep", "1:2:0"], 2, "--sweep 1:2:0: N 0: the allowed range is 1 <= N <= 100000"),
         (["--touchstone", "x.s1p"], 2, "need --sweep"),
         (["--json"], 2, "need --sweep"),
         (["--sweep", "1:2:3", "--z0", "75"], 2, "--z0 needs --touchstone"),
@@ -238,8 +241,8 @@ def errors_say_what_is_wrong():
         (["--target-X", "5"], 2, "need --solve-l"),
         (["--solve-l", "--target-X", "5", "--target-C", "1"], 2, "one target"),
         (["--solve-l", "--target-X", "five"], 2, "not a number"),
-        (["--solve-l", "--target-fres", "-5"], 2, "above 0 MHz"),
-        (["--n", "-1", "--solve-l", "--target-X", "5"], 1, "no length from 0 to"),
+        (["--solve-l", "--target-fres", "-5"], 2, "the allowed range is target-fres > 0 MHz"),
+        (["--solve-l", "--target-X", "1e30"], 1, "no length from 0 to"),
         (["--sweep", "1:2:3", "--touchstone", "/nonexistent/folder/x.s1p"], 1, "/nonexistent"),
     ]
     for args, status, text in bad:
@@ -257,14 +260,14 @@ def errors_say_what_is_wrong():
 
 def jobs_change_no_byte():
     """--jobs N computes on N threads; the output, files and status are those of one thread."""
-    # A huge inductor at n = 3000: a fault at 0 MHz, overflows from about 1700 MHz on, results
-    # between; an open stub at n = 32767 over 300 frequencies; a solve with its steps.
+    # A huge inductor at n = 3000: overflows from about 1700 MHz on, results below; an open stub
+    # at n = 32767 over 300 frequencies; a solve with its steps, and one that finds no length.
     cases = [
-        ["--L", "3e37", "--n", "3000", "--sweep", "0:6000:301"],
+        ["--L", "3e37", "--n", "3000", "--sweep", "20:6000:300"],
         ["--L", "3e37", "--n", "3000", "--sweep", "10:6000:120", "--log", "--json"],
         ["--C", "0", "--fringing", "--n", "32767", "--sweep", "100:6000:300"],
         ["--C", "0", "--fringing", "--n", "2000", "--solve-l", "--target-fres", "3000"],
-        ["--n", "-1", "--solve-l", "--target-X", "5"],
+        ["--solve-l", "--target-X", "1e30"],
         ["--model", "hjkj", "--C", "0", "--fringing", "--n", "2000", "--sweep", "100:6000:200"],
         ["--model", "hjkj", "--C", "0", "--fringing", "--n", "500", "--solve-l", "--target-X", "30"],
     ]
@@ -282,11 +285,10 @@ def jobs_change_no_byte():
             check(results[0][0][0] in (0, 1) and (results[0][0][1] or results[0][0][2]),
                   f"{args}: {results[0][0]}")
         faulted = run(*cases[0])[1]
-        check(",Overflow" in faulted and ",Division by zero" in faulted,
-              "the first sweep has faulted rows")
-    for args, text in [(["--sweep", "1:2:3", "--jobs", "0"], "from 1 to 1024"),
-                       (["--sweep", "1:2:3", "--jobs", "two"], "from 1 to 1024"),
-                       (["--sweep", "1:2:3", "--jobs", "2000"], "from 1 to 1024"),
+        check(",Overflow" in faulted and ",\n" in faulted, "the first sweep has faulted rows")
+    for args, text in [(["--sweep", "1:2:3", "--jobs", "0"], "--jobs 0: the allowed range is 1 <= jobs <= 1024"),
+                       (["--sweep", "1:2:3", "--jobs", "two"], "--jobs: not a number: \"two\""),
+                       (["--sweep", "1:2:3", "--jobs", "2000"], "1 <= jobs <= 1024"),
                        (["--sweep", "1:2:3", "--jobs"], "--jobs needs a value"),
                        (["--jobs", "2"], "--jobs needs --sweep or --solve-l")]:
         got, _, err = run(*args)

@@ -210,8 +210,8 @@ def usage_errors_are_clear():
         (["--f", "-144"], "--f"), (["--n", "0"], "--n"), (["--tand", "-0.01"], "--tand"),
         (["--rho", "-1e-8"], "--rho"), (["--rough", "-1"], "--rough"),
         (["--tand", "abc"], "not a number"), (["--rho", ""], "not a number"),
-        (["--w1", "1e99"], "out of range"),
-        (["--sweep", "0:3000:4"], "above 0 MHz"), (["--sweep", "-5:3000:4"], "negative"),
+        (["--w1", "1e99"], "--w1 1e99: the allowed range is"),
+        (["--sweep", "0:3000:4"], "F1 > 0 MHz"), (["--sweep", "-5:3000:4"], "F1 > 0 MHz"),
     ]
     for args, text in bad:
         for extra in [[], ["--resonance"], ["--sweep", "100:200:3"]]:
@@ -220,7 +220,8 @@ def usage_errors_are_clear():
             got, out, err = run("--model", "hjkj", *args, *extra)
             check(got == 2 and text in err and out == "",
                   f"{args} {extra}: status {got}, out {out!r}, err {err!r}")
-    for args, text in [(["--model", "h76"], "is not h75 or hjkj"), (["--model"], "needs a value"),
+    for args, text in [(["--model", "h76"], "--model h76: the line models are h75, hjkj"),
+                       (["--model"], "needs a value"),
                        (["--model", "hjkj", "--tand"], "needs a value"),
                        (["--tand", "0.01"], "need --model hjkj"),
                        (["--sweep", "1:2:3", "--ylim", "5:1"], "below"),
@@ -235,10 +236,9 @@ def usage_errors_are_clear():
     got, out, err = run(*narrow, "--sweep", "100:200:3")
     check(got == 0 and "warning: w/h" in err and len(read_csv(out)) == 3, f"{got} {err!r}")
     check(all("nan" not in v.lower() for row in read_csv(out) for v in row.values()), out)
-    # h75 keeps the screen's faults and messages.
-    got, out, _ = run("--w1", "-1", "--n", "1")
-    check(got == 1 and json.loads(out) == {"version": "0.4.0", "fault": "Illegal function call"},
-          f"{got} {out}")
+    # Inside the ranges h75 keeps the screen's faults and messages.
+    got, out, _ = run("--L", "3e37", "--f", "3000")
+    check(got == 1 and json.loads(out) == {"version": "0.4.0", "fault": "Overflow"}, f"{got} {out}")
 
 
 def lossy_solve_resonates_at_the_target():
