@@ -56,8 +56,8 @@ ResonanceScan stubResonanceScan(const LossyStub& stub) {
   const double longest = stub.l_mm + (stub.fringing ? stub.substrate.h_mm : 0.0);
   ResonanceScan scan;
   scan.step_MHz =
-      line_constants::kLightSpeedMmMHz / (std::sqrt(std::max(stub.substrate.Er, 1.0)) * longest * kStepsPerWavelength);
-  scan.fMax_MHz = kWavelengthsScanned * line_constants::kLightSpeedMmMHz / stub.l_mm;
+      line_constants::kLightSpeed_mm_MHz / (std::sqrt(std::max(stub.substrate.Er, 1.0)) * longest * kStepsPerWavelength);
+  scan.fMax_MHz = kWavelengthsScanned * line_constants::kLightSpeed_mm_MHz / stub.l_mm;
   scan.maxSteps = std::max(kMinScanSteps,
                            static_cast<long>(kSectionWalksScanned / std::max(stub.n, 1)));
   return scan;

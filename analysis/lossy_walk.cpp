@@ -92,10 +92,6 @@ LossyWalk walkLossyStub(const LossyStub& stub, double f_MHz) {
   return walk;
 }
 
-ReactanceEquivalents equivalentsOfReactance(double X_ohm, double f_MHz) {
-  const double omega = 2 * std::numbers::pi * f_MHz;
-  return {-1e6 / (omega * X_ohm), 1000 * X_ohm / omega};
-}
 
 std::vector<std::string> lossyStubErrors(const LossyStub& stub) {
   std::vector<std::string> errors;

@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "analysis/line_models/line_model.h"
+#include "analysis/walked_stub_engine.h"
 #include "calc/stub_state.h"
 
 namespace strav {
 
-/// What terminates end 2: nothing (a short, as a first run without a kind), or the entered
-/// capacitance (0 pF is an open end), inductance or reactance.
-enum class EndKind { shorted, capacitance, inductance, reactance };
 
 /// The stub as the lossy walk takes it. Units are the program's: mm, um, MHz, pF, nH, ohm.
 struct LossyStub {
@@ -68,13 +66,6 @@ struct LossyWalk {
 inline constexpr const char* kNoFiniteLine = "the line model gives no finite result for these inputs";
 LossyWalk walkLossyStub(const LossyStub& stub, double f_MHz);
 
-/// The capacitance (pF) and inductance (nH) equivalents of a reactance at f, signed as the
-/// screen shows C1 and L1: C = -1/(wX), L = X/w.
-struct ReactanceEquivalents {
-  double C_pF = 0;
-  double L_nH = 0;
-};
-ReactanceEquivalents equivalentsOfReactance(double X_ohm, double f_MHz);
 
 /// The inputs the lossy walk cannot take, each a sentence for the user ("--w1 must be above
 /// 0 mm"); empty when all are physical. The frequency is the caller's to check.

@@ -148,7 +148,7 @@ LengthSolution solveForReactance(const StubState& inputs, const LengthTarget& ta
   if (target.goal != LengthGoal::kReactance && target.value == 0)
     throw NoLengthFound("a capacitance or inductance target must not be 0");
   const double wanted = reactanceOfTarget(target, inputs.f);
-  const double wavelength = kLightSpeed / inputs.f;
+  const double wavelength = kScreenLightSpeed_mm_MHz / inputs.f;
   const double lMax = kWavelengthsSearched * wavelength;
   const Probe probe = [&inputs](float l) -> std::optional<double> {
     const auto s = reactancePass(inputs, l);
@@ -210,7 +210,7 @@ LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& ta
     }
     return s.X1;
   };
-  const double wavelength = kLightSpeed / fTarget;
+  const double wavelength = kScreenLightSpeed_mm_MHz / fTarget;
   const double lMax = kWavelengthsSearched * wavelength;
   LengthSolution solution;
   const auto bracket =
@@ -283,7 +283,7 @@ LengthSolution solveLossyLength(const LossyStub& stub, double f_MHz, const Lengt
     const double wanted = target.goal == LengthGoal::kCapacitance ? -1e6 / (omega * target.value)
                           : target.goal == LengthGoal::kInductance ? omega * target.value / 1000
                                                                   : double{target.value};
-    const double wavelength = kLightSpeed / f_MHz;
+    const double wavelength = kScreenLightSpeed_mm_MHz / f_MHz;
     const double lMax = kWavelengthsSearched * wavelength;
     const Probe probe = lossyProbe(stub, f_MHz);
     const auto bracket = firstRise(probe, wanted, lMax, step(wavelength, Er), jobs, solution.steps);
@@ -300,7 +300,7 @@ LengthSolution solveLossyLength(const LossyStub& stub, double f_MHz, const Lengt
   }
   const float fTarget = target.value;
   if (!(fTarget > 0)) throw NoLengthFound("a resonance target must be above 0 MHz");
-  const double wavelength = kLightSpeed / fTarget;
+  const double wavelength = kScreenLightSpeed_mm_MHz / fTarget;
   const double lMax = kWavelengthsSearched * wavelength;
   const Probe probe = lossyProbe(stub, fTarget);
   const auto bracket = firstRise(probe, 0.0, lMax, step(wavelength, Er), jobs, solution.steps);

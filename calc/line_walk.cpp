@@ -170,7 +170,7 @@ float walkSections(StubState& s, StripModels* models) {
     guardZero(s.f, kFrequencyGuard);
     // Twice the electrical length: 4 pi lCurrent / wavelength, the wavelength being vf c / f.
     gamma.theta = store(gamma.theta - quotient(double{lCurrent} * s.f * double{kFourPi},
-                                               double{s.vf} * kLightSpeed));
+                                               double{s.vf} * kScreenLightSpeed_mm_MHz));
     run = reflectionToImpedance(s.Zo, gamma);
     wSection = store(double{wSection} - wStep);
     lCurrent = lSection;
@@ -199,7 +199,7 @@ void computeReactanceResults(StubState& s, float xRun) {
   s.C1 = -end1.C;
   if (s.n == 1) {
     // The physical length only: dl is not part of l/lambda.
-    s.lOverLambda = store(quotient(double{s.l} * s.f, double{s.vf} * kLightSpeed));
+    s.lOverLambda = store(quotient(double{s.l} * s.f, double{s.vf} * kScreenLightSpeed_mm_MHz));
   }
 }
 

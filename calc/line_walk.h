@@ -10,9 +10,9 @@
 
 namespace strav {
 
-/// The speed of light as the walk takes it, in mm MHz: a free-space wavelength in mm is this
-/// over f.
-inline constexpr double kLightSpeed = 300000.0;
+/// The screen's round speed of light, in mm MHz, as its walk takes it: a free-space wavelength in
+/// mm is this over f. (The other line models take the physical one, line_constants.)
+inline constexpr double kScreenLightSpeed_mm_MHz = 300000.0;
 
 /// C2, L2 and X2 from the value entered for the termination kind, with the signed convention
 /// applied (X < 0 capacitive). No kind leaves all three as they are.

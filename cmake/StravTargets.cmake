@@ -49,10 +49,15 @@ function(strav_executable name)
   target_link_libraries(${name} PRIVATE strav_options ${ARG_LIBS})
 endfunction()
 
-# strav_add_test(NAME SOURCES... LIBS ...): one GoogleTest binary registered with CTest.
+# strav_add_test(NAME SOURCES... LIBS ...): one GoogleTest binary registered with CTest, its cases
+# labelled STRAV_TEST_LABEL (unit when unset).
 function(strav_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   strav_executable(${name} SOURCES ${ARG_SOURCES}
     LIBS ${ARG_LIBS} strav_test_support GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30)
+  if(NOT STRAV_TEST_LABEL)
+    set(STRAV_TEST_LABEL unit)
+  endif()
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30
+    PROPERTIES LABELS ${STRAV_TEST_LABEL})
 endfunction()

@@ -8,7 +8,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" "$top/scripts/packages.txt" "$top/scripts/packages-test.txt"
 plot=0
 if [[ "${1:-}" == "--plot" ]]; then plot=1; shift; fi
 if [[ "${1:-}" == "--batch" ]]; then

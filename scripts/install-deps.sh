@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of a list (scripts/packages.txt unless another is named) that this
-# machine lacks.
+# Installs the Debian packages of the lists named (scripts/packages.txt, what building and
+# starting the program needs, when none is named) that this machine lacks.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 missing=()
 while read -r pkg; do
   [[ -z "$pkg" || "$pkg" == \#* ]] && continue
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-done < "${1:-$here/packages.txt}"
+done < <(if (($#)); then cat "$@"; else cat "$here/packages.txt"; fi)
 if [[ ${#missing[@]} -eq 0 ]]; then
   echo "packages: all installed"
   exit 0

@@ -16,7 +16,7 @@ build=${STRAV_PACKAGE_BUILD:-$top/build-package}
 log=$build/package.log
 mkdir -p "$build"
 
-"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" "$top/scripts/packages.txt" "$top/scripts/packages-test.txt"
 
 # Debian's flags for packages: hardening (fortify, stack protector, relro, now) and -O2; the
 # project's own flags (bit-exact floating point) come on top of them.

@@ -4,6 +4,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+scripts/install-deps.sh scripts/packages.txt scripts/packages-test.txt
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSTRAV_SANITIZE=ON -DSTRAV_WERROR=ON >/dev/null
 cmake --build build-asan -j "$(nproc)"
 cd build-asan

@@ -16,7 +16,7 @@ LineProperties h75Properties(const LineSubstrate& substrate, double w_mm, double
   p.eeff = end.model.eeff;
   p.vf = end.model.vf;
   p.dl_mm = end.dl;
-  p.lambda_g_mm = double{end.model.vf} * kLightSpeed / double{static_cast<float>(f_MHz)};
+  p.lambda_g_mm = double{end.model.vf} * kScreenLightSpeed_mm_MHz / double{static_cast<float>(f_MHz)};
   addLosses(p, substrate, w_mm, f_MHz, fillingFactor(p.eeff, substrate.Er, w_mm / substrate.h_mm));
   return p;
 }

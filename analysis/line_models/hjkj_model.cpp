@@ -11,7 +11,7 @@
 
 namespace strav::line_detail {
 
-using line_constants::kLightSpeedMmMHz;
+using line_constants::kLightSpeed_mm_MHz;
 using line_constants::kNeperToDecibel;
 
 double fillingFactor(double eeff, double Er, double u) {
@@ -40,7 +40,7 @@ LineProperties hjkjProperties(const LineSubstrate& substrate, double w_mm, doubl
   p.eeff = kj::eeff(u, Er, quasiStatic.eeff, fn);
   p.Zo = kj::Zo(u, Er, quasiStatic.eeff, p.eeff, quasiStatic.Zo, fn);
   p.vf = 1.0 / std::sqrt(p.eeff);
-  p.lambda_g_mm = kLightSpeedMmMHz / f_MHz * p.vf;
+  p.lambda_g_mm = kLightSpeed_mm_MHz / f_MHz * p.vf;
   // The open end with the eeff at f.
   p.dl_mm = substrate.h_mm * kjk::dlOverH(u, Er, p.eeff);
   // Losses at f: the filling factor follows the field into the substrate as eeff rises.

@@ -7,7 +7,7 @@
 namespace strav::loss {
 
 using line_constants::kEta0;
-using line_constants::kLightSpeed;
+using line_constants::kLightSpeed_m_s;
 using line_constants::kMu0;
 using line_constants::kPi;
 
@@ -30,7 +30,7 @@ double alphaC(double f_Hz, double rho, double rough_m, double Zo, double w_m) {
 
 // Schneider 1969 / Hammerstad-Jensen 1980: dielectric loss with the filling factor q.
 double alphaD(double f_Hz, double Er, double eeff, double q, double tand) {
-  const double lambda0 = kLightSpeed / f_Hz;
+  const double lambda0 = kLightSpeed_m_s / f_Hz;
   return kPi / lambda0 * Er / std::sqrt(eeff) * q * tand;
 }
 

@@ -59,7 +59,7 @@ std::vector<std::string> validityWarnings(LineModelKind kind, const LineSubstrat
     out.range("Er", Er, r::kKJEr, "dispersion of eeff");
     out.range("w/h", u, r::kJKWidthRatio, "dispersion of Zo");
     out.range("Er", Er, r::kJKEr, "dispersion of Zo");
-    const double hOverLambda = substrate.h_mm * f_MHz / line_constants::kLightSpeedMmMHz;
+    const double hOverLambda = substrate.h_mm * f_MHz / line_constants::kLightSpeed_mm_MHz;
     out.range("h/lambda0", hOverLambda, Range{0, r::kKJHeightOverLambda}, "dispersion");
     out.range("w/h", u, r::kKJKWidthRatio, "open-end extension");
     out.range("Er", Er, r::kKJKEr, "open-end extension");
