@@ -68,7 +68,7 @@ std::string boundText(double bound) {
 
 }  // namespace
 
-bool insideRange(double value, const ValueRange& range) {
+bool insideRange(double value, const InputRange& range) {
   if (!std::isfinite(value)) return false;
   const bool lowOk = range.lowIncluded ? value >= range.low : value > range.low;
   const bool highOk = range.highIncluded ? value <= range.high : value < range.high;
@@ -76,7 +76,7 @@ bool insideRange(double value, const ValueRange& range) {
 }
 
 std::string rangeText(const std::string& symbol, const std::string& unit,
-                      const ValueRange& range, double value) {
+                      const InputRange& range, double value) {
   constexpr double kTypeLimit = std::numeric_limits<float>::max();
   const bool showLow = range.low > -kTypeLimit || value < range.low;
   const bool showHigh = range.high < kTypeLimit || value > range.high;
@@ -95,11 +95,8 @@ std::string rangeText(const std::string& symbol, const std::string& unit,
   return unit.empty() ? text : text + " " + unit;
 }
 
-ValueRange rangeOf(const OptionRow& row, const LineModelEntry* model) {
-  if (row.range.modelInput && model) {
-    const InputRange range = model->range(row.range.modelInput);
-    return {range.low, range.high, range.lowIncluded, range.highIncluded};
-  }
+InputRange rangeOf(const OptionRow& row, const LineModelEntry* model) {
+  if (row.range.modelInput && model) return model->range(row.range.modelInput);
   return row.range.fixed;
 }
 
@@ -132,7 +129,7 @@ Word splitWord(const std::string& argument) {
 /// A number checked against its range; `what` names it in the message ("--h 0", "--sweep
 /// 0:10:3: F1 0"), `symbol` in the range ("h", "F1").
 double checkedNumber(const std::string& what, const std::string& symbol, const std::string& unit,
-                     double value, const ValueRange& range) {
+                     double value, const InputRange& range) {
   if (!insideRange(value, range))
     throw UsageError(what + ": the allowed range is " + rangeText(symbol, unit, range, value));
   return value;
@@ -181,7 +178,7 @@ void readSweepValue(GivenOption& option, const LineModelEntry* model) {
   const std::string what = std::string(row.name) + " " + option.text;
   const auto parts = colonParts(option.text, 3);
   if (!parts) throw UsageError(what + ": expected F1:F2:N");
-  const ValueRange frequencies = rangeOf(row, model);
+  const InputRange frequencies = rangeOf(row, model);
   const char* symbols[] = {"F1", "F2"};
   double ends[2] = {0, 0};
   for (int k = 0; k < 2; ++k) {

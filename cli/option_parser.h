@@ -73,12 +73,12 @@ std::optional<double> numberFromText(const std::string& text);
 /// "h > 0 mm", "1 <= n <= 32767", "Er >= 1": the range as the usage error writes it; a bound at
 /// the end of the single range is left out unless `value` lies beyond it.
 std::string rangeText(const std::string& symbol, const std::string& unit,
-                      const ValueRange& range, double value);
+                      const InputRange& range, double value);
 
 /// Whether `value` lies inside `range`.
-bool insideRange(double value, const ValueRange& range);
+bool insideRange(double value, const InputRange& range);
 
 /// The range of `row`'s numbers under `model` (which may be null for a row of fixed range).
-ValueRange rangeOf(const OptionRow& row, const LineModelEntry* model);
+InputRange rangeOf(const OptionRow& row, const LineModelEntry* model);
 
 }  // namespace strav

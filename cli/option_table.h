@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/line_models/uniform_line_model.h"
+
 
 namespace strav {
 
@@ -45,19 +47,11 @@ enum class OptionId {
   window, terminal, headless, keys, keysFile, screen, png, stateFile, userFolder,
 };
 
-/// The numbers an option allows, its bounds included or not.
-struct ValueRange {
-  double low = 0;
-  double high = 0;
-  bool lowIncluded = true;
-  bool highIncluded = true;
-};
-
 /// Where a number's allowed range comes from: the line model's range of one of its inputs
 /// (LineModelEntry::range), or one range for every model.
 struct RangeRule {
   const char* modelInput = nullptr;  ///< "h_mm", "f_MHz", ...; null: `fixed` holds
-  ValueRange fixed;
+  InputRange fixed{0, 0};
 };
 
 struct OptionRow {

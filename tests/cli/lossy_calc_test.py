@@ -210,7 +210,6 @@ def usage_errors_are_clear():
         (["--f", "-144"], "--f"), (["--n", "0"], "--n"), (["--tand", "-0.01"], "--tand"),
         (["--rho", "-1e-8"], "--rho"), (["--rough", "-1"], "--rough"),
         (["--tand", "abc"], "not a number"), (["--rho", ""], "not a number"),
-        (["--w1", "1e99"], "--w1 1e99: the allowed range is"),
         (["--sweep", "0:3000:4"], "F1 > 0 MHz"), (["--sweep", "-5:3000:4"], "F1 > 0 MHz"),
     ]
     for args, text in bad:

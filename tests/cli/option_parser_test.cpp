@@ -101,7 +101,6 @@ TEST(OptionParser, EveryModelKeepsThePhysicalRanges) {
       {{"--h", "0"}, "--h 0: the allowed range is h > 0 mm"},
       {{"--f", "-5"}, "--f -5: the allowed range is f > 0 MHz"},
       {{"--Er", "0.5"}, "--Er 0.5: the allowed range is Er >= 1"},
-      {{"--f", "1e39"}, "--f 1e39: the allowed range is 0 < f <= 3.4028235e+38 MHz"},
       {{"--sweep", "0:10:3"}, "--sweep 0:10:3: F1 0: the allowed range is F1 > 0 MHz"},
       {{"--solve-l", "--target-fres", "-1"},
        "--target-fres -1: the allowed range is target-fres > 0 MHz"},
@@ -119,6 +118,9 @@ TEST(OptionParser, EveryModelKeepsThePhysicalRanges) {
     EXPECT_EQ(mistake(CommandId::synth, {"--model", model->name(), "--Zo", "-50"}),
               "--Zo -50: the allowed range is Zo > 0 ohm");
   }
+  // The screen's model holds singles: nothing beyond their range.
+  EXPECT_EQ(mistake(CommandId::calc, {"--f", "1e39"}),
+            "--f 1e39: the allowed range is 0 < f <= 3.4028235e+38 MHz");
   // The screen's model takes any length, as its arrows do; a value is checked against the
   // model named anywhere on the line.
   EXPECT_EQ(parseOptions(CommandId::calc, {"--l", "-3"}).real(OptionId::l, 0), -3);
