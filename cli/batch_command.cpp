@@ -15,7 +15,7 @@
 #include "analysis/lossy_sweep.h"
 #include "analysis/smith_chart.h"
 #include "analysis/stub_description.h"
-#include "cli/lossy_calc.h"
+#include "analysis/h75_stub_engine.h"
 #include "cli/output_file.h"
 #include "cli/option_table.h"
 #include "cli/usage_error.h"
@@ -27,6 +27,12 @@
 namespace strav {
 
 namespace {
+
+/// The model as the sweep and the solve of the core and the lossy walk take it.
+struct ModelOptions {
+  LineModelKind model = LineModelKind::h75;
+  LineSubstrate losses;
+};
 
 int calcUsageError(const std::string& reason) {
   return reportUsageError(commandName(CommandId::calc), UsageError(reason));
@@ -161,12 +167,13 @@ int runSolveCommand(const BatchOptions& options, const StubState& inputs,
 
 }  // namespace
 
-int runBatch(const BatchOptions& options, const StubState& inputs, bool resonance,
-             const ModelOptions& model) {
-  if (resonance) {
-    return calcUsageError(std::string("--resonance cannot be combined with ") +
-                          (options.sweep ? "--sweep" : "--solve-l (use --target-fres)"));
-  }
+int runBatch(const BatchOptions& options, const LineModelEntry& entry, const StubSpec& stub) {
+  ModelOptions model;
+  model.model = *lineModelFromName(entry.name());
+  model.losses.tand = stub.substrate.tand;
+  model.losses.rho = stub.substrate.rho_ohm_m;
+  model.losses.rough_um = stub.substrate.rough_um;
+  const StubState inputs = screenRecordOf(stub);
   return options.sweep ? runSweepCommand(options, inputs, model)
                        : runSolveCommand(options, inputs, model);
 }

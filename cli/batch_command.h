@@ -12,7 +12,7 @@
 #include "analysis/solve_length.h"
 #include "analysis/sweep.h"
 #include "analysis/touchstone.h"
-#include "cli/model_options.h"
+#include "analysis/stub_engine.h"
 #include "cli/option_parser.h"
 
 namespace strav {
@@ -37,12 +37,9 @@ struct BatchOptions {
 /// other, are a UsageError.
 BatchOptions batchOptionsFrom(const ParsedOptions& options);
 
-/// Runs the sweep or the solve on `inputs` (the state the other options built, before any pass)
-/// and writes its results on the line model `model`; `resonance` says whether --resonance was
-/// given. Returns the exit status: 0 done, 1 no result (no length found, a file not written), 2 a
-/// usage mistake.
-int runBatch(const BatchOptions& options, const StubState& inputs, bool resonance,
-             const ModelOptions& model = {});
+/// Runs the sweep or the solve of the stub on `model` and writes its results. Returns the exit
+/// status: 0 done, 1 no result (no length found, a file not written), 2 a usage mistake.
+int runBatch(const BatchOptions& options, const LineModelEntry& model, const StubSpec& stub);
 
 /// The member that opens every JSON object `strav calc` prints: "version": "x.y.z".
 std::string versionMember();

@@ -1,159 +1,161 @@
-// `strav calc`: one evaluation pass (and, on request, the resonance search) from the command line,
-// the resulting state printed as one JSON object.
+// `strav calc`: the stub of the options on the line model of --model, once: parsed into a typed
+// request, its engine chosen from the model table, computed, then written as one JSON object of
+// the vocabulary (or, with --state, the screen's record; with --sweep or --solve-l, their rows).
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
-#include "base/fault.h"
-#include "base/number_text.h"
-#include "base/version.h"
-#include "calc/evaluation_pass.h"
-#include "calc/stub_state.h"
+#include "analysis/stub_engine.h"
 #include "cli/batch_command.h"
 #include "cli/commands.h"
-#include "analysis/real_text.h"
-#include "analysis/state_json.h"
-#include "cli/lossy_calc.h"
-#include "cli/model_options.h"
 #include "cli/option_help.h"
 #include "cli/option_parser.h"
+#include "cli/screen_record.h"
+#include "cli/stub_json.h"
 
 namespace strav {
 namespace {
 
 struct CalcRequest {
-  StubState state;
+  const LineModelEntry* model = nullptr;
+  StubSpec stub;
   bool resonance = false;
+  bool screenRecord = false;  ///< --state
+  BatchOptions batch;
 };
 
-/// The termination options and the entered value each sets.
-struct TerminationOption {
-  OptionId option;
-  TerminationKind kind;
-  float StubState::*entered;
-};
-constexpr TerminationOption kTerminations[] = {
-    {OptionId::C, TerminationKind::kC, &StubState::enteredC},
-    {OptionId::L, TerminationKind::kL, &StubState::enteredL},
-    {OptionId::X, TerminationKind::kX, &StubState::enteredX},
+/// The termination options and the kind each gives end 2.
+constexpr std::pair<OptionId, EndKind> kTerminations[] = {
+    {OptionId::C, EndKind::capacitance},
+    {OptionId::L, EndKind::inductance},
+    {OptionId::X, EndKind::reactance},
 };
 
-/// The inputs as the screen's record holds them: each number the single the screen reads from
-/// the same text.
+/// The stub of the options: each real as a double and as the single the screen reads from the
+/// same text (StubSpec::singles); the defaults those of a first run.
+StubSpec stubFrom(const ParsedOptions& options) {
+  StubSpec spec;
+  StubSingles singles;
+  auto take = [&options](OptionId id, double& value, float& single) {
+    if (const GivenOption* given = options.last(id)) {
+      value = given->number;
+      single = given->single;
+    } else {
+      single = static_cast<float>(value);
+    }
+  };
+  Substrate& substrate = spec.substrate;
+  take(OptionId::Er, substrate.Er, singles.Er);
+  take(OptionId::h, substrate.h_mm, singles.h_mm);
+  take(OptionId::t, substrate.t_um, singles.t_um);
+  take(OptionId::w1, spec.w1_mm, singles.w1_mm);
+  take(OptionId::w2, spec.w2_mm, singles.w2_mm);
+  take(OptionId::l, spec.l_mm, singles.l_mm);
+  take(OptionId::f, spec.f_MHz, singles.f_MHz);
+  spec.n = options.whole(OptionId::n, spec.n);
+  for (const auto& [option, kind] : kTerminations) {
+    const GivenOption* given = options.last(option);
+    if (!given) continue;
+    if (spec.end.kind != EndKind::shorted)
+      throw UsageError("only one of --C, --L and --X may be given");
+    spec.end = {kind, given->number};
+    singles.endValue = given->single;
+  }
+  // One section has one width, w2: as the n and w1 edits do on the screen, it follows w1.
+  if (spec.n == 1 && !options.has(OptionId::w2)) {
+    spec.w2_mm = spec.w1_mm;
+    singles.w2_mm = singles.w1_mm;
+  }
+  spec.fringing = options.has(OptionId::fringing);
+  substrate.tand = options.real(OptionId::tand, substrate.tand);
+  substrate.rho_ohm_m = options.real(OptionId::rho, substrate.rho_ohm_m);
+  substrate.rough_um = options.real(OptionId::rough, substrate.rough_um);
+  spec.singles = singles;
+  return spec;
+}
+
 CalcRequest calcRequestFrom(const ParsedOptions& options) {
   CalcRequest request;
-  StubState& s = request.state;
-  setDefaultInputs(s);
-  s.tuningStep = 1.0f;
-  const std::pair<OptionId, float StubState::*> reals[] = {
-      {OptionId::Er, &StubState::Er}, {OptionId::h, &StubState::h},   {OptionId::t, &StubState::t},
-      {OptionId::w1, &StubState::w1}, {OptionId::w2, &StubState::w2}, {OptionId::l, &StubState::l},
-      {OptionId::f, &StubState::f}};
-  for (const auto& [option, field] : reals)
-    if (const std::optional<double> value = options.real(option))
-      s.*field = static_cast<float>(*value);
-  s.n = static_cast<std::int16_t>(options.whole(OptionId::n, s.n));
-  for (const TerminationOption& termination : kTerminations) {
-    const std::optional<double> value = options.real(termination.option);
-    if (!value) continue;
-    if (s.terminationKind != TerminationKind::kNone)
-      throw UsageError("only one of --C, --L and --X may be given");
-    s.terminationKind = termination.kind;
-    s.*termination.entered = static_cast<float>(*value);
-  }
-  s.fringingOn = options.has(OptionId::fringing);
+  request.model = options.model;
+  request.stub = stubFrom(options);
   request.resonance = options.has(OptionId::resonance);
-  // One section has one width, w2: as the n and w1 edits do on the screen, it follows w1.
-  if (s.n == 1 && !options.has(OptionId::w2)) s.w2 = s.w1;
+  request.screenRecord = options.has(OptionId::state);
+  request.batch = batchOptionsFrom(options);
+  const bool lossesGiven = options.has(OptionId::tand) || options.has(OptionId::rho) ||
+                           options.has(OptionId::rough);
+  if (lossesGiven && !request.model->lossy()) {
+    std::string lossy;
+    for (const LineModelEntry* model : lineModels())
+      if (model->lossy()) lossy += (lossy.empty() ? "--model " : " or ") + model->name();
+    throw UsageError("--tand, --rho and --rough need " + lossy + " (" + request.model->name() +
+                     " is lossless)");
+  }
+  if (request.screenRecord) {
+    // The record is the screen's: of one pass, on the screen's model.
+    if (request.batch.any())
+      throw UsageError("--state cannot be combined with --sweep or --solve-l");
+    if (request.model != lineModels().front())
+      throw UsageError("--state prints the screen's record: it takes no --model " +
+                       request.model->name());
+  }
+  if (request.resonance && request.batch.any())
+    throw UsageError(std::string("--resonance cannot be combined with ") +
+                     (request.batch.sweep ? "--sweep" : "--solve-l (use --target-fres)"));
   return request;
 }
 
-/// Records what the resonance search did, walk by walk.
-class SearchRecorder : public PassObserver {
- public:
-  void searchStarting(const StubState&) override {
-    searching_ = true;
-    trials_.reserve(kSearchWalkBound);
-  }
-  void lineWalked(const StubState& s, float xRun) override {
-    if (searching_) trials_.emplace_back(s.f, xRun);
-  }
-  void trialJudged(const StubState&, SearchOutcome outcome, float shownFrequency) override {
-    if (outcome == SearchOutcome::kConverged) fres_ = shownFrequency;
-  }
+/// A fault of the computation: {"version", "model", "fault"} and the reason on standard error.
+int reportFault(const LineModelEntry& model, const Failure& failure) {
+  VocabularyObject object(model.name(), model.precision());
+  object.text("fault", failure.reason);
+  std::printf("%s\n", object.finish().c_str());
+  std::fprintf(stderr, "strav calc: %s\n", failure.reason.c_str());
+  return 1;
+}
 
-  /// The search's members of the JSON object: fres (null, with the reason, when the search ended
-  /// without a resonance), walks, trials.
-  std::string jsonMembers() const {
-    std::string out = "\"fres\": " + (fres_ ? realText(*fres_) : std::string("null"));
-    if (!fres_) {
-      // The bound ends the search on its last walk; before it only a secant without slope can.
-      out += ", \"reason\": " +
-             jsonString(trials_.size() >= static_cast<std::size_t>(kSearchWalkBound)
-                            ? "the search reached its bound of " +
-                                  std::to_string(kSearchWalkBound) + " walks"
-                            : std::string("the secant has no slope: two trials of the same X1"));
-    }
-    out += ", \"walks\": " + std::to_string(trials_.size()) + ", \"trials\": [";
-    for (std::size_t i = 0; i < trials_.size(); ++i) {
-      if (i > 0) out += ", ";
-      out += "[" + realText(trials_[i].first) + ", " + realText(trials_[i].second) + "]";
-    }
-    return out + "]";
-  }
+void addWarnings(std::vector<std::string>& all, const std::vector<std::string>& more) {
+  for (const std::string& warning : more)
+    if (std::find(all.begin(), all.end(), warning) == all.end()) all.push_back(warning);
+}
 
- private:
-  bool searching_ = false;
-  std::optional<float> fres_;
-  std::vector<std::pair<float, float>> trials_;
-};
+/// The pass at f (and the resonance): the inputs, what end 1 sees, the warnings.
+int printOnePass(const LineModelEntry& model, const StubEngine& engine, bool resonance) {
+  const Outcome<EndOneView> view = engine.at(engine.stub().f_MHz);
+  if (!view) return reportFault(model, view.failure());
+  VocabularyObject object(model.name(), engine.precision());
+  addStubInputs(object, engine, model.lossy());
+  addEndOneView(object, *view);
+  std::vector<std::string> warnings = view->warnings;
+  if (resonance) {
+    const Outcome<SeriesResonanceView> found = engine.resonance();
+    if (!found && found.failure().fault) return reportFault(model, found.failure());
+    addResonance(object, found);
+    if (found) addWarnings(warnings, found->warnings);
+  }
+  object.json("warnings", jsonStringList(warnings));
+  std::printf("%s\n", object.finish().c_str());
+  return 0;
+}
 
 int calcCommand(const std::vector<std::string>& args) {
   CalcRequest request;
-  BatchOptions batch;
-  ModelOptions model;
   try {
     const ParsedOptions options = parseOptions(CommandId::calc, args);
     if (options.helpAsked) return printHelp(CommandId::calc);
     if (options.versionAsked) return printVersion();
     request = calcRequestFrom(options);
-    batch = batchOptionsFrom(options);
-    model = modelOptionsFrom(options);
   } catch (const UsageError& bad) {
     return reportUsageError(commandName(CommandId::calc), bad);
   }
-  if (model.model == LineModelKind::hjkj && !batch.any())
-    return runLossyCalc(request.state, model, request.resonance);
-  if (batch.any()) return runBatch(batch, request.state, request.resonance, model);
-
-  StubState& s = request.state;
-  SearchRecorder recorder;
-  try {
-    runEvaluationPass(s, EvaluationStart::atTermination, recorder);
-    if (request.resonance) {
-      s.mode = OperatingMode::kResonance;
-      enterResonanceMode(s, recorder);
-    }
-  } catch (const Fault& fault) {
-    std::printf("{%s, \"fault\": %s}\n", versionMember().c_str(),
-                jsonString(fault.what()).c_str());
-    std::fprintf(stderr, "strav calc: %s\n", fault.what());
-    return 1;
-  }
-
-  std::string json = "{" + versionMember() + ", " + stubStateJson(s).substr(1);
-  if (request.resonance) {
-    json.pop_back();  // the closing brace; the search's members follow
-    json += ", " + recorder.jsonMembers() + "}";
-  }
-  std::printf("%s\n", json.c_str());
-  return 0;
+  if (request.screenRecord) return printScreenRecord(request.stub, request.resonance);
+  if (request.batch.any()) return runBatch(request.batch, *request.model, request.stub);
+  const std::unique_ptr<StubEngine> engine = request.model->engine(request.stub);
+  return printOnePass(*request.model, *engine, request.resonance);
 }
 
 }  // namespace

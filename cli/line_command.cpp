@@ -4,43 +4,28 @@
 #include <string>
 #include <vector>
 
-#include "analysis/line_models/line_model.h"
-#include "base/fault.h"
 #include "cli/commands.h"
 #include "cli/line_options.h"
-#include "analysis/real_text.h"
 
 namespace strav {
-namespace {
-
-constexpr const char* kCommand = "strav line";
-
-}  // namespace
 
 int runLineCommand(const std::vector<std::string>& args) {
-  const LineCommandStart start =
-      startLineCommand(args, {LineCommand::line, kCommand});
+  const LineCommandStart start = startLineCommand(CommandId::line, args);
   if (!start.request) return start.status;
   const LineRequest& request = *start.request;
-  LineProperties p;
-  try {
-    p = lineProperties(request.model, request.substrate, request.w_mm, request.f_MHz);
-  } catch (const Fault& fault) {
-    std::printf("{\"fault\": %s}\n", jsonString(fault.what()).c_str());
-    std::fprintf(stderr, "%s: %s\n", kCommand, fault.what());
+  const LineModelEntry& model = *request.model;
+  const std::string command = commandName(CommandId::line);
+  const Outcome<UniformLine> line = model.line(request.substrate, request.w_mm, request.f_MHz);
+  if (!line) {
+    std::fprintf(stderr, "%s: %s\n", command.c_str(), line.reason().c_str());
     return 1;
   }
-  if (!allFinite(p)) {
-    std::fprintf(stderr, "%s: the %s model gives no finite result for these inputs\n", kCommand,
-                 lineModelName(request.model));
-    return 1;
-  }
-  const std::vector<std::string> warnings =
-      validityWarnings(request.model, request.substrate, request.w_mm, request.f_MHz);
-  const std::string json = "{" + inputsJson(request) + ", \"w_mm\": " + lineNumber(request.w_mm, request.model) + ", " +
-                           propertiesJson(p, request.model) +
-                           ", \"warnings\": " + jsonStringList(warnings) + "}";
-  return printResult(json, kCommand) ? 0 : 1;
+  VocabularyObject object(model.name(), model.precision());
+  addLineInputs(object, request);
+  object.number("w_mm", request.w_mm);
+  addLineProperties(object, *line);
+  object.json("warnings", jsonStringList(line->warnings));
+  return printResult(object.finish(), command) ? 0 : 1;
 }
 
 }  // namespace strav

@@ -31,6 +31,11 @@ std::optional<double> ParsedOptions::real(OptionId id) const {
   return option->number;
 }
 
+float ParsedOptions::single(OptionId id, float fallback) const {
+  const GivenOption* option = last(id);
+  return option ? option->single : fallback;
+}
+
 int ParsedOptions::whole(OptionId id, int fallback) const {
   const GivenOption* option = last(id);
   return option ? static_cast<int>(option->number) : fallback;
@@ -42,20 +47,11 @@ std::optional<std::string> ParsedOptions::text(OptionId id) const {
   return option->text;
 }
 
-std::optional<double> numberFromText(const std::string& text) {
+std::optional<TypedNumber> numberFromText(const std::string& text) {
   const std::optional<NumberText> number = wholeNumber(text);
   if (!number) return std::nullopt;
   const char* digits = number->normalized.c_str();
-  double value = std::strtod(digits, nullptr);
-  errno = 0;
-  const float single = std::strtof(digits, nullptr);
-  const bool singleOverflows = errno == ERANGE && std::isinf(single);
-  if (!singleOverflows && std::isfinite(value) && static_cast<float>(value) != single) {
-    // Rounding the text to a double and the double to a single gave the other neighbour of a
-    // middle point; one step toward the single makes both readings agree.
-    value = std::nextafter(value, static_cast<double>(single));
-  }
-  return value;
+  return TypedNumber{std::strtod(digits, nullptr), std::strtof(digits, nullptr)};
 }
 
 namespace {
@@ -135,10 +131,10 @@ double checkedNumber(const std::string& what, const std::string& symbol, const s
   return value;
 }
 
-double readNumber(const std::string& name, const std::string& text) {
-  const std::optional<double> value = numberFromText(text);
-  if (!value) throw UsageError(name + ": not a number: \"" + text + "\"");
-  return *value;
+TypedNumber readNumber(const std::string& name, const std::string& text) {
+  const std::optional<TypedNumber> number = numberFromText(text);
+  if (!number) throw UsageError(name + ": not a number: \"" + text + "\"");
+  return *number;
 }
 
 /// The nearest whole number, a tie to the even one, as the screen's n edit rounds.
@@ -153,8 +149,10 @@ double roundedWhole(double value) {
 void readNumberValue(GivenOption& option, const LineModelEntry* model) {
   const OptionRow& row = *option.row;
   const std::string symbol = std::string(row.name).substr(2);
-  double value = readNumber(row.name, option.text);
+  const TypedNumber number = readNumber(row.name, option.text);
+  double value = number.value;
   if (row.kind == ValueKind::whole && std::isfinite(value)) value = roundedWhole(value);
+  option.single = number.single;
   option.number = checkedNumber(std::string(row.name) + " " + std::string(trimmed(option.text)),
                                 symbol, row.unit, value, rangeOf(row, model));
 }
@@ -183,20 +181,20 @@ void readSweepValue(GivenOption& option, const LineModelEntry* model) {
   double ends[2] = {0, 0};
   for (int k = 0; k < 2; ++k) {
     const std::string& part = (*parts)[static_cast<std::size_t>(k)];
-    const std::optional<double> value = numberFromText(part);
+    const std::optional<TypedNumber> value = numberFromText(part);
     if (!value) throw UsageError(what + ": " + symbols[k] + " is not a number: \"" + part + "\"");
     ends[k] = checkedNumber(what + ": " + symbols[k] + " " + std::string(trimmed(part)),
-                            symbols[k], row.unit, *value, frequencies);
+                            symbols[k], row.unit, value->value, frequencies);
   }
   const std::string& countText = (*parts)[2];
-  const std::optional<double> count = numberFromText(countText);
-  if (!count || *count != std::floor(*count))
+  const std::optional<TypedNumber> count = numberFromText(countText);
+  if (!count || count->value != std::floor(count->value))
     throw UsageError(what + ": N is not a whole number: \"" + countText + "\"");
-  checkedNumber(what + ": N " + std::string(trimmed(countText)), "N", "", *count,
+  checkedNumber(what + ": N " + std::string(trimmed(countText)), "N", "", count->value,
                 {1, kMaxSweepPoints, true, true});
-  if (*count > 1 && ends[0] == ends[1])
+  if (count->value > 1 && ends[0] == ends[1])
     throw UsageError(what + ": a sweep of more than 1 point needs F1 and F2 to differ");
-  option.grid = {ends[0], ends[1], static_cast<int>(*count)};
+  option.grid = {ends[0], ends[1], static_cast<int>(count->value)};
 }
 
 void readLimitsValue(GivenOption& option) {
@@ -204,8 +202,8 @@ void readLimitsValue(GivenOption& option) {
   const std::string what = std::string(row.name) + " " + option.text;
   const auto parts = colonParts(option.text, 2);
   if (!parts) throw UsageError(what + ": expected LOW:HIGH (" + row.unit + ")");
-  const double low = readNumber(row.name, (*parts)[0]);
-  const double high = readNumber(row.name, (*parts)[1]);
+  const double low = readNumber(row.name, (*parts)[0]).value;
+  const double high = readNumber(row.name, (*parts)[1]).value;
   if (!std::isfinite(low) || !std::isfinite(high) || !(low < high))
     throw UsageError(what + ": LOW must be below HIGH, both finite");
   option.low = low;

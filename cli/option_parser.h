@@ -27,6 +27,7 @@ struct GivenOption {
   const OptionRow* row = nullptr;
   std::string text;     ///< the value as typed (empty for a flag)
   double number = 0;    ///< real and whole values
+  float single = 0;     ///< a real value read as a single
   SweepGrid grid;       ///< sweep
   double low = 0, high = 0;  ///< limits
 };
@@ -48,6 +49,8 @@ class ParsedOptions {
   /// The option's number (the last one given), or `fallback`.
   double real(OptionId id, double fallback) const;
   std::optional<double> real(OptionId id) const;
+  /// The option's number as the single read from its text, or `fallback`.
+  float single(OptionId id, float fallback) const;
   int whole(OptionId id, int fallback) const;
   /// The option's text (the last one given).
   std::optional<std::string> text(OptionId id) const;
@@ -63,12 +66,16 @@ class ParsedOptions {
 /// Reads `args` (the words after the command's own) for `command`. Throws UsageError.
 ParsedOptions parseOptions(CommandId command, const std::vector<std::string>& args);
 
-/// The number a text holds in the program's syntax (blanks around it allowed): the double
-/// nearest to it, moved one step toward the single nearest to it in the rare case where the
-/// double lies on the middle between two singles, so that a model holding its inputs as singles
-/// gets from it exactly the single the screen reads from the same text. Nothing for a text that
-/// holds no number; an infinity for one beyond the double range.
-std::optional<double> numberFromText(const std::string& text);
+/// The number a text holds in the program's syntax (blanks around it allowed), read twice: as
+/// the double nearest to it, and as the single nearest to it, the single the screen reads from
+/// the same text (not always the double rounded: a text a hair above the middle between two
+/// singles can read as a double on the middle, which then rounds to the even one). Nothing for
+/// a text that holds no number; infinities for one beyond the range.
+struct TypedNumber {
+  double value = 0;
+  float single = 0;
+};
+std::optional<TypedNumber> numberFromText(const std::string& text);
 
 /// "h > 0 mm", "1 <= n <= 32767", "Er >= 1": the range as the usage error writes it; a bound at
 /// the end of the single range is left out unless `value` lies beyond it.

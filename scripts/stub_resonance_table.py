@@ -78,12 +78,12 @@ def main():
                 lossless = calc(strav, *hjkj, "--rho", "0")
                 copper = calc(strav, *hjkj)
                 lossy = calc(strav, *hjkj, "--tand", str(TAND))
-                row = (f"| {w} | {t} | {'on' if fringing else 'off'} | {h75['fres']:.2f} "
-                       f"| {lossless['fres']:.2f} | {lossy['fres']:.2f} | {copper['Q']:.1f} "
+                row = (f"| {w} | {t} | {'on' if fringing else 'off'} | {h75['fres_MHz']:.2f} "
+                       f"| {lossless['fres_MHz']:.2f} | {lossy['fres_MHz']:.2f} | {copper['Q']:.1f} "
                        f"| {lossy['Q']:.2f} |")
                 if have_reference:
                     if t == 0 and not fringing:
-                        fres, q = reference(w, t, TAND, RHO, lossy["fres"])
+                        fres, q = reference(w, t, TAND, RHO, lossy["fres_MHz"])
                         row += (f" {fres:.2f} | {q:.2f} | {100 * (lossy['Q'] - q) / q:+.2f} |")
                     else:
                         row += " | | |"

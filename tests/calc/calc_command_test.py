@@ -47,24 +47,46 @@ def main():
     status, out, err = run(strav, "--version")
     check(status == 0 and out == "strav 0.4.0\n" and err == "", f"--version: {out!r} {err!r}")
 
+    # The vocabulary: "version" and "model" first, the inputs and the results under unit-suffixed
+    # names, booleans as true and false, the same keys on every model.
+    keys = ["version", "model", "Er", "h_mm", "t_um", "w1_mm", "w2_mm", "n", "l_mm", "f_MHz",
+            "termination", "C2_pF", "fringing", "X1_ohm", "R1_ohm", "C1_pF", "L1_nH", "Zo_ohm",
+            "eeff", "vf", "dl_mm"]
+    losses = ["tand", "rho_ohm_m", "rough_um"]
+    search = ["fres_MHz", "converged", "Q", "R1_fres_ohm", "dX1_df_ohm_per_MHz", "evaluations"]
+    for model, extra in (("h75", []), ("hjkj", losses)):
+        status, out, _ = run(strav, "--model", model, "--C", "0", "--fringing", "--resonance")
+        result = json.loads(out)
+        want = keys[:13] + extra + keys[13:] + search + ["warnings"]
+        check(status == 0 and list(result) == want, f"{model}: keys {list(result)}")
+        check(result["version"] == "0.4.0" and result["model"] == model and
+              result["fringing"] is True and result["converged"] is True, f"{model}: {result}")
     status, out, _ = run(strav)
+    check(status == 0 and out.startswith('{"version": "0.4.0", "model": "h75", "Er": 4.5, '
+                                         '"h_mm": 1.6, "t_um": 30, ') and
+          '"termination": "short", "fringing": false, "X1_ohm": 3.5086925,' in out,
+          f"the defaults: a shorted end 2, the screen's singles in shortest decimals: {out}")
+    check("fres_MHz" not in json.loads(out), "no search members without --resonance")
+
+    # --state: the screen's record under its own names, as the headless program writes it.
+    status, out, _ = run(strav, "--state")
     state = json.loads(out)
     check(status == 0, "defaults: status 0")
-    check(out.startswith('{"version": "0.4.0", "Er": 4.5, "h": 1.6, "t": 30, '),
+    check(out.startswith('{"version": "0.4.0", "model": "h75", "Er": 4.5, "h": 1.6, "t": 30, '),
           f"the version first, then the state in shortest decimals: {out[:60]}")
     check(state["terminationKind"] == "" and state["C2"] == 0 and state["tuningStep"] == 1,
           "defaults: no kind, C2 = 0, tuning step 1")
     check("fres" not in state, "no search members without --resonance")
 
     # The number syntax of the program: D exponent, blanks, the --name=value form.
-    status, out, _ = run(strav, "--C", " 5D0 ", "--w1=3", "--n", "1", "--fringing")
+    status, out, _ = run(strav, "--C", " 5D0 ", "--w1=3", "--n", "1", "--fringing", "--state")
     state = json.loads(out)
     check(state["terminationKind"] == "c" and state["enteredC"] == 5 and state["C2"] == 5,
           "--C 5D0: kind c with 5 pF")
     check(state["w1"] == 3 and state["n"] == 1 and state["fringingOn"] == 1,
           "--w1=3 --n 1 --fringing")
 
-    status, out, _ = run(strav, "--C", "0", "--fringing", "--resonance")
+    status, out, _ = run(strav, "--C", "0", "--fringing", "--resonance", "--state")
     state = json.loads(out)
     check("reason" not in state, "a resonance found: no reason")
     check(state["mode"] == 1 and state["walks"] == 19 and len(state["trials"]) == 19,
@@ -80,6 +102,10 @@ def main():
           f"a full standard output: status 1 with the reason, got {done.returncode} {done.stderr!r}")
 
     status, out, _ = run(strav, "--L", "10", "--resonance")
+    check(status == 0 and json.loads(out)["fres_MHz"] is None and
+          json.loads(out)["reason"] == "the secant has no slope: two trials of the same X1",
+          f"an inductive end: no resonance, and why: {out}")
+    status, out, _ = run(strav, "--L", "10", "--resonance", "--state")
     state = json.loads(out)
     check(status == 0 and state["fres"] is None and state["walks"] == 2 and state["f"] == 144,
           "an inductive end: the secant has no slope, no resonance, f back to 144")
@@ -87,13 +113,17 @@ def main():
           f"an inductive end: the reason is the secant, got {state.get('reason')!r}")
     check(list(state)[-4:] == ["fres", "reason", "walks", "trials"], f"members {list(state)}")
 
-    status, out, _ = run(strav, "--C", "0", "--fringing")
+    status, out, _ = run(strav, "--C", "0", "--fringing", "--state")
     check(status == 0 and '"h": 1.6,' in out, f"h written as 1.6: {out[:60]}")
+    for bad, text in ((["--state", "--sweep", "1:2:3"], "--state cannot be combined with --sweep"),
+                      (["--state", "--model", "hjkj"], "--state prints the screen's record")):
+        status, out, err = run(strav, *bad)
+        check(status == 2 and out == "" and text in err, f"{bad}: {status} {err!r}")
 
     # Inputs inside their ranges whose arithmetic faults on the screen fault here too.
     status, out, err = run(strav, "--L", "3e37", "--f", "3000")
-    check(status == 1 and json.loads(out) == {"version": "0.4.0", "fault": "Overflow"}
-          and "Overflow" in err, "a fault: JSON on stdout, message on stderr, status 1")
+    check(status == 1 and json.loads(out) == {"version": "0.4.0", "model": "h75", "fault": "Overflow"}
+          and err == "strav calc: Overflow\n", "a fault: JSON on stdout, message on stderr, status 1")
 
     # Outside the physical ranges every model keeps: a usage error that names the option, the
     # value and the range, before any pass; the screen's model takes a negative length.
@@ -107,7 +137,7 @@ def main():
                   f"strav calc: {' '.join(bad)}: the allowed range is {range_text} "
                   "(strav calc --help lists the options)\n", f"{bad} {model}: {status} {err!r}")
     status, out, _ = run(strav, "--l", "-3")
-    check(status == 0 and json.loads(out)["l"] == -3, "h75 takes a negative length")
+    check(status == 0 and json.loads(out)["l_mm"] == -3, "h75 takes a negative length")
 
     for failure in failures:
         print("FAILED:", failure)

@@ -100,7 +100,8 @@ def run_reference(case, kind, value, fringing, resonance):
 
 
 def run_program(strav, case, kind, value, fringing, resonance):
-    args = [strav, "calc"]
+    # --state: the screen's whole record under its own names, with the search's walks and trials.
+    args = [strav, "calc", "--state"]
     for name in ["Er", "h", "t", "w1", "w2", "l", "f"]:
         if name in case:
             args += ["--" + name, text(case[name])]

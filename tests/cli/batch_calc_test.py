@@ -94,9 +94,9 @@ def sweep_rows_equal_single_calcs():
                 faults += 1
                 continue
             check(status == 0, f"f={row['text']}: calc faults ({out}) but the row does not")
-            for key, field in [("X1_ohm", "X1"), ("C1_pF", "C1"), ("L1_nH", "L1")]:
-                check(bits(row[key]) == bits(single[field]),
-                      f"{inputs} f={row['text']}: {key} {row[key]!r} vs calc {single[field]!r}")
+            for key in ["X1_ohm", "C1_pF", "L1_nH"]:
+                check(bits(row[key]) == bits(single[key]),
+                      f"{inputs} f={row['text']}: {key} {row[key]!r} vs calc {single[key]!r}")
             compared += 1
     check(compared >= 300 and faults >= 1, f"{compared} rows compared, {faults} faults")
 
@@ -200,7 +200,7 @@ def solve_puts_the_resonance_at_3000_mhz():
                            (["--C", "3", "--n", "1", "--w1", "3", "--Er", "9.8"], "900")]:
         solution = json.loads(run_ok(*inputs, "--solve-l", "--target-fres", target))
         check(list(solution) == ["version", "l", "reached", "steps"], f"keys {solution}")
-        search = json.loads(run_ok(*inputs, "--resonance", "--f", target, "--l",
+        search = json.loads(run_ok(*inputs, "--resonance", "--state", "--f", target, "--l",
                                    repr(solution["l"])))
         fres = search["fres"]
         check(fres is not None and bits(fres) == bits(solution["reached"]),
@@ -217,7 +217,8 @@ def solve_puts_the_resonance_at_3000_mhz():
 
 def solve_reaches_a_reactance_target_as_calc_shows_it():
     inputs = ["--C", "0", "--fringing"]
-    for target, field in [("--target-X", "X1"), ("--target-C", "C1"), ("--target-L", "L1")]:
+    for target, field in [("--target-X", "X1_ohm"), ("--target-C", "C1_pF"),
+                          ("--target-L", "L1_nH")]:
         solution = json.loads(run_ok(*inputs, "--solve-l", target, "7.5"))
         single = json.loads(run_ok(*inputs, "--l", repr(solution["l"])))
         check(bits(single[field]) == bits(solution["reached"]), f"{target}: {solution} {single}")

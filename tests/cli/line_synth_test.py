@@ -54,7 +54,7 @@ def h75_matches_calc():
     for Er, h, t, w in cases:
         line = run_json('line', '--Er', Er, '--h', h, '--t', t, '--w', w)
         calc = run_json('calc', '--n', '1', '--Er', Er, '--h', h, '--t', t, '--w1', w)
-        for ours, theirs in (('Zo', 'Zo'), ('eeff', 'eeff'), ('vf', 'vf'), ('dl_mm', 'dl')):
+        for ours, theirs in (('Zo_ohm', 'Zo_ohm'), ('eeff', 'eeff'), ('vf', 'vf'), ('dl_mm', 'dl_mm')):
             # The same single, written as that single's shortest decimal.
             expect(single(line[ours]) == single(calc[theirs]) and
                    line[ours] == shortest_single(single(line[ours])),
@@ -63,7 +63,7 @@ def h75_matches_calc():
 
 
 def line_reports_every_field():
-    fields = ('model', 'Zo', 'eeff', 'vf', 'lambda_g_mm', 'dl_mm', 'alpha_c_dB_m',
+    fields = ('version', 'model', 'Zo_ohm', 'eeff', 'vf', 'lambda_g_mm', 'dl_mm', 'alpha_c_dB_m',
               'alpha_d_dB_m', 'warnings')
     default = run_json('line')
     expect(default['model'] == 'h75', 'the default model is h75: %r' % default['model'])
@@ -73,7 +73,7 @@ def line_reports_every_field():
         out = run_json('line', '--model', model, '--tand', '0.02', '--rough', '1', '--f', '1296')
         for field in fields:
             expect(field in out, '%s: no %s in %r' % (model, field, out))
-        for field in fields[1:-1]:
+        for field in fields[2:-1]:
             expect(isinstance(out.get(field), float) and math.isfinite(out[field]),
                    '%s: %s = %r' % (model, field, out.get(field)))
         expect(out['alpha_c_dB_m'] > 0 and out['alpha_d_dB_m'] > 0, '%s: losses %r' % (model, out))
@@ -112,9 +112,9 @@ def synth_round_trip():
             for target in ('25', '50', '75', '100'):
                 out = run_json('synth', '--model', model, '--Zo', target, '--f', f)
                 again = run_json('line', '--model', model, '--f', f, '--w', repr(out['w_mm']))
-                expect(abs(again['Zo'] / float(target) - 1) <= 1e-6,
-                       '%s f %s Zo %s: w %r gives %r' % (model, f, target, out['w_mm'], again['Zo']))
-                expect(again['Zo'] == out['Zo'] and again['eeff'] == out['eeff'],
+                expect(abs(again['Zo_ohm'] / float(target) - 1) <= 1e-6,
+                       '%s f %s Zo %s: w %r gives %r' % (model, f, target, out['w_mm'], again['Zo_ohm']))
+                expect(again['Zo_ohm'] == out['Zo_ohm'] and again['eeff'] == out['eeff'],
                        '%s: synth and line disagree: %r %r' % (model, out, again))
                 expect(isinstance(out['steps'], int) and 0 < out['steps'] <= 200, repr(out))
                 expect('l_mm' not in out, 'l_mm without --deg: %r' % out)

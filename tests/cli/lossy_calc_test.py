@@ -80,22 +80,23 @@ def open_stub_resonates_lower_with_a_finite_q():
     hjkj = calc(*OPEN_STUB, "--model", "hjkj", "--resonance")
     lossy = calc(*OPEN_STUB, "--model", "hjkj", "--tand", "0.02", "--resonance")
     lossless = calc(*OPEN_STUB, "--model", "hjkj", "--rho", "0", "--resonance")
-    check(h75["fres"] is not None and hjkj["fres"] is not None, f"{h75} {hjkj}")
-    check(3000 < hjkj["fres"] < h75["fres"], f"hjkj {hjkj['fres']} vs h75 {h75['fres']}")
+    check(h75["fres_MHz"] is not None and hjkj["fres_MHz"] is not None, f"{h75} {hjkj}")
+    check(3000 < hjkj["fres_MHz"] < h75["fres_MHz"],
+          f"hjkj {hjkj['fres_MHz']} vs h75 {h75['fres_MHz']}")
     for result in [hjkj, lossy, lossless]:
         check(result["converged"] is True, f"not converged: {result}")
     check(isinstance(lossy["Q"], (int, float)) and math.isfinite(lossy["Q"]) and
           20 < lossy["Q"] < 100, f"Q {lossy['Q']}")
     check(hjkj["Q"] > lossy["Q"], f"copper alone {hjkj['Q']} against tan d 0.02 {lossy['Q']}")
-    check(lossless["Q"] is None and lossless["R1"] == 0, f"lossless {lossless}")
+    check(lossless["Q"] is None and lossless["R1_ohm"] == 0, f"lossless {lossless}")
     # At fres the walk sees no reactance, and the Q is fres dX1/df / (2 R1) of the walk there.
-    fres = lossy["fres"]
+    fres = lossy["fres_MHz"]
     at = calc(*OPEN_STUB, "--model", "hjkj", "--tand", "0.02", "--f", repr(fres))
-    check(abs(at["X1"]) < 1e-4, f"X1 at fres: {at['X1']}")
+    check(abs(at["X1_ohm"]) < 1e-4, f"X1 at fres: {at['X1_ohm']}")
     df = fres * 1e-4
     up = calc(*OPEN_STUB, "--model", "hjkj", "--tand", "0.02", "--f", repr(fres + df))
     down = calc(*OPEN_STUB, "--model", "hjkj", "--tand", "0.02", "--f", repr(fres - df))
-    q = fres * (up["X1"] - down["X1"]) / (2 * df) / (2 * at["R1"])
+    q = fres * (up["X1_ohm"] - down["X1_ohm"]) / (2 * df) / (2 * at["R1_ohm"])
     check(abs(q - lossy["Q"]) < 1e-3 * q, f"Q {lossy['Q']} vs {q} from three walks")
 
 
@@ -109,19 +110,19 @@ def lossy_sweep_rows_are_single_walks():
     check(list(rows[0]) == ["f_MHz", "X1_ohm", "C1_pF", "L1_nH", "R1_ohm"], f"header {rows[0]}")
     for row, obj in zip(rows, objects):
         single = calc(*inputs, "--f", row["f_MHz"])
-        for key, field in [("X1_ohm", "X1"), ("C1_pF", "C1"), ("L1_nH", "L1"), ("R1_ohm", "R1")]:
-            check(abs(float(row[key]) - single[field]) <= 1e-6 * abs(single[field]),
-                  f"f {row['f_MHz']}: {key} {row[key]} vs {single[field]}")
+        for key in ["X1_ohm", "C1_pF", "L1_nH", "R1_ohm"]:
+            check(abs(float(row[key]) - single[key]) <= 1e-6 * abs(single[key]),
+                  f"f {row['f_MHz']}: {key} {row[key]} vs {single[key]}")
             check(obj[key] == float(row[key]), f"JSON {obj} vs CSV {row}")
         check(float(row["R1_ohm"]) > 0 and obj["warnings"] == [], f"row {row} {obj}")
-    # The line of the section at end 1 is the one strav line gives for w1 (the inputs are read in
-    # single precision by strav calc, in double by strav line: 1e-6 covers that).
+    # The line of the section at end 1 is the one strav line gives for w1, to the last digit: both
+    # commands read their inputs as the model holds them.
     single = calc(*inputs, "--f", "2500")
     done = subprocess.run([STRAV, "line", "--model", "hjkj", "--w", "1", "--f", "2500",
                            "--tand", "0.01"], capture_output=True, text=True, timeout=60)
     line = json.loads(done.stdout)
-    for key in ["Zo", "eeff", "vf"]:
-        check(abs(single[key] - line[key]) <= 1e-6 * line[key], f"{key}: {single} vs {line}")
+    for key in ["Zo_ohm", "eeff", "vf"]:
+        check(single[key] == line[key], f"{key}: {single} vs {line}")
 
 
 def lossy_touchstone_reads_in_scikit_rf():
@@ -138,7 +139,7 @@ def lossy_touchstone_reads_in_scikit_rf():
         print("scikit-rf is not installed: skipped")
         return SKIP
     inputs = [*OPEN_STUB, "--model", "hjkj", "--tand", "0.02"]
-    fres = calc(*inputs, "--resonance")["fres"]
+    fres = calc(*inputs, "--resonance")["fres_MHz"]
     with tempfile.TemporaryDirectory() as folder:
         networks = {}
         for z0 in ["50", "5"]:
@@ -237,7 +238,8 @@ def usage_errors_are_clear():
     check(all("nan" not in v.lower() for row in read_csv(out) for v in row.values()), out)
     # Inside the ranges h75 keeps the screen's faults and messages.
     got, out, _ = run("--L", "3e37", "--f", "3000")
-    check(got == 1 and json.loads(out) == {"version": "0.4.0", "fault": "Overflow"}, f"{got} {out}")
+    check(got == 1 and json.loads(out) == {"version": "0.4.0", "model": "h75", "fault": "Overflow"},
+          f"{got} {out}")
 
 
 def lossy_solve_resonates_at_the_target():
@@ -245,12 +247,13 @@ def lossy_solve_resonates_at_the_target():
     solution = calc(*inputs, "--solve-l", "--target-fres", "2000")
     check(abs(solution["reached"] - 2000) < 1, f"{solution}")
     found = calc(*inputs, "--l", repr(solution["l"]), "--resonance")
-    check(abs(found["fres"] - solution["reached"]) < 1e-3, f"{found['fres']} vs {solution}")
+    check(abs(found["fres_MHz"] - solution["reached"]) < 1e-3, f"{found['fres_MHz']} vs {solution}")
     row = read_csv(run_ok(*inputs, "--l", repr(solution["l"]), "--sweep", "2000:2000:1"))[0]
     check(abs(float(row["X1_ohm"])) <= 0.01, f"the sweep at 2000 MHz sees {row}")
     target = calc(*inputs, "--solve-l", "--target-C", "2")
     at = calc(*inputs, "--l", repr(target["l"]))
-    check(abs(at["C1"] - 2) < 1e-3 and abs(target["reached"] - at["C1"]) < 1e-5, f"{target} {at}")
+    check(abs(at["C1_pF"] - 2) < 1e-3 and abs(target["reached"] - at["C1_pF"]) < 1e-5,
+          f"{target} {at}")
 
 
 def help_says_which_rule_each_result_follows():

@@ -134,22 +134,21 @@ TEST(OptionParser, WholeNumbersRoundAsTheScreensEditDoes) {
   EXPECT_EQ(parseOptions(CommandId::calc, {"--n", "32767"}).whole(OptionId::n, 0), 32767);
 }
 
-TEST(NumberFromText, GivesTheDoubleWhoseSingleIsTheSingleOfTheText) {
-  // 1 + 2^-24 + 2^-60 lies just above the middle between the singles 1 and 1 + 2^-23: read as
-  // a single it is 1 + 2^-23, while its nearest double, 1 + 2^-24 itself, rounds to 1.
-  const char* text = "1.0000000596046447753906250867";
-  const float single = std::strtof(text, nullptr);
-  ASSERT_EQ(single, 1.0f + 0x1p-23f);
-  ASSERT_EQ(static_cast<float>(std::strtod(text, nullptr)), 1.0f);
-  const double value = *numberFromText(text);
-  EXPECT_EQ(static_cast<float>(value), single);
-  EXPECT_EQ(value, std::nextafter(1.0 + 0x1p-24, 2.0));
-  // Everywhere else it is the double nearest to the text.
+TEST(NumberFromText, ReadsTheDoubleAndTheSingleOfTheTextEachStraightFromTheText) {
+  // 1 + 2^-24 + 2^-90 lies just above the middle between the singles 1 and 1 + 2^-23: read as a
+  // single it is 1 + 2^-23, while its nearest double, 1 + 2^-24 itself, would round to 1.
+  const TypedNumber above = *numberFromText("1.0000000596046447753906250000000000000000000000000000000000008");
+  EXPECT_EQ(above.value, 1.0 + 0x1p-24);
+  EXPECT_EQ(above.single, 1.0f + 0x1p-23f);
   const std::pair<const char*, double> plain[] = {
-      {"1.6", 1.6}, {" -144 ", -144}, {"12.5D1", 125}, {"1e-50", 1e-50}, {"3.4028235e38", 3.4028235e38}};
-  for (const auto& [number, nearest] : plain) EXPECT_EQ(*numberFromText(number), nearest) << number;
+      {"1.6", 1.6}, {" -144 ", -144}, {"12.5D1", 125}, {"1e-50", 1e-50}};
+  for (const auto& [number, nearest] : plain) {
+    EXPECT_EQ(numberFromText(number)->value, nearest) << number;
+    EXPECT_EQ(numberFromText(number)->single, static_cast<float>(nearest)) << number;
+  }
   EXPECT_FALSE(numberFromText("1mm"));
-  EXPECT_TRUE(std::isinf(*numberFromText("1e999")));
+  EXPECT_TRUE(std::isinf(numberFromText("1e999")->value));
+  EXPECT_TRUE(std::isinf(numberFromText("1e39")->single));
 }
 
 TEST(RangeText, LeavesOutTheEndsOfTheSingleRangeUnlessTheValueLiesBeyond) {

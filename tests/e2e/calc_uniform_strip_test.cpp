@@ -32,13 +32,13 @@ TEST(CalcUniformStrip, OneSectionWithOnlyW1IsTheStripTheScreenComputes) {
 
   const RunResult calc = folder.run({"calc", "--n", "1", "--w1", "2"});
   ASSERT_EQ(calc.status, 0) << calc.err;
-  EXPECT_EQ(member(calc.out, "Zo"), member(state, "Zo"));
-  EXPECT_EQ(member(calc.out, "X1"), member(state, "X1"));
+  EXPECT_EQ(member(calc.out, "Zo_ohm"), member(state, "Zo"));
+  EXPECT_EQ(member(calc.out, "X1_ohm"), member(state, "X1"));
 
   // A width given for end 2 as well is taken as given.
   const RunResult both = folder.run({"calc", "--n", "1", "--w1", "2", "--w2", "5"});
   ASSERT_EQ(both.status, 0) << both.err;
-  EXPECT_EQ(member(both.out, "w2"), "5");
+  EXPECT_EQ(member(both.out, "w2_mm"), "5");
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ def static_zo_and_eeff():
             ours = line(Er, w, 1)
             theirs = mline(Er, w, 1)
             where = 'Er %g w %g mm' % (Er, w)
-            expect_close(where + ' Zo', ours['Zo'], float(np.real(theirs.Z0[0])))
+            expect_close(where + ' Zo', ours['Zo_ohm'], float(np.real(theirs.Z0[0])))
             expect_close(where + ' eeff', ours['eeff'], float(np.real(theirs.ep_reff_f[0])))
 
 
