@@ -23,6 +23,7 @@
 #include "analysis/real_text.h"
 #include "analysis/svg_plot.h"
 #include "analysis/touchstone.h"
+#include "cli/stub_json.h"
 
 namespace strav {
 
@@ -66,7 +67,8 @@ BatchOptions batchOptionsFrom(const ParsedOptions& given) {
     const std::optional<double> value = given.real(option);
     if (!value) continue;
     if (options.target) throw UsageError("--solve-l takes one target");
-    options.target = LengthTarget{goal, static_cast<float>(*value)};
+    options.target = LengthTarget{goal, given.single(option, 0)};
+    options.targetValue = *value;
   }
 
   if (options.sweep && options.solveLength)
@@ -89,8 +91,21 @@ BatchOptions batchOptionsFrom(const ParsedOptions& given) {
 
 namespace {
 
+/// The sweep's JSON: the model and the stub (its inputs but f), and the rows.
+std::string sweepObject(const LineModelEntry& model, const StubSpec& stub,
+                        const std::vector<SweepPoint>& rows) {
+  const std::unique_ptr<StubEngine> engine = model.engine(stub);
+  VocabularyObject object(model.name(), engine->precision());
+  addStubInputs(object, *engine, model.lossy(), false);
+  std::string list = sweepJson(rows);
+  while (!list.empty() && list.back() == '\n') list.pop_back();
+  object.json("rows", list);
+  return object.finish() + "\n";
+}
+
 int runSweepCommand(const BatchOptions& options, const StubState& inputs,
-                    const ModelOptions& model) {
+                    const ModelOptions& model, const LineModelEntry& entry,
+                    const StubSpec& stub) {
   std::vector<float> frequencies;
   try {
     SweepRange range;
@@ -117,7 +132,7 @@ int runSweepCommand(const BatchOptions& options, const StubState& inputs,
           std::fprintf(stderr, "strav calc: warning: %s\n", warning.c_str());
         }
   }
-  const std::string table = options.json ? sweepJson(rows) : sweepCsv(rows);
+  const std::string table = options.json ? sweepObject(entry, stub, rows) : sweepCsv(rows);
   std::fwrite(table.data(), 1, table.size(), stdout);
   const std::vector<std::string> description = describeStub(inputs, model.model, model.losses);
   int status = 0;
@@ -145,17 +160,73 @@ int runSweepCommand(const BatchOptions& options, const StubState& inputs,
   return status;
 }
 
+/// The quantity a length goal sets, by its key.
+const char* goalKey(LengthGoal goal) {
+  switch (goal) {
+    case LengthGoal::kReactance:
+      return "X1_ohm";
+    case LengthGoal::kCapacitance:
+      return "C1_pF";
+    case LengthGoal::kInductance:
+      return "L1_nH";
+    case LengthGoal::kResonance:
+      break;
+  }
+  return "fres_MHz";
+}
+
+/// The stub at the length found, as `strav calc` computes it there: its inputs (for a resonance
+/// goal with f at the target, where the termination is converted), what end 1 sees at f, and for
+/// a resonance goal the resonance itself.
+int printSolution(const BatchOptions& options, const LineModelEntry& model, StubSpec stub,
+                  float l, int steps) {
+  const LengthTarget& target = *options.target;
+  const bool resonanceGoal = target.goal == LengthGoal::kResonance;
+  StubSingles singles = stub.singles.value_or(StubSingles{});
+  stub.l_mm = l;
+  singles.l_mm = l;
+  if (resonanceGoal) {
+    stub.f_MHz = options.targetValue;
+    singles.f_MHz = target.value;
+  }
+  stub.singles = singles;
+  const std::unique_ptr<StubEngine> engine = model.engine(stub);
+  const Outcome<EndOneView> view = engine->at(engine->stub().f_MHz);
+  if (!view) {
+    std::fprintf(stderr, "strav calc: --solve-l: at l = %s mm: %s\n", realText(l).c_str(),
+                 view.reason().c_str());
+    return 1;
+  }
+  VocabularyObject object(model.name(), engine->precision());
+  addStubInputs(object, *engine, model.lossy());
+  object.text("target", goalKey(target.goal));
+  object.number("target_value", options.targetValue);
+  addEndOneView(object, *view);
+  std::vector<std::string> warnings = view->warnings;
+  if (resonanceGoal) {
+    const Outcome<SeriesResonanceView> found = engine->resonance();
+    addResonance(object, found);
+    if (found)
+      for (const std::string& warning : found->warnings)
+        if (std::find(warnings.begin(), warnings.end(), warning) == warnings.end())
+          warnings.push_back(warning);
+  }
+  object.integer("steps", steps);
+  object.json("warnings", jsonStringList(warnings));
+  std::printf("%s\n", object.finish().c_str());
+  return 0;
+}
+
 int runSolveCommand(const BatchOptions& options, const StubState& inputs,
-                    const ModelOptions& model) {
+                    const ModelOptions& model, const LineModelEntry& entry,
+                    const StubSpec& stub) {
   try {
     const LengthSolution solution =
         model.model == LineModelKind::hjkj
             ? solveLossyLength(lossyStubFromState(inputs, model.model, model.losses), inputs.f,
                                *options.target, options.jobs)
             : solveLength(inputs, *options.target, options.jobs);
-    std::printf("{%s, \"l\": %s, \"reached\": %s, \"steps\": %d}\n", versionMember().c_str(),
-                realText(solution.l).c_str(), realText(solution.reached).c_str(), solution.steps);
-    return 0;
+    return printSolution(options, entry, stub, solution.l, solution.steps);
   } catch (const NoLengthFound& e) {
     std::fprintf(stderr, "strav calc: --solve-l: %s\n", e.what());
     return 1;
@@ -174,8 +245,8 @@ int runBatch(const BatchOptions& options, const LineModelEntry& entry, const Stu
   model.losses.rho = stub.substrate.rho_ohm_m;
   model.losses.rough_um = stub.substrate.rough_um;
   const StubState inputs = screenRecordOf(stub);
-  return options.sweep ? runSweepCommand(options, inputs, model)
-                       : runSolveCommand(options, inputs, model);
+  return options.sweep ? runSweepCommand(options, inputs, model, entry, stub)
+                       : runSolveCommand(options, inputs, model, entry, stub);
 }
 
 }  // namespace strav

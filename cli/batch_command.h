@@ -27,7 +27,8 @@ struct BatchOptions {
   std::optional<std::pair<double, double>> plotLimits;  ///< --ylim LOW:HIGH, ohm
   std::optional<std::string> smithPath;
   bool solveLength = false;
-  std::optional<LengthTarget> target;
+  std::optional<LengthTarget> target;  ///< its value the single of the text
+  double targetValue = 0;              ///< the target's value as a double
   int jobs = 0;  ///< threads for the sweep's rows or the solver's scan; 0: every core available
 
   bool any() const { return sweep || solveLength; }

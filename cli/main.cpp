@@ -2,17 +2,34 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/option_table.h"
+
+namespace {
+
+/// The command's run; the compiler asks for a case when a command joins CommandId.
+int runCommand(strav::CommandId command, const std::vector<std::string>& args) {
+  switch (command) {
+    case strav::CommandId::calc:
+      return strav::runCalcCommand(args);
+    case strav::CommandId::line:
+      return strav::runLineCommand(args);
+    case strav::CommandId::synth:
+      return strav::runSynthCommand(args);
+    case strav::CommandId::program:
+      break;
+  }
+  return strav::runProgram(args);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && args.front() == "calc") {
+  // The first word names the command, or the program's own options follow.
+  for (const strav::CommandSpec& command : strav::commandTable()) {
+    if (args.empty() || !*command.word || args.front() != command.word) continue;
     args.erase(args.begin());
-    return strav::runCalcCommand(args);
-  }
-  if (!args.empty() && (args.front() == "line" || args.front() == "synth")) {
-    const bool line = args.front() == "line";
-    args.erase(args.begin());
-    return line ? strav::runLineCommand(args) : strav::runSynthCommand(args);
+    return runCommand(command.id, args);
   }
   return strav::runProgram(args);
 }

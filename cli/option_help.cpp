@@ -1,5 +1,6 @@
 #include "cli/option_help.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -82,7 +83,18 @@ std::string helpText(CommandId command) {
     if (*group.title) text += std::string(group.title) + ":\n";
     for (const OptionRow& row : group.rows) text += rowHelp(row);
   }
-  return text + "\n" + spec.notes;
+  text += "\n";
+  if (command == CommandId::program) {
+    text += "strav --version prints the version, strav --help this text.\n"
+            "commands (each takes --help and --version):\n";
+    for (const CommandSpec& other : commandTable()) {
+      if (!*other.word) continue;
+      std::string usage = "  " + commandName(other.id) + " ...";
+      usage.resize(std::max(usage.size() + 1, kHelpColumn), ' ');
+      text += usage + other.summary + "\n";
+    }
+  }
+  return text + spec.notes;
 }
 
 std::string bashCompletion() {

@@ -178,10 +178,6 @@ constexpr const char* kCalcNotes =
     "  strav calc --C 0 --fringing --solve-l --target-fres 3000\n";
 
 constexpr const char* kProgramNotes =
-    "commands (each takes --help):\n"
-    "  strav calc ...        the batch calculation\n"
-    "  strav line ...        the properties of one uniform line\n"
-    "  strav synth ...       the width of a wanted Zo\n"
     "key script: each character is its key; <F1>..<F12> <Tab> <Enter> <Esc> <Bksp> <Up> <Down>\n"
     "  <Left> <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del> <C-Left> <C-Right> <C-End>\n"
     "  <C-x> (Ctrl+letter) <A-x> (Alt+letter) <lt> (the character \"<\"); line ends type nothing\n";

@@ -45,7 +45,8 @@ EndNames endNames(EndKind kind) {
 
 }  // namespace
 
-void addStubInputs(VocabularyObject& object, const StubEngine& engine, bool lossy) {
+void addStubInputs(VocabularyObject& object, const StubEngine& engine, bool lossy,
+                   bool withFrequency) {
   const StubSpec& stub = engine.stub();
   const Substrate& substrate = stub.substrate;
   object.number("Er", substrate.Er);
@@ -55,7 +56,7 @@ void addStubInputs(VocabularyObject& object, const StubEngine& engine, bool loss
   object.number("w2_mm", stub.w2_mm);
   object.integer("n", stub.n);
   object.number("l_mm", stub.l_mm);
-  object.number("f_MHz", stub.f_MHz);
+  if (withFrequency) object.number("f_MHz", stub.f_MHz);
   const EndNames end = endNames(stub.end.kind);
   object.text("termination", end.kind);
   if (end.valueKey) object.number(end.valueKey, stub.end.value);

@@ -38,7 +38,9 @@ class VocabularyObject {
 /// The stub's inputs as the engine computes them: Er, h_mm, t_um, w1_mm, w2_mm, n, l_mm, f_MHz,
 /// termination ("short", "capacitance", "inductance", "reactance") with C2_pF, L2_nH or X2_ohm,
 /// fringing, and the losses (tand, rho_ohm_m, rough_um) where the model computes them.
-void addStubInputs(VocabularyObject& object, const StubEngine& engine, bool lossy);
+/// Without `withFrequency` f_MHz is left out (a sweep's rows have their own).
+void addStubInputs(VocabularyObject& object, const StubEngine& engine, bool lossy,
+                   bool withFrequency = true);
 
 /// What end 1 sees: X1_ohm, R1_ohm, C1_pF, L1_nH, the line at end 1 (Zo_ohm, eeff, vf) and the
 /// open-end extension dl_mm.

@@ -104,7 +104,11 @@ def sweep_rows_equal_single_calcs():
 def sweep_json_has_the_csv_rows():
     inputs, sweep = SWEEPS[2]
     rows = read_csv(run_ok(*inputs, *sweep))
-    objects = json.loads(run_ok(*inputs, *sweep, "--json"))
+    sweep_object = json.loads(run_ok(*inputs, *sweep, "--json"))
+    check(sweep_object["version"] == "0.4.0" and sweep_object["model"] == "h75" and
+          sweep_object["termination"] == "inductance" and "f_MHz" not in sweep_object,
+          f"the sweep names its stub: {sweep_object}")
+    objects = sweep_object["rows"]
     check(len(objects) == len(rows), "as many objects as rows")
     for row, obj in zip(rows, objects):
         check(bits(obj["f_MHz"]) == bits(row["f_MHz"]), f"f {obj} {row}")
@@ -199,19 +203,24 @@ def solve_puts_the_resonance_at_3000_mhz():
                            (["--C", "0.5", "--fringing"], "2000"),
                            (["--C", "3", "--n", "1", "--w1", "3", "--Er", "9.8"], "900")]:
         solution = json.loads(run_ok(*inputs, "--solve-l", "--target-fres", target))
-        check(list(solution) == ["version", "l", "reached", "steps"], f"keys {solution}")
-        search = json.loads(run_ok(*inputs, "--resonance", "--state", "--f", target, "--l",
-                                   repr(solution["l"])))
+        check(solution["model"] == "h75" and solution["target"] == "fres_MHz" and
+              solution["target_value"] == float(target) and solution["f_MHz"] == float(target)
+              and isinstance(solution["steps"], int), f"the solve names its stub: {solution}")
+        length = repr(solution["l_mm"])
+        search = json.loads(run_ok(*inputs, "--resonance", "--state", "--f", target, "--l", length))
         fres = search["fres"]
-        check(fres is not None and bits(fres) == bits(solution["reached"]),
+        check(fres is not None and bits(fres) == bits(solution["fres_MHz"]),
               f"{inputs}: {search} {solution}")
+        # The stub the solve prints is the one `strav calc` computes at that length.
+        single = json.loads(run_ok(*inputs, "--resonance", "--f", target, "--l", length))
+        for key in ["X1_ohm", "C1_pF", "L1_nH", "R1_ohm", "fres_MHz"]:
+            check(single[key] == solution[key], f"{key}: {single} vs {solution}")
         # The window |X1| <= 0.01 ohm spans 0.02 ohm over the slope of X1 in f, taken from the
         # search's last two trials; the target and fres both lie in it.
         (f1, x1), (f2, x2) = search["trials"][-2:]
         window = 0.02 / ((x2 - x1) / (f2 - f1))
         check(abs(fres - float(target)) <= window, f"{inputs}: fres {fres}, window {window} MHz")
-        row = read_csv(run_ok(*inputs, "--l", repr(solution["l"]),
-                              "--sweep", f"{target}:{target}:1"))[0]
+        row = read_csv(run_ok(*inputs, "--l", length, "--sweep", f"{target}:{target}:1"))[0]
         check(abs(row["X1_ohm"]) <= 0.01, f"{inputs}: the sweep at {target} MHz sees {row}")
 
 
@@ -220,9 +229,11 @@ def solve_reaches_a_reactance_target_as_calc_shows_it():
     for target, field in [("--target-X", "X1_ohm"), ("--target-C", "C1_pF"),
                           ("--target-L", "L1_nH")]:
         solution = json.loads(run_ok(*inputs, "--solve-l", target, "7.5"))
-        single = json.loads(run_ok(*inputs, "--l", repr(solution["l"])))
-        check(bits(single[field]) == bits(solution["reached"]), f"{target}: {solution} {single}")
-        check(abs(solution["reached"] - 7.5) < 1e-3, f"{target}: {solution}")
+        single = json.loads(run_ok(*inputs, "--l", repr(solution["l_mm"])))
+        check(solution["target"] == field and solution["target_value"] == 7.5, f"{solution}")
+        for key in ["X1_ohm", "C1_pF", "L1_nH", "R1_ohm"]:
+            check(bits(single[key]) == bits(solution[key]), f"{target}: {solution} {single}")
+        check(abs(solution[field] - 7.5) < 1e-3, f"{target}: {solution}")
 
 
 def errors_say_what_is_wrong():

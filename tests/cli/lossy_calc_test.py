@@ -106,7 +106,7 @@ def lossy_sweep_rows_are_single_walks():
     inputs = ["--model", "hjkj", "--tand", "0.01", "--C", "0.5", "--fringing"]
     sweep = ["--sweep", "200:5000:9"]
     rows = read_csv(run_ok(*inputs, *sweep))
-    objects = json.loads(run_ok(*inputs, *sweep, "--json"))
+    objects = json.loads(run_ok(*inputs, *sweep, "--json"))["rows"]
     check(list(rows[0]) == ["f_MHz", "X1_ohm", "C1_pF", "L1_nH", "R1_ohm"], f"header {rows[0]}")
     for row, obj in zip(rows, objects):
         single = calc(*inputs, "--f", row["f_MHz"])
@@ -245,15 +245,14 @@ def usage_errors_are_clear():
 def lossy_solve_resonates_at_the_target():
     inputs = ["--model", "hjkj", "--tand", "0.01", "--C", "0.5", "--fringing"]
     solution = calc(*inputs, "--solve-l", "--target-fres", "2000")
-    check(abs(solution["reached"] - 2000) < 1, f"{solution}")
-    found = calc(*inputs, "--l", repr(solution["l"]), "--resonance")
-    check(abs(found["fres_MHz"] - solution["reached"]) < 1e-3, f"{found['fres_MHz']} vs {solution}")
-    row = read_csv(run_ok(*inputs, "--l", repr(solution["l"]), "--sweep", "2000:2000:1"))[0]
+    check(abs(solution["fres_MHz"] - 2000) < 1, f"{solution}")
+    found = calc(*inputs, "--l", repr(solution["l_mm"]), "--resonance")
+    check(found["fres_MHz"] == solution["fres_MHz"], f"{found['fres_MHz']} vs {solution}")
+    row = read_csv(run_ok(*inputs, "--l", repr(solution["l_mm"]), "--sweep", "2000:2000:1"))[0]
     check(abs(float(row["X1_ohm"])) <= 0.01, f"the sweep at 2000 MHz sees {row}")
     target = calc(*inputs, "--solve-l", "--target-C", "2")
-    at = calc(*inputs, "--l", repr(target["l"]))
-    check(abs(at["C1_pF"] - 2) < 1e-3 and abs(target["reached"] - at["C1_pF"]) < 1e-5,
-          f"{target} {at}")
+    at = calc(*inputs, "--l", repr(target["l_mm"]))
+    check(abs(at["C1_pF"] - 2) < 1e-3 and target["C1_pF"] == at["C1_pF"], f"{target} {at}")
 
 
 def help_says_which_rule_each_result_follows():
