@@ -18,23 +18,6 @@ constexpr double kTop = 50;
 constexpr double kBottom = 430;
 
 
-/// Tick positions of 1, 2 or 5 times a power of ten, about `wanted` of them over [lo, hi].
-std::vector<double> linearTicks(double lo, double hi, int wanted) {
-  const double raw = (hi - lo) / wanted;
-  const double decade = std::pow(10.0, std::floor(std::log10(raw)));
-  double step = decade;
-  for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
-    step = factor * decade;
-    if (step >= raw) break;
-  }
-  std::vector<double> ticks;
-  for (double k = std::ceil(lo / step); k * step <= hi * (1 + 1e-12); k += 1) {
-    const double tick = k * step;
-    ticks.push_back(std::abs(tick) < step * 1e-9 ? 0.0 : tick);
-  }
-  return ticks;
-}
-
 /// 1, 2 and 5 times each power of ten inside [lo, hi] (lo > 0); the linear ticks when there are
 /// fewer than two of them.
 std::vector<double> logarithmicTicks(double lo, double hi) {

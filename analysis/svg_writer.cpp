@@ -1,8 +1,25 @@
 #include "analysis/svg_writer.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace strav {
+
+std::vector<double> linearTicks(double lo, double hi, int wanted) {
+  const double raw = (hi - lo) / wanted;
+  const double decade = std::pow(10.0, std::floor(std::log10(raw)));
+  double step = decade;
+  for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
+    step = factor * decade;
+    if (step >= raw) break;
+  }
+  std::vector<double> ticks;
+  for (double k = std::ceil(lo / step); k * step <= hi * (1 + 1e-12); k += 1) {
+    const double tick = k * step;
+    ticks.push_back(std::abs(tick) < step * 1e-9 ? 0.0 : tick);
+  }
+  return ticks;
+}
 
 SvgWriter::SvgWriter(double width, double height) : width_(width), height_(height) {}
 

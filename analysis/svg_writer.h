@@ -12,6 +12,9 @@ namespace strav {
 /// A number as a plot's tick or label shows it: six significant digits at most.
 std::string labelNumber(double value);
 
+/// Tick positions of 1, 2 or 5 times a power of ten, about `wanted` of them over [lo, hi].
+std::vector<double> linearTicks(double lo, double hi, int wanted);
+
 class SvgWriter {
  public:
   SvgWriter(double width, double height);

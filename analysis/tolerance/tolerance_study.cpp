@@ -1,0 +1,214 @@
+#include "analysis/tolerance/tolerance_study.h"
+
+#include <cmath>
+#include <exception>
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+#include "analysis/parallel_for.h"
+#include "analysis/tolerance/normal_quantile.h"
+#include "analysis/tolerance/random_stream.h"
+#include "analysis/tolerance/variance_shares.h"
+
+namespace strav {
+namespace {
+
+/// A normal spread's tolerance is its 3 sigma.
+constexpr double kSigmasInANormalTolerance = 3;
+
+/// The slot's place in the order of the draws.
+std::size_t drawIndex(ToleranceInput input) {
+  for (std::size_t k = 0; k < std::size(kToleranceInputs); ++k)
+    if (kToleranceInputs[k] == input) return k;
+  return 0;
+}
+
+/// What one sample left: its result, or the number of the reason it has none.
+struct SampleSlot {
+  double value = 0;
+  int failure = -1;  ///< an index into FailureReasons; -1: the sample gave its result
+};
+
+/// The reasons samples failed, each kept once; a failure is rare, so one lock will do.
+class FailureReasons {
+ public:
+  int indexOf(const std::string& reason) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    for (std::size_t k = 0; k < reasons_.size(); ++k)
+      if (reasons_[k] == reason) return static_cast<int>(k);
+    reasons_.push_back(reason);
+    return static_cast<int>(reasons_.size() - 1);
+  }
+  const std::string& operator[](int index) const {
+    return reasons_[static_cast<std::size_t>(index)];
+  }
+
+ private:
+  std::mutex lock_;
+  std::vector<std::string> reasons_;
+};
+
+}  // namespace
+
+std::optional<Distribution> distributionNamed(std::string_view name) {
+  if (name == "normal") return Distribution::normal;
+  if (name == "uniform") return Distribution::uniform;
+  return std::nullopt;
+}
+
+const char* distributionName(Distribution distribution) {
+  return distribution == Distribution::normal ? "normal" : "uniform";
+}
+
+double toleranceSigma(Distribution distribution, double tolerance) {
+  return distribution == Distribution::normal ? tolerance / kSigmasInANormalTolerance
+                                              : tolerance / std::sqrt(3.0);
+}
+
+double sampledValue(Distribution distribution, double nominal, double tolerance, double u) {
+  if (distribution == Distribution::normal)
+    return nominal + tolerance / kSigmasInANormalTolerance * normalQuantile(u);
+  return nominal + tolerance * (2 * u - 1);
+}
+
+const std::vector<StudyResultInfo>& studyResults() {
+  static const std::vector<StudyResultInfo> results = {
+      {StudyResult::X1, "X1", "X1_ohm", false, false},
+      {StudyResult::R1, "R1", "R1_ohm", false, true},
+      {StudyResult::C1, "C1", "C1_pF", false, false},
+      {StudyResult::L1, "L1", "L1_nH", false, false},
+      {StudyResult::fres, "fres", "fres_MHz", true, false},
+      {StudyResult::Q, "Q", "Q", true, true},
+  };
+  return results;
+}
+
+const StudyResultInfo& studyResultInfo(StudyResult result) {
+  for (const StudyResultInfo& info : studyResults())
+    if (info.result == result) return info;
+  return studyResults().front();
+}
+
+std::optional<StudyResult> studyResultNamed(std::string_view name) {
+  for (const StudyResultInfo& info : studyResults())
+    if (name == info.name || name == info.key) return info.result;
+  return std::nullopt;
+}
+
+Outcome<double> studyResultOf(const StubEngine& engine, StudyResult result) {
+  double value = 0;
+  if (studyResultInfo(result).resonance) {
+    const Outcome<SeriesResonanceView> resonance = engine.resonance();
+    if (!resonance) return Failure{resonance.reason()};
+    if (!resonance->converged) return Failure{"the resonance search did not converge"};
+    if (result == StudyResult::Q) {
+      if (!resonance->Q) return Failure{"the model gives no Q"};
+      value = *resonance->Q;
+    } else {
+      value = resonance->fres_MHz;
+    }
+  } else {
+    const Outcome<EndOneView> view = engine.at(engine.stub().f_MHz);
+    if (!view) return Failure{view.reason()};
+    switch (result) {
+      case StudyResult::X1:
+        value = view->X1_ohm;
+        break;
+      case StudyResult::R1:
+        value = view->R1_ohm;
+        break;
+      case StudyResult::C1:
+        value = view->C1_pF;
+        break;
+      default:
+        value = view->L1_nH;
+        break;
+    }
+  }
+  if (!std::isfinite(value)) return Failure{"the result is not finite"};
+  return value;
+}
+
+ToleranceReport runToleranceStudy(const LineModelEntry& model, const ToleranceStudy& study) {
+  const std::size_t count = study.tolerances.size();
+  // The model's ranges of the inputs that move, asked once.
+  std::vector<std::optional<InputRange>> ranges;
+  for (const InputTolerance& tolerance : study.tolerances) {
+    const char* name = rangeName(tolerance.input);
+    ranges.push_back(name ? std::optional<InputRange>(model.range(name)) : std::nullopt);
+  }
+
+  std::vector<SampleSlot> slots(study.samples);
+  std::vector<double> inputs(study.samples * count);
+  FailureReasons reasons;
+  parallelFor(study.samples, study.jobs, [&](std::size_t i) {
+    RandomStream stream = RandomStream::forSample(study.seed, i);
+    double uniforms[kToleranceInputCount];
+    for (double& u : uniforms) u = stream.uniformOpen();
+    StubSpec stub = study.nominal;
+    SampleSlot& slot = slots[i];
+    const char* outside = nullptr;  // the first input outside the model's range
+    for (std::size_t j = 0; j < count; ++j) {
+      const InputTolerance& tolerance = study.tolerances[j];
+      const double value =
+          sampledValue(study.distribution, inputValue(study.nominal, tolerance.input),
+                       tolerance.absolute, uniforms[drawIndex(tolerance.input)]);
+      setInputValue(stub, tolerance.input, value);
+      inputs[i * count + j] = value;
+      if (ranges[j] && !ranges[j]->holds(value) && !outside) outside = rangeName(tolerance.input);
+    }
+    if (outside) {
+      slot.failure = reasons.indexOf(std::string(outside) + " outside the model's range");
+      return;
+    }
+    try {
+      const std::unique_ptr<StubEngine> engine = model.engine(stub);
+      const Outcome<double> result = studyResultOf(*engine, study.result);
+      if (result)
+        slot.value = *result;
+      else
+        slot.failure = reasons.indexOf(result.reason());
+    } catch (const std::exception& fault) {
+      // A fault of the arithmetic is this sample's failure, not the study's.
+      slot.failure = reasons.indexOf(fault.what());
+    }
+  });
+
+  // The samples that gave a result, in their order; their inputs moved up in place.
+  ToleranceReport report;
+  report.samples = study.samples;
+  report.values.reserve(study.samples);
+  std::size_t passed = 0;
+  for (std::size_t i = 0; i < study.samples; ++i) {
+    const SampleSlot& slot = slots[i];
+    if (slot.failure >= 0) {
+      ++report.failed;
+      ++report.failures[reasons[slot.failure]];
+      continue;
+    }
+    if (report.failed > 0) {
+      std::copy_n(inputs.begin() + static_cast<std::ptrdiff_t>(i * count), count,
+                  inputs.begin() + static_cast<std::ptrdiff_t>(report.values.size() * count));
+    }
+    report.values.push_back(slot.value);
+    if (study.window && slot.value >= study.window->low && slot.value <= study.window->high)
+      ++passed;
+  }
+  inputs.resize(report.values.size() * count);
+  if (!report.values.empty()) report.summary = summarize(report.values);
+  if (study.window && study.samples > 0) {
+    YieldEstimate yield;
+    yield.passed = passed;
+    yield.value = static_cast<double>(passed) / static_cast<double>(study.samples);
+    yield.ci95 = wilsonInterval(passed, study.samples);
+    report.yield = yield;
+  }
+  std::vector<double> sigmas;
+  for (const InputTolerance& tolerance : study.tolerances)
+    sigmas.push_back(toleranceSigma(study.distribution, tolerance.absolute));
+  report.shares = varianceShares(inputs, count, report.values, sigmas, study.jobs);
+  return report;
+}
+
+}  // namespace strav
