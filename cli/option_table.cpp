@@ -67,7 +67,7 @@ std::vector<OptionGroup> makeTable() {
        {
            {O::Zo, "--Zo", K::real, "OHM", "ohm", above(0),
             "the wanted characteristic impedance (required)"},
-           {O::deg, "--deg", K::real, "DEG", "deg", above(0),
+           {O::deg, "--deg", K::real, "DEG", "", above(0),
             "also the length of this electrical length at f (l_mm)"},
        }},
       {"the line model", kCalc | kLine | kSynth,
