@@ -199,13 +199,22 @@ int printSolution(const BatchOptions& options, const LineModelEntry& model, Stub
   }
   VocabularyObject object(model.name(), engine->precision());
   addStubInputs(object, *engine, model.lossy());
-  object.text("target", goalKey(target.goal));
-  object.number("target_value", options.targetValue);
+  object.text("goal", goalKey(target.goal));
+  object.number("target", options.targetValue);
+  const Outcome<SeriesResonanceView> found =
+      resonanceGoal ? engine->resonance() : Outcome<SeriesResonanceView>(Failure{});
+  const double reached = resonanceGoal ? (found ? found->fres_MHz : 0)
+                         : target.goal == LengthGoal::kReactance   ? view->X1_ohm
+                         : target.goal == LengthGoal::kCapacitance ? view->C1_pF
+                                                                   : view->L1_nH;
+  if (resonanceGoal && !found)
+    object.json("reached", "null");
+  else
+    object.number("reached", reached);
   addEndOneView(object, *view);
   std::vector<std::string> warnings = view->warnings;
   if (resonanceGoal) {
-    const Outcome<SeriesResonanceView> found = engine->resonance();
-    addResonance(object, found);
+    addResonance(object, found, model.lossy());
     if (found)
       for (const std::string& warning : found->warnings)
         if (std::find(warnings.begin(), warnings.end(), warning) == warnings.end())

@@ -134,7 +134,7 @@ int printOnePass(const LineModelEntry& model, const StubEngine& engine, bool res
   if (resonance) {
     const Outcome<SeriesResonanceView> found = engine.resonance();
     if (!found && found.failure().fault) return reportFault(model, found.failure());
-    addResonance(object, found);
+    addResonance(object, found, model.lossy());
     if (found) addWarnings(warnings, found->warnings);
   }
   object.json("warnings", jsonStringList(warnings));

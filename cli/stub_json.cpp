@@ -32,11 +32,11 @@ struct EndNames {
 EndNames endNames(EndKind kind) {
   switch (kind) {
     case EndKind::capacitance:
-      return {"capacitance", "C2_pF"};
+      return {"C", "C2_pF"};
     case EndKind::inductance:
-      return {"inductance", "L2_nH"};
+      return {"L", "L2_nH"};
     case EndKind::reactance:
-      return {"reactance", "X2_ohm"};
+      return {"X", "X2_ohm"};
     case EndKind::shorted:
       break;
   }
@@ -70,7 +70,7 @@ void addStubInputs(VocabularyObject& object, const StubEngine& engine, bool loss
 
 void addEndOneView(VocabularyObject& object, const EndOneView& view) {
   object.number("X1_ohm", view.X1_ohm);
-  object.number("R1_ohm", view.R1_ohm);
+  if (!view.lossless) object.number("R1_ohm", view.R1_ohm);
   object.number("C1_pF", view.C1_pF);
   object.number("L1_nH", view.L1_nH);
   object.number("Zo_ohm", view.Zo_ohm);
@@ -79,7 +79,8 @@ void addEndOneView(VocabularyObject& object, const EndOneView& view) {
   object.number("dl_mm", view.dl_mm);
 }
 
-void addResonance(VocabularyObject& object, const Outcome<SeriesResonanceView>& resonance) {
+void addResonance(VocabularyObject& object, const Outcome<SeriesResonanceView>& resonance,
+                  bool lossy) {
   if (!resonance) {
     object.json("fres_MHz", "null");
     object.text("reason", resonance.reason());
@@ -89,8 +90,8 @@ void addResonance(VocabularyObject& object, const Outcome<SeriesResonanceView>& 
   object.number("fres_MHz", found.fres_MHz);
   object.flag("converged", found.converged);
   object.json("Q", found.Q ? jsonReal(*found.Q) : "null");
-  object.number("R1_fres_ohm", found.R1_at_fres_ohm);
-  object.json("dX1_df_ohm_per_MHz",
+  if (lossy) object.number("R1_fres_ohm", found.R1_at_fres_ohm);
+  object.json("dX1_df_ohm_MHz",
               found.dX1_df_ohm_per_MHz ? jsonReal(*found.dX1_df_ohm_per_MHz) : "null");
   object.integer("evaluations", found.evaluations);
 }

@@ -36,18 +36,19 @@ class VocabularyObject {
 };
 
 /// The stub's inputs as the engine computes them: Er, h_mm, t_um, w1_mm, w2_mm, n, l_mm, f_MHz,
-/// termination ("short", "capacitance", "inductance", "reactance") with C2_pF, L2_nH or X2_ohm,
+/// termination ("short", "C", "L", "X") with C2_pF, L2_nH or X2_ohm,
 /// fringing, and the losses (tand, rho_ohm_m, rough_um) where the model computes them.
 /// Without `withFrequency` f_MHz is left out (a sweep's rows have their own).
 void addStubInputs(VocabularyObject& object, const StubEngine& engine, bool lossy,
                    bool withFrequency = true);
 
-/// What end 1 sees: X1_ohm, R1_ohm, C1_pF, L1_nH, the line at end 1 (Zo_ohm, eeff, vf) and the
-/// open-end extension dl_mm.
+/// What end 1 sees: X1_ohm, R1_ohm (on a lossy model), C1_pF, L1_nH, the line at end 1 (Zo_ohm,
+/// eeff, vf) and the open-end extension dl_mm.
 void addEndOneView(VocabularyObject& object, const EndOneView& view);
 
 /// The lowest series resonance: fres_MHz (null, with "reason", when there is none), converged,
-/// Q, R1_fres_ohm, dX1_df_ohm_per_MHz, evaluations.
-void addResonance(VocabularyObject& object, const Outcome<SeriesResonanceView>& resonance);
+/// Q, R1_fres_ohm (on a lossy model), dX1_df_ohm_MHz, evaluations.
+void addResonance(VocabularyObject& object, const Outcome<SeriesResonanceView>& resonance,
+                  bool lossy);
 
 }  // namespace strav

@@ -49,22 +49,23 @@ def main():
 
     # The vocabulary: "version" and "model" first, the inputs and the results under unit-suffixed
     # names, booleans as true and false, the same keys on every model.
-    keys = ["version", "model", "Er", "h_mm", "t_um", "w1_mm", "w2_mm", "n", "l_mm", "f_MHz",
-            "termination", "C2_pF", "fringing", "X1_ohm", "R1_ohm", "C1_pF", "L1_nH", "Zo_ohm",
-            "eeff", "vf", "dl_mm"]
-    losses = ["tand", "rho_ohm_m", "rough_um"]
-    search = ["fres_MHz", "converged", "Q", "R1_fres_ohm", "dX1_df_ohm_per_MHz", "evaluations"]
-    for model, extra in (("h75", []), ("hjkj", losses)):
+    inputs = ["version", "model", "Er", "h_mm", "t_um", "w1_mm", "w2_mm", "n", "l_mm", "f_MHz",
+              "termination", "C2_pF", "fringing"]
+    for model, losses, resistance in (("h75", [], []),
+                                      ("hjkj", ["tand", "rho_ohm_m", "rough_um"], ["R1_ohm"])):
         status, out, _ = run(strav, "--model", model, "--C", "0", "--fringing", "--resonance")
         result = json.loads(out)
-        want = keys[:13] + extra + keys[13:] + search + ["warnings"]
+        want = (inputs + losses + ["X1_ohm"] + resistance +
+                ["C1_pF", "L1_nH", "Zo_ohm", "eeff", "vf", "dl_mm", "fres_MHz", "converged", "Q"] +
+                [k.replace("R1", "R1_fres") for k in resistance] +
+                ["dX1_df_ohm_MHz", "evaluations", "warnings"])
         check(status == 0 and list(result) == want, f"{model}: keys {list(result)}")
         check(result["version"] == "0.4.0" and result["model"] == model and
               result["fringing"] is True and result["converged"] is True, f"{model}: {result}")
     status, out, _ = run(strav)
     check(status == 0 and out.startswith('{"version": "0.4.0", "model": "h75", "Er": 4.5, '
                                          '"h_mm": 1.6, "t_um": 30, ') and
-          '"termination": "short", "fringing": false, "X1_ohm": 3.5086925,' in out,
+          '"termination": "short", "fringing": false, "X1_ohm": 3.5086925, "C1_pF"' in out,
           f"the defaults: a shorted end 2, the screen's singles in shortest decimals: {out}")
     check("fres_MHz" not in json.loads(out), "no search members without --resonance")
 

@@ -106,7 +106,7 @@ def sweep_json_has_the_csv_rows():
     rows = read_csv(run_ok(*inputs, *sweep))
     sweep_object = json.loads(run_ok(*inputs, *sweep, "--json"))
     check(sweep_object["version"] == "0.4.0" and sweep_object["model"] == "h75" and
-          sweep_object["termination"] == "inductance" and "f_MHz" not in sweep_object,
+          sweep_object["termination"] == "L" and "f_MHz" not in sweep_object,
           f"the sweep names its stub: {sweep_object}")
     objects = sweep_object["rows"]
     check(len(objects) == len(rows), "as many objects as rows")
@@ -203,8 +203,9 @@ def solve_puts_the_resonance_at_3000_mhz():
                            (["--C", "0.5", "--fringing"], "2000"),
                            (["--C", "3", "--n", "1", "--w1", "3", "--Er", "9.8"], "900")]:
         solution = json.loads(run_ok(*inputs, "--solve-l", "--target-fres", target))
-        check(solution["model"] == "h75" and solution["target"] == "fres_MHz" and
-              solution["target_value"] == float(target) and solution["f_MHz"] == float(target)
+        check(solution["model"] == "h75" and solution["goal"] == "fres_MHz" and
+              solution["target"] == float(target) and solution["f_MHz"] == float(target)
+              and solution["reached"] == solution["fres_MHz"]
               and isinstance(solution["steps"], int), f"the solve names its stub: {solution}")
         length = repr(solution["l_mm"])
         search = json.loads(run_ok(*inputs, "--resonance", "--state", "--f", target, "--l", length))
@@ -213,7 +214,7 @@ def solve_puts_the_resonance_at_3000_mhz():
               f"{inputs}: {search} {solution}")
         # The stub the solve prints is the one `strav calc` computes at that length.
         single = json.loads(run_ok(*inputs, "--resonance", "--f", target, "--l", length))
-        for key in ["X1_ohm", "C1_pF", "L1_nH", "R1_ohm", "fres_MHz"]:
+        for key in ["X1_ohm", "C1_pF", "L1_nH", "fres_MHz"]:
             check(single[key] == solution[key], f"{key}: {single} vs {solution}")
         # The window |X1| <= 0.01 ohm spans 0.02 ohm over the slope of X1 in f, taken from the
         # search's last two trials; the target and fres both lie in it.
@@ -230,8 +231,9 @@ def solve_reaches_a_reactance_target_as_calc_shows_it():
                           ("--target-L", "L1_nH")]:
         solution = json.loads(run_ok(*inputs, "--solve-l", target, "7.5"))
         single = json.loads(run_ok(*inputs, "--l", repr(solution["l_mm"])))
-        check(solution["target"] == field and solution["target_value"] == 7.5, f"{solution}")
-        for key in ["X1_ohm", "C1_pF", "L1_nH", "R1_ohm"]:
+        check(solution["goal"] == field and solution["target"] == 7.5 and
+              solution["reached"] == solution[field], f"{solution}")
+        for key in ["X1_ohm", "C1_pF", "L1_nH"]:
             check(bits(single[key]) == bits(solution[key]), f"{target}: {solution} {single}")
         check(abs(solution[field] - 7.5) < 1e-3, f"{target}: {solution}")
 

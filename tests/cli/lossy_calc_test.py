@@ -247,7 +247,8 @@ def lossy_solve_resonates_at_the_target():
     solution = calc(*inputs, "--solve-l", "--target-fres", "2000")
     check(abs(solution["fres_MHz"] - 2000) < 1, f"{solution}")
     found = calc(*inputs, "--l", repr(solution["l_mm"]), "--resonance")
-    check(found["fres_MHz"] == solution["fres_MHz"], f"{found['fres_MHz']} vs {solution}")
+    check(found["fres_MHz"] == solution["fres_MHz"] == solution["reached"],
+          f"{found['fres_MHz']} vs {solution}")
     row = read_csv(run_ok(*inputs, "--l", repr(solution["l_mm"]), "--sweep", "2000:2000:1"))[0]
     check(abs(float(row["X1_ohm"])) <= 0.01, f"the sweep at 2000 MHz sees {row}")
     target = calc(*inputs, "--solve-l", "--target-C", "2")
