@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "analysis/h75_stub_engine.h"
+#include "analysis/line_models/field_line_model.h"
 #include "analysis/line_models/hjkj_line_model.h"
 #include "analysis/stub_engine.h"
 #include "analysis/walked_stub_engine.h"
@@ -18,6 +19,7 @@ struct ModelTable {
   ModelTable() {
     entries.push_back(&h75ModelEntry());  // the default: the screen's model
     add(walkedModelEntry(hjkjLineModel()));
+    add(walkedModelEntry(fieldLineModel()));
   }
   void add(std::unique_ptr<LineModelEntry> entry) {
     entries.push_back(entry.get());

@@ -12,6 +12,10 @@ LineProperties h75Properties(const LineSubstrate& substrate, double w_mm, double
 /// Hammerstad-Jensen static, Kirschning-Jansen dispersion, Kirschning-Jansen-Koster open end.
 LineProperties hjkjProperties(const LineSubstrate& substrate, double w_mm, double f_MHz);
 
+/// The hjkj recipe on the static line of the field solver; the conductor loss by Wheeler's
+/// incremental-inductance rule on the solver where the strip has a thickness.
+LineProperties fieldProperties(const LineSubstrate& substrate, double w_mm, double f_MHz);
+
 /// alpha_c and alpha_d (dB/m) of a line of width w with the given Zo, eeff and filling factor.
 void addLosses(LineProperties& p, const LineSubstrate& substrate, double w_mm, double f_MHz,
                double q);

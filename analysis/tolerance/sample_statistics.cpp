@@ -45,7 +45,9 @@ Interval wilsonInterval(std::size_t passed, std::size_t total, double z) {
   const double z2 = z * z;
   const double centre = (p + z2 / (2 * n)) / (1 + z2 / n);
   const double halfWidth = z / (1 + z2 / n) * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n));
-  return {std::max(0.0, centre - halfWidth), std::min(1.0, centre + halfWidth)};
+  // At 0 and at N the interval ends at 0 and at 1 exactly, where rounding would leave a hair.
+  return {passed == 0 ? 0.0 : std::max(0.0, centre - halfWidth),
+          passed == total ? 1.0 : std::min(1.0, centre + halfWidth)};
 }
 
 }  // namespace strav

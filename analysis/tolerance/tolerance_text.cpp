@@ -1,6 +1,7 @@
 #include "analysis/tolerance/tolerance_text.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -28,6 +29,15 @@ std::optional<ToleranceItem> parseAmount(std::string_view text) {
   item.amount = std::strtod(number->normalized.c_str(), nullptr);
   if (!std::isfinite(item.amount) || item.amount < 0) return std::nullopt;
   return item;
+}
+
+/// `value` to 15 significant digits, the most a double holds of any decimal: 5 % of 1.6 mm is
+/// 0.08 mm, not the 0.08000000000000002 of the product's last bit. printf rounds correctly in
+/// every build, so the bits are the same everywhere.
+double toFifteenDigits(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  return std::strtod(text, nullptr);
 }
 
 const char* kindName(EndKind kind) {
@@ -101,7 +111,8 @@ Outcome<std::vector<InputTolerance>> resolveTolerances(const std::vector<Toleran
                      kindName(kindOfName(item.name))};
     }
     const double nominal = inputValue(stub, *input);
-    const double absolute = item.relative ? std::fabs(nominal) * item.amount / 100 : item.amount;
+    const double absolute =
+        item.relative ? toFifteenDigits(std::fabs(nominal) * item.amount / 100) : item.amount;
     resolved.push_back({item.name, *input, absolute});
   }
   return resolved;

@@ -60,6 +60,7 @@ TEST(Statistics, WilsonsIntervalHasThePublishedBoundsAndStaysInsideZeroToOne) {
     EXPECT_NEAR(interval.low, c.low, 5e-5) << c.passed << "/" << c.total;
     EXPECT_NEAR(interval.high, c.high, 5e-5) << c.passed << "/" << c.total;
   }
+  EXPECT_EQ(wilsonInterval(0, 10000).low, 0.0);
   const Interval all = wilsonInterval(100, 100);
   EXPECT_NEAR(all.low, 0.963, 5e-4);
   EXPECT_EQ(all.high, 1.0);
