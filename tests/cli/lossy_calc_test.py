@@ -220,7 +220,7 @@ def usage_errors_are_clear():
             got, out, err = run("--model", "hjkj", *args, *extra)
             check(got == 2 and text in err and out == "",
                   f"{args} {extra}: status {got}, out {out!r}, err {err!r}")
-    for args, text in [(["--model", "h76"], "--model h76: the line models are h75, hjkj"),
+    for args, text in [(["--model", "h76"], "--model h76: the line models are h75, hjkj, field"),
                        (["--model"], "needs a value"),
                        (["--model", "hjkj", "--tand"], "needs a value"),
                        (["--tand", "0.01"], "need --model hjkj"),
@@ -258,7 +258,7 @@ def lossy_solve_resonates_at_the_target():
 
 def help_says_which_rule_each_result_follows():
     status, out, _ = run("--help")
-    for text in ["--model h75|hjkj", "--tand N", "--rho OHM_M", "--rough UM", "--smith FILE",
+    for text in ["--model h75|hjkj|field", "--tand N", "--rho OHM_M", "--rough UM", "--smith FILE",
                  "--ylim LOW:HIGH", "the screen's rule", "the load follows f",
                  "at the target frequency"]:
         check(status == 0 and text in out, f"--help lacks {text!r}")

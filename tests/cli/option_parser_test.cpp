@@ -61,7 +61,7 @@ TEST(OptionParser, NamesEachMistakeInOneLine) {
       {CommandId::calc, {"--fringing=1"}, "--fringing takes no value"},
       {CommandId::calc, {"--l", "1,5"}, "--l: not a number: \"1,5\""},
       {CommandId::calc, {"--rho", ""}, "--rho: not a number: \"\""},
-      {CommandId::calc, {"--model", "h76"}, "--model h76: the line models are h75, hjkj"},
+      {CommandId::calc, {"--model", "h76"}, "--model h76: the line models are " + modelNames(", ")},
       {CommandId::calc, {"--sweep", "1:2"}, "--sweep 1:2: expected F1:F2:N"},
       {CommandId::calc, {"--sweep", "1:x:3"}, "--sweep 1:x:3: F2 is not a number: \"x\""},
       {CommandId::calc, {"--sweep", "1:2:2.5"}, "--sweep 1:2:2.5: N is not a whole number: \"2.5\""},

@@ -58,7 +58,7 @@ TEST(OptionTable, HelpListsEveryOptionWithItsValue) {
       EXPECT_NE(help.find(shown + " "), std::string::npos) << shown << " in\n" << help;
     }
   }
-  EXPECT_NE(helpText(CommandId::calc).find("  --model h75|hjkj "), std::string::npos);
+  EXPECT_NE(helpText(CommandId::calc).find("  --model " + modelNames("|")), std::string::npos);
 }
 
 TEST(OptionTable, TheBashCompletionIsTheOneTheTableMakes) {

@@ -17,7 +17,7 @@ COMMANDS = [
     ["calc", "--C", "0", "--solve-l", "--target-C", "2"],
     ["line"], ["line", "--w", "3", "--tand", "0.01"], ["synth", "--Zo", "50", "--deg", "90"],
 ]
-MODELS = [["--model", "h75"], ["--model", "hjkj"]]
+MODELS = [["--model", "h75"], ["--model", "hjkj"], ["--model", "field"]]
 FLAGS = {"fringing", "converged"}
 
 

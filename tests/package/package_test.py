@@ -432,7 +432,7 @@ def check_completion(package, top, strav):
     assert "--Zo" in complete(package, ["strav", "synth", "--"])
     assert "--w" not in complete(package, ["strav", "synth", "--"])
     for command in ("calc", "line", "synth"):
-        assert complete(package, ["strav", command, "--model", ""]) == ["h75", "hjkj"], command
+        assert complete(package, ["strav", command, "--model", ""]) == ["h75", "hjkj", "field"], command
 
 
 CHECKS = {name[len("check_"):]: f for name, f in globals().items() if name.startswith("check_")}
