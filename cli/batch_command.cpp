@@ -91,6 +91,64 @@ BatchOptions batchOptionsFrom(const ParsedOptions& given) {
 
 namespace {
 
+/// The lines that name the stub in the files written of it (Touchstone comments, plot captions).
+std::vector<std::string> stubDescription(const LineModelEntry& model, const StubSpec& spec) {
+  const std::unique_ptr<StubEngine> engine = model.engine(spec);
+  const StubSpec& s = engine->stub();
+  const auto number = [&engine](double value) { return modelNumber(value, engine->precision()); };
+  std::string end = "none (a short)";
+  switch (s.end.kind) {
+    case EndKind::capacitance:
+      end = "C " + number(s.end.value) + " pF" + (s.end.value == 0 ? " (an open end)" : "");
+      break;
+    case EndKind::inductance:
+      end = "L " + number(s.end.value) + " nH";
+      break;
+    case EndKind::reactance:
+      end = "X " + number(s.end.value) + " ohm";
+      break;
+    case EndKind::shorted:
+      break;
+  }
+  const Substrate& substrate = s.substrate;
+  std::vector<std::string> lines = {
+      std::string("STRAV ") + kStravVersion,
+      "model: " + model.name() + " (" + model.description() + ")",
+      "substrate: Er " + number(substrate.Er) + ", h " + number(substrate.h_mm) + " mm, t " +
+          number(substrate.t_um) + " um",
+      "strip: w1 " + number(s.w1_mm) + " mm (end 1), w2 " + number(s.w2_mm) + " mm (end 2), l " +
+          number(s.l_mm) + " mm, n " + std::to_string(s.n) + (s.n == 1 ? " section" : " sections"),
+      "termination at end 2: " + end + "; open-end extension " +
+          (s.fringing ? "added (fringing on)" : "not added (fringing off)"),
+      model.lossy() ? "losses: tan d " + number(substrate.tand) + ", rho " +
+                          number(substrate.rho_ohm_m) + " ohm m, roughness " +
+                          number(substrate.rough_um) + " um RMS"
+                    : "losses: none (the model is lossless)"};
+  return lines;
+}
+
+/// At each frequency what end 1 sees, from the engine of the stub, as the rows the writers take.
+std::vector<SweepPoint> sweepRows(const LineModelEntry& model, const StubSpec& stub,
+                                  const std::vector<float>& frequencies, int jobs) {
+  const std::unique_ptr<StubEngine> engine = model.engine(stub);
+  std::vector<SweepPoint> rows(frequencies.size());
+  parallelFor(rows.size(), jobs, [&](std::size_t i) {
+    SweepPoint& row = rows[i];
+    row.f = frequencies[i];
+    const Outcome<EndOneView> view = engine->at(frequencies[i]);
+    if (!view) {
+      row.fault = view.reason();
+      return;
+    }
+    row.X1 = static_cast<float>(view->X1_ohm);
+    row.C1 = static_cast<float>(view->C1_pF);
+    row.L1 = static_cast<float>(view->L1_nH);
+    if (!view->lossless) row.Z1 = view->Z1_ohm;
+    row.warnings = view->warnings;
+  });
+  return rows;
+}
+
 /// The sweep's JSON: the model and the stub (its inputs but f), and the rows.
 std::string sweepObject(const LineModelEntry& model, const StubSpec& stub,
                         const std::vector<SweepPoint>& rows) {
@@ -103,8 +161,7 @@ std::string sweepObject(const LineModelEntry& model, const StubSpec& stub,
   return object.finish() + "\n";
 }
 
-int runSweepCommand(const BatchOptions& options, const StubState& inputs,
-                    const ModelOptions& model, const LineModelEntry& entry,
+int runSweepCommand(const BatchOptions& options, const LineModelEntry& entry,
                     const StubSpec& stub) {
   std::vector<float> frequencies;
   try {
@@ -117,11 +174,8 @@ int runSweepCommand(const BatchOptions& options, const StubState& inputs,
   } catch (const std::invalid_argument& e) {
     return calcUsageError(e.what());
   }
-  const bool lossy = model.model == LineModelKind::hjkj;
-  const std::vector<SweepPoint> rows =
-      lossy ? runLossySweep(lossyStubFromState(inputs, model.model, model.losses), frequencies,
-                            options.jobs)
-            : runSweep(inputs, frequencies, options.jobs);
+  const bool lossy = entry.lossy();
+  const std::vector<SweepPoint> rows = sweepRows(entry, stub, frequencies, options.jobs);
   if (lossy && !options.json) {
     // The JSON rows carry their warnings; the CSV's go to standard error, each once.
     std::vector<std::string> said;
@@ -134,7 +188,7 @@ int runSweepCommand(const BatchOptions& options, const StubState& inputs,
   }
   const std::string table = options.json ? sweepObject(entry, stub, rows) : sweepCsv(rows);
   std::fwrite(table.data(), 1, table.size(), stdout);
-  const std::vector<std::string> description = describeStub(inputs, model.model, model.losses);
+  const std::vector<std::string> description = stubDescription(entry, stub);
   int status = 0;
   if (options.touchstonePath) {
     if (std::none_of(rows.begin(), rows.end(), [](const SweepPoint& row) { return row.ok(); })) {
@@ -248,14 +302,17 @@ int runSolveCommand(const BatchOptions& options, const StubState& inputs,
 }  // namespace
 
 int runBatch(const BatchOptions& options, const LineModelEntry& entry, const StubSpec& stub) {
+  if (options.sweep) return runSweepCommand(options, entry, stub);
+  // The length solver walks the screen's record or the lossy walk of hjkj.
+  const std::optional<LineModelKind> kind = lineModelFromName(entry.name());
+  if (!kind)
+    return calcUsageError("--solve-l solves on --model h75 or hjkj, not on " + entry.name());
   ModelOptions model;
-  model.model = *lineModelFromName(entry.name());
+  model.model = *kind;
   model.losses.tand = stub.substrate.tand;
   model.losses.rho = stub.substrate.rho_ohm_m;
   model.losses.rough_um = stub.substrate.rough_um;
-  const StubState inputs = screenRecordOf(stub);
-  return options.sweep ? runSweepCommand(options, inputs, model, entry, stub)
-                       : runSolveCommand(options, inputs, model, entry, stub);
+  return runSolveCommand(options, screenRecordOf(stub), model, entry, stub);
 }
 
 }  // namespace strav

@@ -52,6 +52,9 @@ def main():
     failures = []
     for command in COMMANDS:
         for model in MODELS:
+            # The length solver walks the screen's record or hjkj's lines only.
+            if "--solve-l" in command and model[1] == "field":
+                continue
             args = command + model
             done = subprocess.run([strav, *args], capture_output=True, text=True, timeout=120)
             if done.returncode != 0:
