@@ -49,9 +49,8 @@ class H75StubEngine final : public StubEngine {
     stub_.end.value = endValue(record_);
   }
 
-  const std::string& modelName() const override { return h75ModelEntry().name(); }
+  const LineModelEntry& model() const override { return h75ModelEntry(); }
   const StubSpec& stub() const override { return stub_; }
-  Precision precision() const override { return Precision::single; }
 
   Outcome<EndOneView> at(double f_MHz) const override {
     if (!(f_MHz > 0)) return Failure{"the frequency must be above 0 MHz"};
@@ -149,9 +148,14 @@ class H75StubEngine final : public StubEngine {
     return 0;
   }
 
+  /// The model's ranges at both end widths; the stub is lossless, so nothing of the conductor
+  /// loss `strav line` estimates for the strip.
   std::vector<std::string> warnings(double f_MHz) const {
-    std::vector<std::string> all = h75LineModel().warnings(stub_.substrate, stub_.w1_mm, f_MHz);
-    for (std::string& w : h75LineModel().warnings(stub_.substrate, stub_.w2_mm, f_MHz)) {
+    Substrate lossless = stub_.substrate;
+    lossless.rho_ohm_m = 0;
+    lossless.tand = 0;
+    std::vector<std::string> all = h75LineModel().warnings(lossless, stub_.w1_mm, f_MHz);
+    for (std::string& w : h75LineModel().warnings(lossless, stub_.w2_mm, f_MHz)) {
       bool seen = false;
       for (const std::string& known : all) seen = seen || known == w;
       if (!seen) all.push_back(std::move(w));

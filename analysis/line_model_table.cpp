@@ -42,17 +42,4 @@ const LineModelEntry* findLineModel(const std::string& name) {
   return nullptr;
 }
 
-bool insideRanges(const UniformLineModel& model, const StubSpec& spec) {
-  const Substrate& s = spec.substrate;
-  bool inside = model.range("Er").holds(s.Er) && model.range("h_mm").holds(s.h_mm) &&
-                model.range("t_um").holds(s.t_um) && model.range("w_mm").holds(spec.w1_mm) &&
-                model.range("w_mm").holds(spec.w2_mm) && model.range("l_mm").holds(spec.l_mm) &&
-                model.range("n").holds(spec.n) && model.range("f_MHz").holds(spec.f_MHz);
-  if (model.lossy())
-    inside = inside && model.range("tand").holds(s.tand) &&
-             model.range("rho_ohm_m").holds(s.rho_ohm_m) &&
-             model.range("rough_um").holds(s.rough_um);
-  return inside;
-}
-
 }  // namespace strav

@@ -137,6 +137,14 @@ std::string realText(double value) {
   return shortestText(value, 17);
 }
 
+std::string realText(double value, Precision precision) {
+  return precision == Precision::single ? realText(static_cast<float>(value)) : realText(value);
+}
+
+std::string jsonReal(double value, Precision precision) {
+  return precision == Precision::single ? jsonReal(static_cast<float>(value)) : jsonReal(value);
+}
+
 std::string jsonReal(float value) {
   return std::isfinite(value) ? realText(value) : std::string("null");
 }

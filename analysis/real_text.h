@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/line_models/precision.h"
+
 namespace strav {
 
 /// The shortest decimal that reads back (as a single) to `value`: 1.6, 2908.2, -110524360, 1e-05.
@@ -15,6 +17,9 @@ std::string realText(float value);
 /// The shortest decimal that reads back (as a double) to `value`; plain below 10^17 and down to
 /// 10^-4, the exponent form beyond.
 std::string realText(double value);
+
+/// A model's number: as a single (the widened single's own shortest decimal) or as a double.
+std::string realText(double value, Precision precision);
 
 /// The shortest decimal that reads back to `value` in printf's exponent form ("1.6e+00"), found
 /// with printf alone: the web build's way, whose C++ library has no std::to_chars for reals; the
@@ -26,6 +31,8 @@ std::string shortestScientificByPrintf(double value);
 std::string jsonReal(float value);
 /// The same for a double.
 std::string jsonReal(double value);
+/// The same for a model's number.
+std::string jsonReal(double value, Precision precision);
 
 /// `text` as a JSON string literal. Quotes and backslashes are escaped, and every byte outside
 /// printable ASCII is written as the code point of its own value (\u00XX): key texts hold
@@ -47,7 +54,11 @@ class JsonObject {
   }
   void real(const char* name, float value) { add(name, jsonReal(value)); }
   void real(const char* name, double value) { add(name, jsonReal(value)); }
+  void real(const char* name, double value, Precision precision) {
+    add(name, jsonReal(value, precision));
+  }
   void integer(const char* name, long long value) { add(name, std::to_string(value)); }
+  void boolean(const char* name, bool value) { add(name, value ? "true" : "false"); }
   void text(const char* name, const std::string& value) { add(name, jsonString(value)); }
   /// The object, closed.
   std::string finish() const { return text_ + "}"; }

@@ -44,10 +44,10 @@ std::vector<Point> reactanceArc(double x) {
 
 /// S11 at f between two rows, the impedance taken linearly in f: where a resonance found between
 /// them by the same interpolation of X1 lies (on the real axis of the chart).
-std::complex<double> between(const SweepPoint& a, const SweepPoint& b, double f, double z0) {
-  const double share = b.f == a.f ? 0.0 : (f - a.f) / (double{b.f} - a.f);
-  const std::complex<double> za = a.Z1 ? *a.Z1 : std::complex<double>(0, a.X1);
-  const std::complex<double> zb = b.Z1 ? *b.Z1 : std::complex<double>(0, b.X1);
+std::complex<double> between(const SweepRow& a, const SweepRow& b, double f, double z0) {
+  const double share = b.f_MHz == a.f_MHz ? 0.0 : (f - a.f_MHz) / (b.f_MHz - a.f_MHz);
+  const std::complex<double> za = a.view->Z1_ohm;
+  const std::complex<double> zb = b.view->Z1_ohm;
   const std::complex<double> z = za + share * (zb - za);
   return (z - z0) / (z + z0);
 }
@@ -80,7 +80,7 @@ double clearOf(Point first, Point second) {
 
 }  // namespace
 
-std::string smithChartSvg(const std::vector<SweepPoint>& rows, double z0,
+std::string smithChartSvg(const std::vector<SweepRow>& rows, double z0,
                           const std::vector<std::string>& caption) {
   const double height = kChartHeight + kCaptionLine * static_cast<double>(caption.size());
   SvgWriter svg(kWidth, height);
@@ -105,21 +105,21 @@ std::string smithChartSvg(const std::vector<SweepPoint>& rows, double z0,
   }
   svg.line(kCentreX - kRadius, kCentreY, kCentreX + kRadius, kCentreY, "stroke=\"#bbbbbb\"");
 
-  const std::vector<SweepPoint> good = goodRowsByFrequency(rows);
+  const std::vector<SweepRow> good = goodRowsByFrequency(rows);
   if (good.empty()) {
     svg.text(kCentreX, kCentreY - kRadius - 30, "no frequency of the sweep gave a result",
              "middle", 14);
   } else {
     std::vector<Point> curve;
-    for (const SweepPoint& row : good) curve.push_back(onPage(reflectionOfRow(row, z0)));
+    for (const SweepRow& row : good) curve.push_back(onPage(reflectionOfView(*row.view, z0)));
     svg.polyline(curve, "stroke=\"#1f4e9c\" stroke-width=\"1.5\"");
 
-    marker(svg, reflectionOfRow(good.front(), z0), labelNumber(good.front().f) + " MHz",
+    marker(svg, reflectionOfView(*good.front().view, z0), labelNumber(good.front().f_MHz) + " MHz",
            "fill=\"#2e8b57\" stroke=\"black\"", 0);
     if (good.size() > 1) {
-      const std::complex<double> first = reflectionOfRow(good.front(), z0);
-      const std::complex<double> last = reflectionOfRow(good.back(), z0);
-      marker(svg, last, labelNumber(good.back().f) + " MHz", "fill=\"#1f4e9c\" stroke=\"black\"",
+      const std::complex<double> first = reflectionOfView(*good.front().view, z0);
+      const std::complex<double> last = reflectionOfView(*good.back().view, z0);
+      marker(svg, last, labelNumber(good.back().f_MHz) + " MHz", "fill=\"#1f4e9c\" stroke=\"black\"",
              clearOf(labelPlace(first), labelPlace(last)));
     }
     // Each resonance between the two rows that bracket it; labels of resonances that meet at
@@ -127,9 +127,9 @@ std::string smithChartSvg(const std::vector<SweepPoint>& rows, double z0,
     double shift = 0;
     for (const double f : seriesResonances(good)) {
       const auto above = std::find_if(good.begin(), good.end(),
-                                      [f](const SweepPoint& row) { return row.f >= f; });
+                                      [f](const SweepRow& row) { return row.f_MHz >= f; });
       if (above == good.end()) continue;
-      const SweepPoint& a = above == good.begin() ? *above : *(above - 1);
+      const SweepRow& a = above == good.begin() ? *above : *(above - 1);
       marker(svg, between(a, *above, f, z0), "fres \u2248 " + labelNumber(f) + " MHz",
              "fill=\"none\" stroke=\"#c0392b\" stroke-width=\"2\"", shift);
       shift += 13;

@@ -11,7 +11,7 @@
 namespace strav {
 
 /// The chart as an SVG document; `caption` lines name the stub below it.
-std::string smithChartSvg(const std::vector<SweepPoint>& rows, double z0,
+std::string smithChartSvg(const std::vector<SweepRow>& rows, double z0,
                           const std::vector<std::string>& caption);
 
 }  // namespace strav

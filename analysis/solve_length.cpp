@@ -6,54 +6,64 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/lossy_sweep.h"
-#include "base/fault.h"
-#include "calc/evaluation_pass.h"
-#include "calc/line_walk.h"
-#include "calc/resonance.h"
-#include "calc/termination.h"
+#include "analysis/line_models/constants.h"
 #include "analysis/parallel_for.h"
 #include "analysis/real_text.h"
+#include "calc/resonance.h"
 
 namespace strav {
 namespace {
 
+using line_constants::kLightSpeed_mm_MHz;
+
 // Grid steps per shortest line wavelength: a half wavelength (pole to pole) spans 32 steps, so no
-// step holds both a zero of X1 - target and a pole.
+// step holds both a zero of the goal's quantity minus the target and a pole.
 constexpr double kStepsPerWavelength = 64.0;
 // Lengths searched: this many free-space wavelengths, more than the longest line wavelength by a
 // factor, so every value of X1 is met at least once.
 constexpr double kWavelengthsSearched = 2.0;
+// Where a model takes no zero length, the scan starts this fraction of a step above 0.
+constexpr double kFirstLengthSliver = 0x1p-20;
 
-/// The quantity compared with the target at one length: its value, or nothing when the pass
-/// faulted there.
-using Probe = std::function<std::optional<double>(float l)>;
+/// The quantity compared with the target at one length: its value, or nothing when the engine
+/// gave none there.
+using Probe = std::function<std::optional<double>(double l)>;
 
 struct Bracket {
-  float below = 0;  ///< a length with value - target <= 0
-  float above = 0;  ///< a length with value - target >= 0
+  double below = 0;  ///< a length with value - target <= 0
+  double above = 0;  ///< a length with value - target >= 0
   double belowValue = 0;
   double aboveValue = 0;
 };
 
-/// A quantity computed in double, in a message: to single precision, as the inputs are given.
-std::string shownText(double value) {
-  return realText(static_cast<float>(value));
-}
+/// A quantity in a message: to single precision, as the inputs are typed.
+std::string shownText(double value) { return realText(static_cast<float>(value)); }
+std::string lengthText(double mm) { return shownText(mm) + " mm"; }
 
-std::string lengthText(double mm) {
-  return shownText(mm) + " mm";
-}
+/// The grid of lengths the scan tries: k steps, at the model's precision; the first one 0, or a
+/// sliver above it where the model takes no zero length.
+class LengthGrid {
+ public:
+  LengthGrid(const LineModelEntry& model, double step)
+      : step_(step),
+        precision_(model.precision()),
+        first_(model.range("l_mm").holds(0) ? 0.0 : storedAs(precision_, step * kFirstLengthSliver)) {}
+  double at(std::size_t k) const {
+    return k == 0 ? first_ : storedAs(precision_, static_cast<double>(k) * step_);
+  }
+
+ private:
+  double step_;
+  Precision precision_;
+  double first_;
+};
 
 /// The first grid interval in [0, lMax] in which probe - target rises through zero. The probes
 /// run ahead on up to `jobs` threads; the scan over their values is the one of a single thread,
 /// and `steps` counts the lengths that scan tried.
 std::optional<Bracket> firstRise(const Probe& probe, double target, double lMax, double step,
-                                 int jobs, int& steps) {
+                                 const LengthGrid& grid, int jobs, int& steps) {
   const int count = static_cast<int>(std::ceil(lMax / step));
-  const auto lengthAt = [step](std::size_t k) {
-    return static_cast<float>(static_cast<int>(k) * step);
-  };
   const std::size_t lengths = static_cast<std::size_t>(count) + 1;
   std::vector<std::optional<double>> values(lengths);
   std::vector<std::atomic<bool>> known(lengths);
@@ -65,7 +75,7 @@ std::optional<Bracket> firstRise(const Probe& probe, double target, double lMax,
   parallelFor(
       lengths, jobs,
       [&](std::size_t k) {
-        values[k] = probe(lengthAt(k));
+        values[k] = probe(grid.at(k));
         known[k].store(true);
         if (values[k] && *values[k] - target == 0) lowerEnd(end, k + 1);
         if (k > 0 && known[k - 1].load() && risesAt(k)) lowerEnd(end, k + 1);
@@ -74,9 +84,9 @@ std::optional<Bracket> firstRise(const Probe& probe, double target, double lMax,
       &end);
 
   std::optional<double> previous;
-  float previousL = 0;
+  double previousL = 0;
   for (std::size_t k = 0; k < lengths; ++k) {
-    const float l = lengthAt(k);
+    const double l = grid.at(k);
     const std::optional<double> value = values[k];
     ++steps;
     if (value && *value - target == 0) return Bracket{l, l, *value, *value};
@@ -88,15 +98,16 @@ std::optional<Bracket> firstRise(const Probe& probe, double target, double lMax,
   return std::nullopt;
 }
 
-/// Halves the bracket until its ends are neighbouring single-precision lengths; returns the end
-/// nearer the target.
-float refine(const Probe& probe, double target, Bracket bracket, int& steps) {
+/// Halves the bracket until its ends are neighbouring lengths of the model's precision; returns
+/// the end nearer the target.
+double refine(const Probe& probe, double target, Bracket bracket, Precision precision,
+              int& steps) {
   while (bracket.below != bracket.above) {
-    const float middle = static_cast<float>((double{bracket.below} + bracket.above) / 2);
+    const double middle = storedAs(precision, (bracket.below + bracket.above) / 2);
     if (middle == bracket.below || middle == bracket.above) break;
     const std::optional<double> value = probe(middle);
     ++steps;
-    if (!value) break;  // a fault inside the bracket: keep what is known
+    if (!value) break;  // no value inside the bracket: keep what is known
     if (*value - target <= 0) {
       bracket.below = middle;
       bracket.belowValue = *value;
@@ -110,225 +121,127 @@ float refine(const Probe& probe, double target, Bracket bracket, int& steps) {
              : bracket.above;
 }
 
-/// The reactance X1 that a capacitance (pF) or inductance (nH) at end 1 has at f, by the same
-/// conversions (and signs) as the termination at end 2.
-double reactanceOfTarget(const LengthTarget& target, float f) {
-  switch (target.goal) {
+double quantityOf(const EndOneView& view, LengthGoal goal) {
+  switch (goal) {
     case LengthGoal::kCapacitance:
-      return -double{reactanceFromC(f, target.value).X};
+      return view.C1_pF;
     case LengthGoal::kInductance:
-      return reactanceFromL(f, target.value).X;
+      return view.L1_nH;
     default:
-      return target.value;
+      return view.X1_ohm;
   }
 }
 
-/// The pass of reactance mode at length l (f and the termination as `inputs` hold them).
-std::optional<StubState> reactancePass(const StubState& inputs, float l) {
-  StubState s = inputs;
-  s.l = l;
-  s.mode = OperatingMode::kReactance;
-  PassObserver quiet;
-  try {
-    runEvaluationPass(s, EvaluationStart::atTermination, quiet);
-  } catch (const Fault&) {
-    return std::nullopt;
-  }
-  return s;
-}
-
-double step(double wavelength, float Er) {
+double gridStep(double wavelength, double Er) {
   // The line wavelength is at least the free-space one over sqrt(Er), since eeff <= Er.
-  return wavelength / (std::sqrt(std::max(double{Er}, 1.0)) * kStepsPerWavelength);
+  return wavelength / (std::sqrt(std::max(Er, 1.0)) * kStepsPerWavelength);
 }
 
-LengthSolution solveForReactance(const StubState& inputs, const LengthTarget& target, int jobs) {
-  if (!(inputs.f > 0))
-    throw NoLengthFound("solving for a reactance, capacitance or inductance needs f above 0 MHz");
-  if (target.goal != LengthGoal::kReactance && target.value == 0)
-    throw NoLengthFound("a capacitance or inductance target must not be 0");
-  const double wanted = reactanceOfTarget(target, inputs.f);
-  const double wavelength = kScreenLightSpeed_mm_MHz / inputs.f;
-  const double lMax = kWavelengthsSearched * wavelength;
-  const Probe probe = [&inputs](float l) -> std::optional<double> {
-    const auto s = reactancePass(inputs, l);
-    if (!s) return std::nullopt;
-    return s->X1;
+/// The goal's quantity of a pass at f on the stub at each length.
+Probe passProbe(const LineModelEntry& model, const StubSpec& stub, double f, LengthGoal goal) {
+  return [&model, stub, f, goal](double l) -> std::optional<double> {
+    const Outcome<EndOneView> view = model.engine(withLength(stub, l))->at(f);
+    if (!view) return std::nullopt;
+    const double value = quantityOf(*view, goal);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
   };
+}
+
+Outcome<LengthSolution> solveForQuantity(const StubEngine& engine, LengthGoal goal,
+                                         double wanted, int jobs) {
+  const LineModelEntry& model = engine.model();
+  const StubSpec& stub = engine.stub();
+  const double f = stub.f_MHz;
+  if (goal != LengthGoal::kReactance && wanted == 0)
+    return Failure{"a capacitance or inductance target must not be 0"};
+  const double wavelength = kLightSpeed_mm_MHz / f;
+  const double lMax = kWavelengthsSearched * wavelength;
+  const double step = gridStep(wavelength, stub.substrate.Er);
+  const Probe probe = passProbe(model, stub, f, goal);
   LengthSolution solution;
   const auto bracket =
-      firstRise(probe, wanted, lMax, step(wavelength, inputs.Er), jobs, solution.steps);
+      firstRise(probe, wanted, lMax, step, LengthGrid(model, step), jobs, solution.steps);
   if (!bracket)
-    throw NoLengthFound("no length from 0 to " + lengthText(lMax) + " makes end 1 see X1 = " +
-                        shownText(wanted) + " ohm at " + realText(inputs.f) + " MHz");
-  solution.l = refine(probe, wanted, *bracket, solution.steps);
-  const StubState s = *reactancePass(inputs, solution.l);
-  solution.reached = target.goal == LengthGoal::kCapacitance  ? s.C1
-                     : target.goal == LengthGoal::kInductance ? s.L1
-                                                              : s.X1;
+    return Failure{"no length from 0 to " + lengthText(lMax) + " makes end 1 see " +
+                   goalKey(goal) + " = " + shownText(wanted) + " at " +
+                   realText(f, engine.precision()) + " MHz"};
+  solution.l_mm = refine(probe, wanted, *bracket, model.precision(), solution.steps);
+  solution.stub = withLength(stub, solution.l_mm);
+  const Outcome<EndOneView> view = model.engine(solution.stub)->at(f);
+  if (!view) return view.failure();
+  solution.atF = *view;
+  solution.reached = quantityOf(*view, goal);
   return solution;
 }
 
-/// Catches the converged (or abandoned) step of a resonance search.
-class SearchEnd : public PassObserver {
- public:
-  void trialJudged(const StubState&, SearchOutcome outcome, float shownFrequency) override {
-    if (outcome == SearchOutcome::kConverged || outcome == SearchOutcome::kAbandoned) {
-      outcome_ = outcome;
-      frequency_ = shownFrequency;
-    }
-  }
-  std::optional<SearchOutcome> outcome_;
-  float frequency_ = 0;
-};
-
-LengthSolution solveForResonance(const StubState& inputs, const LengthTarget& target, int jobs) {
-  const float fTarget = target.value;
-  if (!(fTarget > 0)) throw NoLengthFound("a resonance target must be above 0 MHz");
-  // The termination as it is at the target frequency, so that the stub resonates there with
-  // the load it really has (resonance mode holds it at its reactance at the frequency it was
-  // converted at).
-  StubState converted = inputs;
-  converted.mode = OperatingMode::kReactance;
-  converted.f = fTarget;
-  try {
-    PassObserver quiet;
-    runEvaluationPass(converted, EvaluationStart::atTermination, quiet);
-  } catch (const Fault& fault) {
-    throw NoLengthFound(std::string("the pass at the target frequency faults (") + fault.what() +
-                        ")");
-  }
-  const Probe probe = [&converted, fTarget](float l) -> std::optional<double> {
-    StubState s = converted;
-    s.l = l;
-    s.f = fTarget;
-    PassObserver quiet;
-    try {
-      runEvaluationPass(s, EvaluationStart::atLineWalk, quiet);
-    } catch (const Fault&) {
-      return std::nullopt;
-    }
-    return s.X1;
-  };
-  const double wavelength = kScreenLightSpeed_mm_MHz / fTarget;
+Outcome<LengthSolution> solveForResonance(const StubEngine& engine, double fTarget, int jobs) {
+  const LineModelEntry& model = engine.model();
+  if (!(fTarget > 0) || !std::isfinite(fTarget))
+    return Failure{"a resonance target must be above 0 MHz"};
+  // The stub at the target frequency: the termination converted there, so that the stub
+  // resonates with the load it really has at that frequency.
+  const StubSpec stub = atFrequency(engine.stub(), fTarget);
+  const double wavelength = kLightSpeed_mm_MHz / fTarget;
   const double lMax = kWavelengthsSearched * wavelength;
+  const double step = gridStep(wavelength, stub.substrate.Er);
+  const Probe probe = passProbe(model, stub, fTarget, LengthGoal::kReactance);
   LengthSolution solution;
   const auto bracket =
-      firstRise(probe, 0.0, lMax, step(wavelength, inputs.Er), jobs, solution.steps);
-  const std::string wantedText = "a series resonance at " + realText(fTarget) + " MHz";
-  if (!bracket)
-    throw NoLengthFound("no length from 0 to " + lengthText(lMax) + " gives " + wantedText);
-  solution.l = refine(probe, 0.0, *bracket, solution.steps);
-  const double atTarget = *probe(solution.l);
-  if (!(std::abs(atTarget) <= kSearchWindow))
-    throw NoLengthFound("no single-precision length gives " + wantedText +
-                        ": at l = " + lengthText(solution.l) + " end 1 still sees " +
-                        shownText(atTarget) + " ohm there");
+      firstRise(probe, 0.0, lMax, step, LengthGrid(model, step), jobs, solution.steps);
+  const std::string fText = realText(fTarget, model.precision());
+  const std::string wantedText = "a series resonance at " + fText + " MHz";
+  if (!bracket) return Failure{"no length from 0 to " + lengthText(lMax) + " gives " + wantedText};
+  solution.l_mm = refine(probe, 0.0, *bracket, model.precision(), solution.steps);
+  solution.stub = withLength(stub, solution.l_mm);
+  const auto solved = model.engine(solution.stub);
+  const Outcome<EndOneView> view = solved->at(fTarget);
+  if (!view) return view.failure();
+  solution.atF = *view;
+  const std::string at = "at l = " + lengthText(solution.l_mm);
+  if (!(std::abs(view->X1_ohm) <= kSearchWindow))
+    return Failure{"no length the model tells apart gives " + wantedText + ": " + at +
+                   " end 1 still sees " + shownText(view->X1_ohm) + " ohm there"};
 
-  // The search of resonance mode at that length, as `strav calc --resonance --f TARGET` runs it:
-  // a pass of reactance mode (the termination converted at the target), then the entry by Tab.
-  StubState s = inputs;
-  s.l = solution.l;
-  s.f = fTarget;
-  s.mode = OperatingMode::kReactance;
-  SearchEnd end;
-  try {
-    runEvaluationPass(s, EvaluationStart::atTermination, end);
-    s.mode = OperatingMode::kResonance;
-    enterResonanceMode(s, end);
-  } catch (const Fault& fault) {
-    throw NoLengthFound("at l = " + lengthText(solution.l) + " the walk at " + realText(fTarget) +
-                        " MHz lies in the search window, but the resonance search there fails (" +
-                        fault.what() +
-                        "); the search finds a series resonance for an open or capacitive end");
-  }
-  if (end.outcome_ != SearchOutcome::kConverged)
-    throw NoLengthFound("at l = " + lengthText(solution.l) + " the walk at " + realText(fTarget) +
-                        " MHz lies in the search window, but the resonance search there ends "
-                        "without a resonance");
-  solution.reached = end.frequency_;
+  const Outcome<SeriesResonanceView> found = solved->resonance();
+  if (!found)
+    return Failure{at + " the walk at " + fText + " MHz lies in the search window, but the " +
+                   "resonance search there finds none (" + found.reason() +
+                   "); the search finds a series resonance for an open or capacitive end"};
+  solution.resonance = *found;
+  solution.reached = found->fres_MHz;
   // The search starts low and climbs to the lowest resonance; if that is another one, the target
   // is not the resonance the search reports.
-  if (std::abs(double{solution.reached} - fTarget) > 0.01 * fTarget)
-    throw NoLengthFound("at l = " + lengthText(solution.l) + " the resonance search converges at " +
-                        realText(solution.reached) + " MHz, another resonance than " + wantedText);
+  if (std::abs(solution.reached - fTarget) > 0.01 * fTarget)
+    return Failure{at + " the resonance search converges at " + shownText(solution.reached) +
+                   " MHz, another resonance than " + wantedText};
   return solution;
-}
-
-double lossyReactance(const LossyStub& stub, float l, double f) {
-  LossyStub at = stub;
-  at.l_mm = l;
-  const LossyWalk walk = walkLossyStub(at, f);
-  return !walk.finite || walk.Z1.open ? std::nan("") : walk.Z1.Z.imag();
-}
-
-Probe lossyProbe(const LossyStub& stub, double f) {
-  return [stub, f](float l) -> std::optional<double> {
-    const double x = lossyReactance(stub, l, f);
-    if (!std::isfinite(x)) return std::nullopt;
-    return x;
-  };
 }
 
 }  // namespace
 
-LengthSolution solveLossyLength(const LossyStub& stub, double f_MHz, const LengthTarget& target,
-                                int jobs) {
-  const auto Er = static_cast<float>(stub.substrate.Er);
-  LengthSolution solution;
-  if (target.goal != LengthGoal::kResonance) {
-    if (target.goal != LengthGoal::kReactance && target.value == 0)
-      throw NoLengthFound("a capacitance or inductance target must not be 0");
-    const double omega = 2 * 3.141592653589793 * f_MHz;
-    const double wanted = target.goal == LengthGoal::kCapacitance ? -1e6 / (omega * target.value)
-                          : target.goal == LengthGoal::kInductance ? omega * target.value / 1000
-                                                                  : double{target.value};
-    const double wavelength = kScreenLightSpeed_mm_MHz / f_MHz;
-    const double lMax = kWavelengthsSearched * wavelength;
-    const Probe probe = lossyProbe(stub, f_MHz);
-    const auto bracket = firstRise(probe, wanted, lMax, step(wavelength, Er), jobs, solution.steps);
-    if (!bracket)
-      throw NoLengthFound("no length from 0 to " + lengthText(lMax) + " makes end 1 see X1 = " +
-                          realText(wanted) + " ohm at " + realText(f_MHz) + " MHz");
-    solution.l = refine(probe, wanted, *bracket, solution.steps);
-    const double x = lossyReactance(stub, solution.l, f_MHz);
-    const ReactanceEquivalents eq = equivalentsOfReactance(x, f_MHz);
-    solution.reached = static_cast<float>(target.goal == LengthGoal::kCapacitance  ? eq.C_pF
-                                          : target.goal == LengthGoal::kInductance ? eq.L_nH
-                                                                                   : x);
-    return solution;
+const char* goalKey(LengthGoal goal) {
+  switch (goal) {
+    case LengthGoal::kCapacitance:
+      return "C1_pF";
+    case LengthGoal::kInductance:
+      return "L1_nH";
+    case LengthGoal::kResonance:
+      return "fres_MHz";
+    case LengthGoal::kReactance:
+      break;
   }
-  const float fTarget = target.value;
-  if (!(fTarget > 0)) throw NoLengthFound("a resonance target must be above 0 MHz");
-  const double wavelength = kScreenLightSpeed_mm_MHz / fTarget;
-  const double lMax = kWavelengthsSearched * wavelength;
-  const Probe probe = lossyProbe(stub, fTarget);
-  const auto bracket = firstRise(probe, 0.0, lMax, step(wavelength, Er), jobs, solution.steps);
-  const std::string wantedText = "a series resonance at " + realText(fTarget) + " MHz";
-  if (!bracket)
-    throw NoLengthFound("no length from 0 to " + lengthText(lMax) + " gives " + wantedText);
-  solution.l = refine(probe, 0.0, *bracket, solution.steps);
-  const double atTarget = lossyReactance(stub, solution.l, fTarget);
-  if (!(std::abs(atTarget) <= kSearchWindow))
-    throw NoLengthFound("no single-precision length gives " + wantedText + ": at l = " +
-                        lengthText(solution.l) + " end 1 still sees " + realText(atTarget) +
-                        " ohm there");
-  LossyStub at = stub;
-  at.l_mm = solution.l;
-  const SeriesResonance found = lossyStubResonance(at);
-  if (!found.found)
-    throw NoLengthFound("at l = " + lengthText(solution.l) + " the walk at " + realText(fTarget) +
-                        " MHz lies in the search window, but no series resonance is found there");
-  solution.reached = static_cast<float>(found.fres_MHz);
-  if (std::abs(found.fres_MHz - fTarget) > 0.01 * fTarget)
-    throw NoLengthFound("at l = " + lengthText(solution.l) + " the lowest series resonance lies at " +
-                        realText(found.fres_MHz) + " MHz, another resonance than " + wantedText);
-  return solution;
+  return "X1_ohm";
 }
 
-LengthSolution solveLength(const StubState& inputs, const LengthTarget& target, int jobs) {
-  return target.goal == LengthGoal::kResonance ? solveForResonance(inputs, target, jobs)
-                                               : solveForReactance(inputs, target, jobs);
+Outcome<LengthSolution> solveLength(const StubEngine& engine, const LengthTarget& target,
+                                    int jobs) {
+  const Precision precision = engine.precision();
+  const double value = precision == Precision::single && target.single
+                           ? double{*target.single}
+                           : storedAs(precision, target.value);
+  return target.goal == LengthGoal::kResonance ? solveForResonance(engine, value, jobs)
+                                               : solveForQuantity(engine, target.goal, value, jobs);
 }
 
 }  // namespace strav

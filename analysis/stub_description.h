@@ -6,14 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/line_models/line_model.h"
-#include "calc/stub_state.h"
+#include "analysis/stub_engine.h"
 
 namespace strav {
 
-/// `s` holds the inputs (its termination as entered); `losses` the loss options (ignored for
-/// the lossless h75). One line each, without a comment mark.
-std::vector<std::string> describeStub(const StubState& s, LineModelKind model,
-                                      const LineSubstrate& losses);
+/// One line each, without a comment mark; the numbers as the engine computes with them.
+std::vector<std::string> describeStub(const StubEngine& engine);
 
 }  // namespace strav

@@ -101,17 +101,22 @@ struct SeriesResonanceView {
   std::vector<std::string> warnings;
 };
 
+class LineModelEntry;
+
 class StubEngine {
  public:
   virtual ~StubEngine() = default;
 
+  /// The model this engine computes on: its name, ranges and precision, and the engine for
+  /// another stub on it (as the length solve varies l).
+  virtual const LineModelEntry& model() const = 0;
   /// The model's name as --model takes it ("h75", "hjkj", ...).
-  virtual const std::string& modelName() const = 0;
+  const std::string& modelName() const;
+  /// How many digits the results carry.
+  Precision precision() const;
   /// The stub as this engine computes it: on the screen's model each real is the single it
   /// stores, widened.
   virtual const StubSpec& stub() const = 0;
-  /// How many digits the results carry.
-  virtual Precision precision() const { return Precision::full; }
 
   /// What end 1 sees at f, the termination converted at f (a reactance-mode pass at f). f must
   /// be above 0 (a failure otherwise); the screen's model rounds it to a single, the stub's own
@@ -137,6 +142,14 @@ class LineModelEntry : public UniformLineModel {
 const std::vector<const LineModelEntry*>& lineModels();
 /// The model of that name, or null.
 const LineModelEntry* findLineModel(const std::string& name);
+
+inline const std::string& StubEngine::modelName() const { return model().name(); }
+inline Precision StubEngine::precision() const { return model().precision(); }
+
+/// `spec` with the length l (and its single, when it carries singles).
+StubSpec withLength(const StubSpec& spec, double l_mm);
+/// `spec` at the frequency f (and its single, when it carries singles).
+StubSpec atFrequency(const StubSpec& spec, double f_MHz);
 
 /// Whether every real input of `spec` lies inside the model's ranges (the losses only where the
 /// model is lossy); the engines assert it.

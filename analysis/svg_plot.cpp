@@ -31,9 +31,9 @@ std::vector<double> logarithmicTicks(double lo, double hi) {
 
 /// The reactance range shown: all values, unless a pole's huge values would flatten the rest;
 /// then the middle 90 percent of the values with a margin. Zero is always inside.
-std::pair<double, double> reactanceRange(const std::vector<SweepPoint>& good) {
+std::pair<double, double> reactanceRange(const std::vector<SweepRow>& good) {
   std::vector<double> values;
-  for (const SweepPoint& row : good) values.push_back(row.X1);
+  for (const SweepRow& row : good) values.push_back(row.view->X1_ohm);
   std::sort(values.begin(), values.end());
   double lo = values.front();
   double hi = values.back();
@@ -93,25 +93,25 @@ class Axes {
 
 }  // namespace
 
-std::vector<double> seriesResonances(const std::vector<SweepPoint>& rows) {
-  const std::vector<SweepPoint> good = goodRowsByFrequency(rows);
+std::vector<double> seriesResonances(const std::vector<SweepRow>& rows) {
+  const std::vector<SweepRow> good = goodRowsByFrequency(rows);
   std::vector<double> zeros;
-  if (!good.empty() && good.front().X1 == 0) zeros.push_back(good.front().f);
+  if (!good.empty() && good.front().view->X1_ohm == 0) zeros.push_back(good.front().f_MHz);
   for (std::size_t i = 1; i < good.size(); ++i) {
-    const double fa = good[i - 1].f, xa = good[i - 1].X1;
-    const double fb = good[i].f, xb = good[i].X1;
+    const double fa = good[i - 1].f_MHz, xa = good[i - 1].view->X1_ohm;
+    const double fb = good[i].f_MHz, xb = good[i].view->X1_ohm;
     if (xa < 0 && xb >= 0) zeros.push_back(xb == 0 ? fb : fa + (0 - xa) * (fb - fa) / (xb - xa));
   }
   return zeros;
 }
 
-std::string reactancePlotSvg(const std::vector<SweepPoint>& rows, bool logarithmicFrequency) {
+std::string reactancePlotSvg(const std::vector<SweepRow>& rows, bool logarithmicFrequency) {
   ReactancePlotOptions options;
   options.logarithmicFrequency = logarithmicFrequency;
   return reactancePlotSvg(rows, options);
 }
 
-std::string reactancePlotSvg(const std::vector<SweepPoint>& rows,
+std::string reactancePlotSvg(const std::vector<SweepRow>& rows,
                              const ReactancePlotOptions& options) {
   const bool logarithmicFrequency = options.logarithmicFrequency;
   // The caption runs below the frequency axis's title, one line each.
@@ -124,7 +124,7 @@ std::string reactancePlotSvg(const std::vector<SweepPoint>& rows,
     svg.text(kLeft - 60, kHeight + kCaptionLine * static_cast<double>(i), options.caption[i],
              "start", 11);
   svg.text(kWidth / 2, 28, "Reactance X1 seen at end 1 against frequency", "middle", 16);
-  const std::vector<SweepPoint> good = goodRowsByFrequency(rows);
+  const std::vector<SweepRow> good = goodRowsByFrequency(rows);
   if (good.empty()) {
     svg.rect(kLeft, kTop, kRight - kLeft, kBottom - kTop, "fill=\"none\" stroke=\"black\"");
     svg.text((kLeft + kRight) / 2, (kTop + kBottom) / 2, "no frequency of the sweep gave a result",
@@ -132,8 +132,8 @@ std::string reactancePlotSvg(const std::vector<SweepPoint>& rows,
     return svg.finish();
   }
 
-  double fLo = good.front().f;
-  double fHi = good.back().f;
+  double fLo = good.front().f_MHz;
+  double fHi = good.back().f_MHz;
   if (fHi <= fLo) {  // a single frequency: a small span around it
     const double half = fLo > 0 ? fLo * 0.01 : 1;
     fLo = logarithmicFrequency ? fLo / 1.01 : fLo - half;
@@ -156,10 +156,10 @@ std::string reactancePlotSvg(const std::vector<SweepPoint>& rows,
     piece.clear();
   };
   for (std::size_t i = 0; i < good.size(); ++i) {
-    if (i > 0 && good[i - 1].X1 > 0 && good[i].X1 < 0) flush();
+    if (i > 0 && good[i - 1].view->X1_ohm > 0 && good[i].view->X1_ohm < 0) flush();
     // Far outside the shown range a point is pulled to just beyond it, which the clip hides.
-    const double y = std::clamp(axes.row(good[i].X1), kTop - 1000, kBottom + 1000);
-    piece.emplace_back(axes.column(good[i].f), y);
+    const double y = std::clamp(axes.row(good[i].view->X1_ohm), kTop - 1000, kBottom + 1000);
+    piece.emplace_back(axes.column(good[i].f_MHz), y);
   }
   flush();
   svg.endGroup();
@@ -188,15 +188,6 @@ std::string reactancePlotSvg(const std::vector<SweepPoint>& rows,
                                                                    : " series resonances (X1 = 0)"),
            "end", 11);
   return svg.finish();
-}
-
-std::vector<SweepPoint> goodRowsByFrequency(const std::vector<SweepPoint>& rows) {
-  std::vector<SweepPoint> good;
-  for (const SweepPoint& row : rows)
-    if (row.ok()) good.push_back(row);
-  std::stable_sort(good.begin(), good.end(),
-                   [](const SweepPoint& a, const SweepPoint& b) { return a.f < b.f; });
-  return good;
 }
 
 }  // namespace strav

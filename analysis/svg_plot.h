@@ -15,10 +15,7 @@ namespace strav {
 /// through, in rising order, each interpolated linearly between its two rows. X1 of a lossless
 /// one-port rises with f everywhere, so a fall from + to - is a pole (a parallel resonance), never
 /// a zero, and is not counted.
-std::vector<double> seriesResonances(const std::vector<SweepPoint>& rows);
-
-/// The rows that gave a result, by rising frequency: what a plot of the sweep draws.
-std::vector<SweepPoint> goodRowsByFrequency(const std::vector<SweepPoint>& rows);
+std::vector<double> seriesResonances(const std::vector<SweepRow>& rows);
 
 struct ReactancePlotOptions {
   bool logarithmicFrequency = false;  ///< a logarithmic frequency axis (all f > 0)
@@ -29,8 +26,8 @@ struct ReactancePlotOptions {
 };
 
 /// The plot; `logarithmicFrequency` gives the frequency axis a logarithmic scale (all f > 0).
-std::string reactancePlotSvg(const std::vector<SweepPoint>& rows, bool logarithmicFrequency);
-std::string reactancePlotSvg(const std::vector<SweepPoint>& rows,
+std::string reactancePlotSvg(const std::vector<SweepRow>& rows, bool logarithmicFrequency);
+std::string reactancePlotSvg(const std::vector<SweepRow>& rows,
                              const ReactancePlotOptions& options);
 
 }  // namespace strav

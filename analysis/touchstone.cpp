@@ -12,21 +12,19 @@ std::complex<double> reflectionOfReactance(double x, double z0) {
   return {(x * x - z0 * z0) / denominator, 2.0 * x * z0 / denominator};
 }
 
-std::complex<double> reflectionOfRow(const SweepPoint& row, double z0) {
-  if (!row.Z1) return reflectionOfReactance(row.X1, z0);
-  return (*row.Z1 - z0) / (*row.Z1 + z0);
+std::complex<double> reflectionOfView(const EndOneView& view, double z0) {
+  if (view.lossless) return reflectionOfReactance(view.X1_ohm, z0);
+  return (view.Z1_ohm - z0) / (view.Z1_ohm + z0);
 }
 
-std::string touchstoneText(const std::vector<SweepPoint>& rows, double z0,
+std::string touchstoneText(const Sweep& sweep, double z0,
                            const std::vector<std::string>& description) {
-  std::vector<const SweepPoint*> ordered;
-  for (const SweepPoint& row : rows) ordered.push_back(&row);
+  std::vector<const SweepRow*> ordered;
+  for (const SweepRow& row : sweep.rows) ordered.push_back(&row);
   std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const SweepPoint* a, const SweepPoint* b) { return a->f < b->f; });
+                   [](const SweepRow* a, const SweepRow* b) { return a->f_MHz < b->f_MHz; });
 
-  const bool lossy = std::any_of(rows.begin(), rows.end(), [](const SweepPoint& row) {
-    return row.Z1.has_value();
-  });
+  const bool lossy = sweep.lossy;
   std::string out =
       lossy ? "! STRAV: the one-port seen at end 1 of the stub, the impedance R1 + jX1 of the "
               "lossy walk\n"
@@ -35,13 +33,14 @@ std::string touchstoneText(const std::vector<SweepPoint>& rows, double z0,
               "! S11 = (jX1 - Z0) / (jX1 + Z0)\n";
   for (const std::string& line : description) out += "! " + line + "\n";
   out += "# MHZ S RI R " + realText(z0) + "\n";
-  for (const SweepPoint* row : ordered) {
+  for (const SweepRow* row : ordered) {
+    const std::string f = realText(row->f_MHz, sweep.precision);
     if (!row->ok()) {
-      out += "! " + realText(row->f) + " MHz: no result (" + row->fault + ")\n";
+      out += "! " + f + " MHz: no result (" + row->failure + ")\n";
       continue;
     }
-    const std::complex<double> s11 = reflectionOfRow(*row, z0);
-    out += realText(row->f) + " " + realText(s11.real()) + " " + realText(s11.imag()) + "\n";
+    const std::complex<double> s11 = reflectionOfView(*row->view, z0);
+    out += f + " " + realText(s11.real()) + " " + realText(s11.imag()) + "\n";
   }
   return out;
 }

@@ -39,16 +39,16 @@ void addOnce(std::vector<std::string>& all, std::vector<std::string> more) {
 
 class WalkedStubEngine final : public StubEngine {
  public:
-  WalkedStubEngine(const UniformLineModel& model, const StubSpec& spec)
-      : model_(model), stub_(spec) {}
+  WalkedStubEngine(const LineModelEntry& entry, const UniformLineModel& model,
+                   const StubSpec& spec)
+      : entry_(entry), model_(model), stub_(spec) {}
 
-  const std::string& modelName() const override { return model_.name(); }
+  const LineModelEntry& model() const override { return entry_; }
   const StubSpec& stub() const override { return stub_; }
-  Precision precision() const override { return model_.precision(); }
 
   Outcome<std::vector<SectionLine>> sections(double f_MHz) const override {
     std::vector<SectionLine> out;
-    std::optional<Failure> failed = walkSections(f_MHz, out, nullptr, nullptr);
+    std::optional<Failure> failed = sectionLinesAt(f_MHz, out, nullptr, nullptr);
     if (failed) return *failed;
     return out;
   }
@@ -101,7 +101,7 @@ class WalkedStubEngine final : public StubEngine {
   /// The n sections at f into `out` (widths w2, w2 - step, ..., w1 from end 2; each l/n long, the
   /// first one dl longer with fringing), and the line at end 1 and dl when asked; the failure of
   /// the model where it gives no line.
-  std::optional<Failure> walkSections(double f_MHz, std::vector<SectionLine>& out,
+  std::optional<Failure> sectionLinesAt(double f_MHz, std::vector<SectionLine>& out,
                                       UniformLine* atEnd1, double* dl) const {
     if (!(f_MHz > 0) || !std::isfinite(f_MHz))
       return Failure{"the frequency must be a finite number above 0 MHz"};
@@ -137,7 +137,7 @@ class WalkedStubEngine final : public StubEngine {
   Outcome<Walk> walkAt(double f_MHz) const {
     Walk walk;
     std::vector<SectionLine> lines;
-    if (std::optional<Failure> failed = walkSections(f_MHz, lines, &walk.atEnd1, &walk.dl_mm))
+    if (std::optional<Failure> failed = sectionLinesAt(f_MHz, lines, &walk.atEnd1, &walk.dl_mm))
       return *failed;
     walk.Z1 = cascade(terminationAt(stub_.end, f_MHz), lines);
     return walk;
@@ -150,6 +150,7 @@ class WalkedStubEngine final : public StubEngine {
     return all;
   }
 
+  const LineModelEntry& entry_;
   const UniformLineModel& model_;
   StubSpec stub_;
 };
@@ -173,7 +174,7 @@ class WalkedModelEntry final : public LineModelEntry {
   }
   std::unique_ptr<StubEngine> engine(const StubSpec& spec) const override {
     assert(insideRanges(*this, spec));
-    return std::make_unique<WalkedStubEngine>(line_, spec);
+    return std::make_unique<WalkedStubEngine>(*this, line_, spec);
   }
 
  private:

@@ -1,18 +1,16 @@
 #pragma once
 // The options of `strav calc` that go beyond one pass: the frequency sweep with its CSV or JSON
-// rows, its Touchstone file and its SVG plot, and the solve for the length. `strav calc` takes
-// them out of its arguments first, builds its state from the rest, and hands both here.
+// rows, its Touchstone file and its SVG plots, and the solve for the length, run on the engine
+// --model chose.
 
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "calc/stub_state.h"
 #include "analysis/solve_length.h"
+#include "analysis/stub_engine.h"
 #include "analysis/sweep.h"
 #include "analysis/touchstone.h"
-#include "analysis/stub_engine.h"
 #include "cli/option_parser.h"
 
 namespace strav {
@@ -27,8 +25,7 @@ struct BatchOptions {
   std::optional<std::pair<double, double>> plotLimits;  ///< --ylim LOW:HIGH, ohm
   std::optional<std::string> smithPath;
   bool solveLength = false;
-  std::optional<LengthTarget> target;  ///< its value the single of the text
-  double targetValue = 0;              ///< the target's value as a double
+  std::optional<LengthTarget> target;
   int jobs = 0;  ///< threads for the sweep's rows or the solver's scan; 0: every core available
 
   bool any() const { return sweep || solveLength; }
@@ -38,11 +35,8 @@ struct BatchOptions {
 /// other, are a UsageError.
 BatchOptions batchOptionsFrom(const ParsedOptions& options);
 
-/// Runs the sweep or the solve of the stub on `model` and writes its results. Returns the exit
-/// status: 0 done, 1 no result (no length found, a file not written), 2 a usage mistake.
-int runBatch(const BatchOptions& options, const LineModelEntry& model, const StubSpec& stub);
-
-/// The member that opens every JSON object `strav calc` prints: "version": "x.y.z".
-std::string versionMember();
+/// Runs the sweep or the solve on `engine` and writes its results. Returns the exit status: 0
+/// done, 1 no result (no length found, a file not written), 2 a usage mistake.
+int runBatch(const BatchOptions& options, const StubEngine& engine);
 
 }  // namespace strav

@@ -15,8 +15,8 @@
 #include "cli/commands.h"
 #include "cli/option_help.h"
 #include "cli/option_parser.h"
+#include "analysis/batch_json.h"
 #include "cli/screen_record.h"
-#include "cli/stub_json.h"
 
 namespace strav {
 namespace {
@@ -109,36 +109,21 @@ CalcRequest calcRequestFrom(const ParsedOptions& options) {
   return request;
 }
 
-/// A fault of the computation: {"version", "model", "fault"} and the reason on standard error.
-int reportFault(const LineModelEntry& model, const Failure& failure) {
-  VocabularyObject object(model.name(), model.precision());
-  object.text("fault", failure.reason);
-  std::printf("%s\n", object.finish().c_str());
-  std::fprintf(stderr, "strav calc: %s\n", failure.reason.c_str());
-  return 1;
-}
-
-void addWarnings(std::vector<std::string>& all, const std::vector<std::string>& more) {
-  for (const std::string& warning : more)
-    if (std::find(all.begin(), all.end(), warning) == all.end()) all.push_back(warning);
-}
-
-/// The pass at f (and the resonance): the inputs, what end 1 sees, the warnings.
-int printOnePass(const LineModelEntry& model, const StubEngine& engine, bool resonance) {
-  const Outcome<EndOneView> view = engine.at(engine.stub().f_MHz);
-  if (!view) return reportFault(model, view.failure());
-  VocabularyObject object(model.name(), engine.precision());
-  addStubInputs(object, engine, model.lossy());
-  addEndOneView(object, *view);
-  std::vector<std::string> warnings = view->warnings;
-  if (resonance) {
-    const Outcome<SeriesResonanceView> found = engine.resonance();
-    if (!found && found.failure().fault) return reportFault(model, found.failure());
-    addResonance(object, found, model.lossy());
-    if (found) addWarnings(warnings, found->warnings);
+/// The pass at f (and the resonance): the inputs, what end 1 sees, the warnings; a fault of the
+/// computation as {"version", "model", "fault"} with the reason on standard error.
+int printOnePass(const StubEngine& engine, bool resonance) {
+  const Outcome<EndOneView> atF = engine.at(engine.stub().f_MHz);
+  std::optional<Outcome<SeriesResonanceView>> found;
+  if (atF && resonance) found = engine.resonance();
+  const Failure* fault = !atF ? &atF.failure()
+                         : found && !found->ok() && found->failure().fault ? &found->failure()
+                                                                           : nullptr;
+  if (fault != nullptr) {
+    std::printf("%s\n", faultJson(engine.modelName(), fault->reason).c_str());
+    std::fprintf(stderr, "strav calc: %s\n", fault->reason.c_str());
+    return 1;
   }
-  object.json("warnings", jsonStringList(warnings));
-  std::printf("%s\n", object.finish().c_str());
+  std::printf("%s\n", calcJson(engine, *atF, found).c_str());
   return 0;
 }
 
@@ -153,9 +138,9 @@ int calcCommand(const std::vector<std::string>& args) {
     return reportUsageError(commandName(CommandId::calc), bad);
   }
   if (request.screenRecord) return printScreenRecord(request.stub, request.resonance);
-  if (request.batch.any()) return runBatch(request.batch, *request.model, request.stub);
   const std::unique_ptr<StubEngine> engine = request.model->engine(request.stub);
-  return printOnePass(*request.model, *engine, request.resonance);
+  if (request.batch.any()) return runBatch(request.batch, *engine);
+  return printOnePass(*engine, request.resonance);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/batch_json.h"
 #include "cli/commands.h"
 #include "cli/line_options.h"
 
@@ -17,15 +18,12 @@ int runLineCommand(const std::vector<std::string>& args) {
   const std::string command = commandName(CommandId::line);
   const Outcome<UniformLine> line = model.line(request.substrate, request.w_mm, request.f_MHz);
   if (!line) {
+    std::printf("%s\n", faultJson(model.name(), line.reason()).c_str());
     std::fprintf(stderr, "%s: %s\n", command.c_str(), line.reason().c_str());
     return 1;
   }
-  VocabularyObject object(model.name(), model.precision());
-  addLineInputs(object, request);
-  object.number("w_mm", request.w_mm);
-  addLineProperties(object, *line);
-  object.json("warnings", jsonStringList(line->warnings));
-  return printResult(object.finish(), command) ? 0 : 1;
+  const std::string json = lineJson(model, request.substrate, request.w_mm, request.f_MHz, *line);
+  return printResult(json, command) ? 0 : 1;
 }
 
 }  // namespace strav

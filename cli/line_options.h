@@ -1,6 +1,6 @@
 #pragma once
 // What `strav line` and `strav synth` share: the request their options make (the model, the
-// substrate and conductor, the frequency) and the JSON of the vocabulary they write.
+// substrate and conductor, the frequency) and how they start and print.
 
 #include <optional>
 #include <string>
@@ -8,7 +8,6 @@
 
 #include "analysis/stub_engine.h"
 #include "cli/option_parser.h"
-#include "cli/stub_json.h"
 
 namespace strav {
 
@@ -28,11 +27,6 @@ struct LineCommandStart {
   int status = 0;
 };
 LineCommandStart startLineCommand(CommandId command, const std::vector<std::string>& args);
-
-/// The inputs as JSON members: Er, h_mm, t_um, tand, rho_ohm_m, rough_um, f_MHz.
-void addLineInputs(VocabularyObject& object, const LineRequest& request);
-/// The line's properties: Zo_ohm, eeff, vf, lambda_g_mm, dl_mm, alpha_c_dB_m, alpha_d_dB_m.
-void addLineProperties(VocabularyObject& object, const UniformLine& line);
 
 /// Writes `text` and a newline to standard output; false (with the reason on standard error,
 /// prefixed by `command`) when standard output could not take it.

@@ -179,12 +179,14 @@ void readSweepValue(GivenOption& option, const LineModelEntry* model) {
   const InputRange frequencies = rangeOf(row, model);
   const char* symbols[] = {"F1", "F2"};
   double ends[2] = {0, 0};
+  float singles[2] = {0, 0};
   for (int k = 0; k < 2; ++k) {
     const std::string& part = (*parts)[static_cast<std::size_t>(k)];
     const std::optional<TypedNumber> value = numberFromText(part);
     if (!value) throw UsageError(what + ": " + symbols[k] + " is not a number: \"" + part + "\"");
     ends[k] = checkedNumber(what + ": " + symbols[k] + " " + std::string(trimmed(part)),
                             symbols[k], row.unit, value->value, frequencies);
+    singles[k] = value->single;
   }
   const std::string& countText = (*parts)[2];
   const std::optional<TypedNumber> count = numberFromText(countText);
@@ -194,7 +196,8 @@ void readSweepValue(GivenOption& option, const LineModelEntry* model) {
                 {1, kMaxSweepPoints, true, true});
   if (count->value > 1 && ends[0] == ends[1])
     throw UsageError(what + ": a sweep of more than 1 point needs F1 and F2 to differ");
-  option.grid = {ends[0], ends[1], static_cast<int>(count->value)};
+  option.grid = {ends[0], ends[1], static_cast<int>(count->value), singles[0], singles[1],
+                 option.text};
 }
 
 void readLimitsValue(GivenOption& option) {

@@ -20,6 +20,9 @@ struct SweepGrid {
   double first_MHz = 0;
   double last_MHz = 0;
   int count = 0;
+  float firstSingle = 0;  ///< the ends as the singles the screen reads from their texts
+  float lastSingle = 0;
+  std::string text;  ///< as typed
 };
 
 /// One option as given, its value read.

@@ -33,8 +33,8 @@ class H75LineModel final : public UniformLineModel {
 
   std::vector<std::string> warnings(const Substrate& substrate, double w_mm,
                                     double f_MHz) const override {
-    return validityWarnings(LineModelKind::h75, line_detail::lineSubstrateOf(substrate), w_mm,
-                            f_MHz);
+    return line_detail::h75ValidityWarnings(line_detail::lineSubstrateOf(substrate), w_mm,
+                                            f_MHz);
   }
   Outcome<UniformLine> lineOnly(const Substrate& substrate, double w_mm,
                                 double f_MHz) const override {

@@ -25,8 +25,8 @@ class HjkjLineModel final : public UniformLineModel {
 
   std::vector<std::string> warnings(const Substrate& substrate, double w_mm,
                                     double f_MHz) const override {
-    return validityWarnings(LineModelKind::hjkj, line_detail::lineSubstrateOf(substrate), w_mm,
-                            f_MHz);
+    return line_detail::hjkjValidityWarnings(line_detail::lineSubstrateOf(substrate), w_mm,
+                                            f_MHz);
   }
   Outcome<UniformLine> lineOnly(const Substrate& substrate, double w_mm,
                                 double f_MHz) const override {

@@ -3,25 +3,8 @@
 #include <cmath>
 
 #include "analysis/line_models/constants.h"
-#include "analysis/line_models/models.h"
 
 namespace strav {
-
-std::optional<LineModelKind> lineModelFromName(const std::string& name) {
-  if (name == "h75") return LineModelKind::h75;
-  if (name == "hjkj") return LineModelKind::hjkj;
-  return std::nullopt;
-}
-
-const char* lineModelName(LineModelKind kind) {
-  return kind == LineModelKind::h75 ? "h75" : "hjkj";
-}
-
-LineProperties lineProperties(LineModelKind kind, const LineSubstrate& substrate, double w_mm,
-                              double f_MHz) {
-  return kind == LineModelKind::h75 ? line_detail::h75Properties(substrate, w_mm, f_MHz)
-                                    : line_detail::hjkjProperties(substrate, w_mm, f_MHz);
-}
 
 LossyLine lossyLine(const LineProperties& p, double f_MHz) {
   using line_constants::kLightSpeed_mm_MHz;

@@ -1,9 +1,7 @@
 #pragma once
-// Properties of one uniform microstrip line under either of the program's line models: the
-// screen's quasi-static lossless model (h75, bit for bit the numbers the screen shows) and the
-// frequency-dependent, lossy model (hjkj: Hammerstad-Jensen static, Kirschning-Jansen dispersion,
-// Kirschning-Jansen-Koster open end, Hammerstad-Jensen conductor loss, filling-factor dielectric
-// loss). Units are the program's: mm, um, MHz, ohm.
+// The records the line models' recipes (models.h) compute in, and the lossy line made of them;
+// the models themselves are reached through analysis/line_models/uniform_line_model.h
+// (h75_line_model.h, hjkj_line_model.h). Units are the program's: mm, um, MHz, ohm.
 
 #include <complex>
 #include <optional>
@@ -11,12 +9,6 @@
 #include <vector>
 
 namespace strav {
-
-enum class LineModelKind { h75, hjkj };
-
-/// "h75" / "hjkj" and back; nullopt for any other name.
-std::optional<LineModelKind> lineModelFromName(const std::string& name);
-const char* lineModelName(LineModelKind kind);
 
 /// Substrate and conductor of a line.
 struct LineSubstrate {
@@ -39,17 +31,6 @@ struct LineProperties {
   double alpha_d_dB_m = 0;
 };
 
-/// The properties; the inputs must be physical (Er >= 1, h, w, f > 0, t, tand, rho, rough >= 0):
-/// callers reject others first. With h75, Zo, eeff, vf and dl are exactly the singles of the
-/// screen's model for that width (its losses are the same loss formulas on that Zo and eeff).
-LineProperties lineProperties(LineModelKind kind, const LineSubstrate& substrate, double w_mm,
-                              double f_MHz);
-
-/// Each input that lies outside the range the model's formulas hold for, as a sentence naming
-/// the input and the range ("w/h = 25 lies outside 0.05..20 for h75"); empty when all hold.
-std::vector<std::string> validityWarnings(LineModelKind kind, const LineSubstrate& substrate,
-                                          double w_mm, double f_MHz);
-
 /// A line as the lossy walk sees it: characteristic impedance and propagation constant
 /// gamma = alpha + j beta (1/mm).
 struct LossyLine {
@@ -57,15 +38,5 @@ struct LossyLine {
   std::complex<double> gamma;
 };
 LossyLine lossyLine(const LineProperties& properties, double f_MHz);
-
-/// The width whose Zo is the target within 1e-6 relative.
-struct WidthSynthesis {
-  double w_mm = 0;
-  LineProperties properties;
-  int steps = 0;
-};
-/// nullopt when no width the model holds for reaches the target.
-std::optional<WidthSynthesis> synthesizeWidth(LineModelKind kind, const LineSubstrate& substrate,
-                                              double Zo_target, double f_MHz);
 
 }  // namespace strav

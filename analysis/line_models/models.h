@@ -1,5 +1,9 @@
 #pragma once
-// The two models behind lineProperties, and what they share.
+// The recipes of the two models (their uniform lines: h75_line_model.h, hjkj_line_model.h), and
+// what they share.
+
+#include <string>
+#include <vector>
 
 #include "analysis/line_models/line_model.h"
 
@@ -19,6 +23,13 @@ LineProperties fieldProperties(const LineSubstrate& substrate, double w_mm, doub
 /// alpha_c and alpha_d (dB/m) of a line of width w with the given Zo, eeff and filling factor.
 void addLosses(LineProperties& p, const LineSubstrate& substrate, double w_mm, double f_MHz,
                double q);
+
+/// Each input that lies outside the range the model's formulas hold for, as a sentence naming
+/// the input and the range ("w/h = 25 lies outside 0.05..20 for h75"); empty when all hold.
+std::vector<std::string> h75ValidityWarnings(const LineSubstrate& substrate, double w_mm,
+                                             double f_MHz);
+std::vector<std::string> hjkjValidityWarnings(const LineSubstrate& substrate, double w_mm,
+                                              double f_MHz);
 
 /// (eeff - 1)/(Er - 1), or the zero-thickness Hammerstad-Jensen filling factor where Er is 1
 /// and the quotient says nothing.

@@ -4,8 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "analysis/line_models/line_model.h"
-#include "analysis/line_models/ranges.h"
+#include "analysis/line_models/synthesis.h"
 
 namespace strav {
 namespace {
@@ -17,33 +16,34 @@ constexpr int kStepCap = 200;        // evaluations of the model at most
 struct Point {
   double x = 0;  // ln w
   double g = 0;  // ln(Zo / target)
-  LineProperties p;
+  std::optional<UniformLine> p;  // none where the model gives no line
 };
 
 }  // namespace
 
-std::optional<WidthSynthesis> synthesizeWidth(LineModelKind kind, const LineSubstrate& substrate,
-                                              double Zo_target, double f_MHz) {
+std::optional<WidthSynthesis> synthesizeWidth(const UniformLineModel& model,
+                                              const Substrate& substrate, double Zo_target,
+                                              double f_MHz) {
   if (!(Zo_target > 0) || !std::isfinite(Zo_target)) return std::nullopt;
-  const line_ranges::Range ratio =
-      kind == LineModelKind::h75 ? line_ranges::kH75WidthRatio : line_ranges::kHJWidthRatio;
-  // h75 computes in single precision: evaluate it at the single width its caller would store.
-  auto widthOf = [&](double x) {
-    const double w = std::exp(x);
-    return kind == LineModelKind::h75 ? double{static_cast<float>(w)} : w;
-  };
+  const InputRange ratio = model.widthRatioRange();
+  const Precision precision = model.precision();
+  // A single-precision model: evaluate it at the single width its caller would store.
+  auto widthOf = [&](double x) { return storedAs(precision, std::exp(x)); };
   int steps = 0;
   auto at = [&](double x) {
     ++steps;
     Point pt;
     pt.x = x;
-    pt.p = lineProperties(kind, substrate, widthOf(x), f_MHz);
-    pt.g = std::log(pt.p.Zo / Zo_target);
+    const Outcome<UniformLine> line = model.lineOnly(substrate, widthOf(x), f_MHz);
+    if (line) pt.p = *line;
+    pt.g = pt.p ? std::log(pt.p->Zo_ohm / Zo_target) : std::nan("");
     return pt;
   };
   auto result = [&](const Point& pt) -> std::optional<WidthSynthesis> {
-    if (std::abs(pt.p.Zo / Zo_target - 1.0) > kTolerance) return std::nullopt;
-    return WidthSynthesis{widthOf(pt.x), pt.p, steps};
+    if (!pt.p || !(std::abs(pt.p->Zo_ohm / Zo_target - 1.0) <= kTolerance)) return std::nullopt;
+    UniformLine line = *pt.p;
+    line.warnings = model.warnings(substrate, widthOf(pt.x), f_MHz);
+    return WidthSynthesis{widthOf(pt.x), line, steps};
   };
 
   // Zo falls as the strip widens: the narrowest width has the highest Zo.
@@ -78,7 +78,7 @@ std::optional<WidthSynthesis> synthesizeWidth(LineModelKind kind, const LineSubs
       side = -1;
     }
     // A single-precision model runs out of widths between the bracket's ends.
-    if (kind == LineModelKind::h75 &&
+    if (precision == Precision::single &&
         std::nextafter(static_cast<float>(widthOf(narrow.x)), 1e30f) >=
             static_cast<float>(widthOf(wide.x))) {
       break;

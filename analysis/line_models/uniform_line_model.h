@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/line_models/outcome.h"
+#include "analysis/line_models/precision.h"
 
 namespace strav {
 
@@ -33,10 +34,6 @@ struct InputRange {
            (highIncluded ? value <= high : value < high);
   }
 };
-
-/// How many digits a model's numbers carry: the screen's model stores singles (its inputs and
-/// results are singles, widened to double, and are written as singles), the others doubles.
-enum class Precision { single, full };
 
 /// One uniform line of width w at f.
 struct UniformLine {

@@ -6,7 +6,7 @@
 
 #include "analysis/line_models/constants.h"
 #include "analysis/line_models/line_loss.h"
-#include "analysis/line_models/line_model.h"
+#include "analysis/line_models/models.h"
 #include "analysis/line_models/ranges.h"
 
 namespace strav {
@@ -22,7 +22,7 @@ std::string number(double value) {
 
 class Warnings {
  public:
-  explicit Warnings(LineModelKind kind) : kind_(lineModelName(kind)) {}
+  explicit Warnings(const char* model) : kind_(model) {}
 
   /// "w/h = 25 lies outside 0.05..20 for h75" when value lies outside range.
   void range(const std::string& input, double value, Range r, const std::string& what = "") {
@@ -39,18 +39,38 @@ class Warnings {
   std::vector<std::string> list_;
 };
 
+/// Both models' losses: the conductor-loss formula assumes a metal several skin depths thick.
+void lossWarnings(Warnings& out, const LineSubstrate& substrate, double f_MHz) {
+  if (substrate.rho > 0) {
+    const double delta_um = loss::skinDepth(f_MHz * 1e6, substrate.rho) * 1e6;
+    const double needed = line_ranges::kSkinDepthsInMetal * delta_um;
+    if (substrate.t_um < needed) {
+      out.add("t = " + number(substrate.t_um) + " um lies below 3 skin depths (" + number(needed) +
+              " um) for the conductor loss of " + out.kind());
+    }
+  }
+}
+
 }  // namespace
 
-std::vector<std::string> validityWarnings(LineModelKind kind, const LineSubstrate& substrate,
-                                          double w_mm, double f_MHz) {
+namespace line_detail {
+
+std::vector<std::string> h75ValidityWarnings(const LineSubstrate& substrate, double w_mm,
+                                             double f_MHz) {
+  Warnings out("h75");
+  out.range("w/h", w_mm / substrate.h_mm, line_ranges::kH75WidthRatio);
+  out.range("Er", substrate.Er, line_ranges::kH75Er);
+  lossWarnings(out, substrate, f_MHz);
+  return out.take();
+}
+
+std::vector<std::string> hjkjValidityWarnings(const LineSubstrate& substrate, double w_mm,
+                                              double f_MHz) {
   namespace r = line_ranges;
-  Warnings out(kind);
+  Warnings out("hjkj");
   const double u = w_mm / substrate.h_mm;
   const double Er = substrate.Er;
-  if (kind == LineModelKind::h75) {
-    out.range("w/h", u, r::kH75WidthRatio);
-    out.range("Er", Er, r::kH75Er);
-  } else {
+  {
     out.range("w/h", u, r::kHJWidthRatio, "static Zo and eeff");
     out.range("Er", Er, r::kHJEr, "static Zo and eeff");
     out.range("t/h", substrate.t_um * 1e-3 / substrate.h_mm, r::kBGThickness,
@@ -64,16 +84,9 @@ std::vector<std::string> validityWarnings(LineModelKind kind, const LineSubstrat
     out.range("w/h", u, r::kKJKWidthRatio, "open-end extension");
     out.range("Er", Er, r::kKJKEr, "open-end extension");
   }
-  // Both models' losses: the conductor-loss formula assumes a metal several skin depths thick.
-  if (substrate.rho > 0) {
-    const double delta_um = loss::skinDepth(f_MHz * 1e6, substrate.rho) * 1e6;
-    const double needed = r::kSkinDepthsInMetal * delta_um;
-    if (substrate.t_um < needed) {
-      out.add("t = " + number(substrate.t_um) + " um lies below 3 skin depths (" + number(needed) +
-              " um) for the conductor loss of " + out.kind());
-    }
-  }
+  lossWarnings(out, substrate, f_MHz);
   return out.take();
 }
 
+}  // namespace line_detail
 }  // namespace strav

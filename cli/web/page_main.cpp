@@ -1,6 +1,8 @@
-// The program on a web page: strav1.dat lives in a folder kept in the browser's storage
-// (IndexedDB), the console is drawn into the page's canvas. A run that ends (F7, Ctrl+C at a
-// prompt) leaves its last page standing; the page offers to start again.
+// The program on a web page. strav1.dat and its backup live in the browser's local storage, which is
+// written at once (a save as the tab is left is complete before the tab goes); before each start the
+// page copies them into the program's folder, and each save copies the folder back. The console is
+// drawn into the page's canvas. A run that ends (F7, Ctrl+C at a prompt) leaves its last page
+// standing; the page offers to start again.
 
 #include <emscripten.h>
 #include <sys/stat.h>
@@ -9,12 +11,17 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <string>
 
+#include "base/fault.h"
 #include "calc/stub_state.h"
+#include "cli/web/page_exports.h"
 #include "console/console.h"
 #include "control/app.h"
 #include "control/run_services.h"
+#include "control/settings_file.h"
 #include "frontends/web/web_frontend.h"
+#include "screen/screen_map.h"
 
 namespace strav {
 namespace {
@@ -22,20 +29,26 @@ namespace {
 constexpr const char* kStorageFolder = "/strav";
 
 // clang-format off
-// Mounts the storage folder and fills it from IndexedDB.
-EM_ASYNC_JS(void, openStorage, (const char* folder), {
-  const path = UTF8ToString(folder);
-  FS.mkdir(path);
-  FS.mount(IDBFS, {}, path);
-  await new Promise(resolve => FS.syncfs(true, error => {
-    if (error) console.warn('STRAV: the saved settings could not be read:', error);
-    resolve();
-  }));
+// Waits until the page has read what an earlier version of it stored.
+EM_ASYNC_JS(void, waitForStorage, (), {
+  await Module.stravPage.storageRead;
 });
 
-// Writes the storage folder back to IndexedDB.
-EM_ASYNC_JS(void, keepStorage, (), {
-  await Module.stravPage.keepStorage();
+// Copies strav1.dat and its backup from the browser's storage into the folder (what is not stored
+// is removed from it).
+EM_JS(void, fillFolderFromStorage, (), {
+  Module.stravPage.fillFolder();
+});
+
+// Copies the folder's files into the browser's storage: 0 when they are kept, 1 when the storage
+// is full, 2 when the browser refuses storage to this page.
+EM_JS(int, keepFolderInStorage, (), {
+  return Module.stravPage.keepFolder();
+});
+
+// What the start found in the stored strav1.dat: 0 none, 1 readable, 2 not readable (`why`).
+EM_JS(void, tellStoredFile, (int verdict, const char* why), {
+  Module.stravPage.storedFile(verdict, UTF8ToString(why));
 });
 
 // Tells the page how the run ended (1: the inputs were saved) and waits for a new start.
@@ -44,16 +57,26 @@ EM_ASYNC_JS(void, waitForStart, (int saved), {
 });
 // clang-format on
 
-/// The system's services, noting whether the settings were written.
-class NotingServices final : public RunServices {
+/// The system's services, the save carried on into the browser's storage and noted.
+class PageServices final : public RunServices {
  public:
-  explicit NotingServices(RunServices& system) : system_(system) {}
-  bool saved = false;
+  explicit PageServices(RunServices& system) : system_(system) {}
+  bool saved = false;  ///< the run saved the inputs itself (F7), not only for the page
 
   void loadSettings(StubState& s) override { system_.loadSettings(s); }
   void saveSettings(const StubState& s) override {
     system_.saveSettings(s);
-    saved = true;
+    // A browser whose storage is full or refused fails the save as a full or read-only disk
+    // does: the run goes on with the reason on the prompt line, and nothing claims it was kept.
+    switch (keepFolderInStorage()) {
+      case 0:
+        break;
+      case 1:
+        raiseFault(fault_text::kDiskFull);
+      default:
+        raiseFault(fault_text::kPermissionDenied);
+    }
+    if (!web::currentRun().savingForPage) saved = true;
   }
   void redrawMainScreen(Console& console, StubState& s) override {
     system_.redrawMainScreen(console, s);
@@ -73,6 +96,47 @@ class NotingServices final : public RunServices {
   RunServices& system_;
 };
 
+/// Checks the stored strav1.dat as the start will read it, and tells the page.
+void checkStoredFile() {
+  std::FILE* file = std::fopen(kSettingsFileName, "rb");
+  if (file == nullptr) {
+    tellStoredFile(0, "");
+    return;
+  }
+  std::string bytes;
+  char chunk[4096];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, got);
+  std::fclose(file);
+  const std::string why = web::settingsFileProblem(bytes);
+  tellStoredFile(why.empty() ? 1 : 2, why.c_str());
+}
+
+/// What a screen reader is told after each pass: the results block of the main screen and the
+/// prompt line's message, each as one line of words.
+std::string spokenText(const Page& page) {
+  auto rowText = [&page](int row, int firstColumn) {
+    std::string text;
+    for (int column = firstColumn; column <= kTextColumns; ++column) {
+      const Cell& cell = page.cell(row, column);
+      text += cell.graphics || cell.character < 32 || cell.character > 126
+                  ? ' '
+                  : static_cast<char>(cell.character);
+    }
+    return text;
+  };
+  const screen_map::TextPrint& heading = screen_map::kResultsHeading;
+  if (rowText(heading.row, heading.column).rfind(heading.text, 0) != 0) return {};
+  std::string spoken = web::collapsedSpaces(
+      rowText(screen_map::kPromptLine.row, screen_map::kPromptLine.column));
+  for (int row = heading.row; row <= screen_map::kTextWindowBottom; ++row) {
+    const std::string words = web::collapsedSpaces(rowText(row, 1));
+    if (words.empty()) continue;
+    if (!spoken.empty()) spoken += '\n';
+    spoken += words;
+  }
+  return spoken;
+}
+
 }  // namespace
 }  // namespace strav
 
@@ -81,15 +145,20 @@ int main() {
   // Emscripten starts with the umask 0777, which would make the saved settings file unreadable
   // (mode 0) to the next start: the usual mask of a user's files.
   ::umask(022);
-  openStorage(kStorageFolder);
+  ::mkdir(kStorageFolder, 0755);
   if (::chdir(kStorageFolder) != 0) std::perror("strav: the storage folder");
+  waitForStorage();
   for (;;) {
     web::restartAsked() = false;
     web::pendingKeys().clear();
-    web::WebFrontend frontend;
+    fillFolderFromStorage();
+    checkStoredFile();
+    web::WebFrontend frontend(spokenText);
     Console console(frontend);
-    NotingServices services(systemServices());
+    PageServices services(systemServices());
     StubState state;
+    web::PageRun run{&state, &services};
+    web::currentRun() = run;
     try {
       const RunOutcome outcome = runStrav(console, services, state);
       if (!outcome.unsavedReason.empty())
@@ -97,8 +166,10 @@ int main() {
     } catch (const std::exception& e) {
       std::fprintf(stderr, "strav: %s\n", e.what());
     }
+    // The inputs stay readable (the download gives them) until the next start; no save from the
+    // page reaches a run that has ended.
+    web::currentRun().services = nullptr;
     if (web::restartAsked()) continue;
-    if (services.saved) keepStorage();
     waitForStart(services.saved ? 1 : 0);
   }
 }

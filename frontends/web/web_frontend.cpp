@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/page_png.h"
+#include "console/text_dump.h"
 #include "frontends/web/web_keys.h"
 
 namespace strav::web {
@@ -14,11 +15,12 @@ namespace {
 constexpr int kIdleWaitMilliseconds = 200;  // how long one idle deliverKeys yields at most
 
 // clang-format off
-EM_JS(void, drawCanvas, (const std::uint8_t* rgba, int width, int height), {
+EM_JS(void, drawCanvas, (const std::uint8_t* rgba, int width, int height, const char* text,
+                        const char* spoken), {
   const page = Module.stravPage;
   const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
   page.context.putImageData(new ImageData(pixels, width, height), 0, 0);
-  page.presented();
+  page.presented(UTF8ToString(text), UTF8ToString(spoken));
 });
 
 EM_JS(void, playBeep, (), {
@@ -73,7 +75,9 @@ void WebFrontend::present(const Page& page) {
         paint(static_cast<std::size_t>(y * kPageWidth + x), cursor.attribute);
     }
   }
-  drawCanvas(rgba_.data(), kPageWidth, kPageHeight);
+  const std::string text = textDump(page);
+  const std::string spoken = spoken_ ? spoken_(page) : std::string();
+  drawCanvas(rgba_.data(), kPageWidth, kPageHeight, text.c_str(), spoken.c_str());
   shownVersion_ = page.version;
   hasPicture_ = true;
 }

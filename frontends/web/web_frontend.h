@@ -4,18 +4,25 @@
 // command loop keeps its shape.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "console/frontend.h"
 
 namespace strav::web {
 
+/// What a screen reader is told of a page once it is shown (empty: nothing new to say).
+using SpokenText = std::function<std::string(const Page&)>;
+
 class WebFrontend final : public Frontend {
  public:
-  WebFrontend() = default;
+  explicit WebFrontend(SpokenText spoken = {}) : spoken_(std::move(spoken)) {}
 
-  /// Draws the page into the canvas when it changed since it was last drawn.
+  /// Draws the page into the canvas when it changed since it was last drawn, and gives the page
+  /// its cells as text (for assistive technology) with what is to be announced.
   void present(const Page& page) override;
   void beep() override;
   /// Hands over the keys the page has taken; waiting yields to the browser until a key comes
@@ -25,6 +32,7 @@ class WebFrontend final : public Frontend {
   void restore() override {}
 
  private:
+  SpokenText spoken_;
   std::vector<std::uint8_t> rgba_;
   std::uint64_t shownVersion_ = 0;
   bool hasPicture_ = false;

@@ -97,73 +97,71 @@ TEST(ParallelFor, StopsTakingPiecesAtAnEndTheWorkLowers) {
 }
 
 /// Bits of a row, so that equal rows mean equal output.
-std::string rowBits(const SweepPoint& row) {
-  return std::to_string(std::bit_cast<std::uint32_t>(row.f)) + " " +
-         std::to_string(std::bit_cast<std::uint32_t>(row.X1)) + " " +
-         std::to_string(std::bit_cast<std::uint32_t>(row.C1)) + " " +
-         std::to_string(std::bit_cast<std::uint32_t>(row.L1)) + " " + row.fault;
+std::string rowBits(const SweepRow& row) {
+  std::string bits = std::to_string(std::bit_cast<std::uint64_t>(row.f_MHz)) + " " + row.failure;
+  if (row.view)
+    for (const double v : {row.view->X1_ohm, row.view->C1_pF, row.view->L1_nH, row.view->R1_ohm})
+      bits += " " + std::to_string(std::bit_cast<std::uint64_t>(v));
+  return bits;
 }
 
 TEST(ParallelSweep, RowsAreTheSameBitsOnAnyNumberOfThreadsFaultsIncluded) {
-  // A huge inductor: at 0 MHz the conversion divides by zero, from about 1700 MHz on its
-  // reactance overflows, and between the pass goes through: three kinds of row, unevenly costly.
-  StubState inputs;
-  setDefaultInputs(inputs);
+  // A huge inductor: from about 1700 MHz on its reactance overflows the screen's singles, below
+  // the pass goes through: two kinds of row, unevenly costly.
+  StubSpec inputs;
   inputs.n = 3000;
-  inputs.terminationKind = TerminationKind::kL;
-  inputs.enteredL = 3e37f;
-  const std::vector<float> frequencies = sweepFrequencies({0, 3000, 97, false});
-  const std::vector<SweepPoint> one = runSweep(inputs, frequencies, 1);
-  int faults = 0, passes = 0;
-  for (const SweepPoint& row : one) (row.ok() ? passes : faults) += 1;
-  ASSERT_GT(faults, 10);
-  ASSERT_GT(passes, 10);
-  for (const int jobs : {2, 5, 0}) {
-    const std::vector<SweepPoint> many = runSweep(inputs, frequencies, jobs);
-    ASSERT_EQ(many.size(), one.size());
-    for (std::size_t i = 0; i < one.size(); ++i)
-      EXPECT_EQ(rowBits(many[i]), rowBits(one[i])) << "jobs " << jobs << ", row " << i;
-    EXPECT_EQ(sweepCsv(many), sweepCsv(one));
+  inputs.end = {EndKind::inductance, 3e37};
+  for (const char* model : {"h75", "hjkj"}) {
+    const auto engine = findLineModel(model)->engine(inputs);
+    SweepRange range;
+    range.first_MHz = 1;
+    range.last_MHz = 3000;
+    range.count = 97;
+    const std::vector<double> frequencies = *sweepFrequencies(range, engine->precision());
+    const Sweep one = runSweep(*engine, frequencies, 1);
+    int faults = 0, passes = 0;
+    for (const SweepRow& row : one.rows) (row.ok() ? passes : faults) += 1;
+    if (std::string(model) == "h75") {
+      ASSERT_GT(faults, 10);
+    }
+    ASSERT_GT(passes, 10);
+    for (const int jobs : {2, 5, 0}) {
+      const Sweep many = runSweep(*engine, frequencies, jobs);
+      ASSERT_EQ(many.rows.size(), one.rows.size());
+      for (std::size_t i = 0; i < one.rows.size(); ++i)
+        EXPECT_EQ(rowBits(many.rows[i]), rowBits(one.rows[i]))
+            << model << " jobs " << jobs << ", row " << i;
+    }
   }
 }
 
 TEST(ParallelSolve, TheSolutionAndItsStepsAreTheSameOnAnyNumberOfThreads) {
-  StubState open;
-  setDefaultInputs(open);
-  open.terminationKind = TerminationKind::kC;
-  open.enteredC = 0;
-  open.fringingOn = 1;
+  StubSpec open;
+  open.end = {EndKind::capacitance, 0};
+  open.fringing = true;
   open.n = 600;
-  StubState noSections = open;
-  noSections.n = -1;  // X1 is X2 at every length: the scan runs to its end without a rise
+  StubSpec shorted = open;
+  shorted.end = {EndKind::shorted, 0};  // no series resonance: the solve ends in a failure
   const struct {
-    StubState inputs;
+    StubSpec inputs;
     LengthTarget target;
-  } cases[] = {{open, {LengthGoal::kResonance, 3000}},
-               {open, {LengthGoal::kReactance, 25}},
-               {open, {LengthGoal::kCapacitance, -3}},
-               {noSections, {LengthGoal::kReactance, 5}}};
-  for (const auto& c : cases) {
-    std::string alone;
-    try {
-      const LengthSolution s = solveLength(c.inputs, c.target, 1);
-      alone = std::to_string(std::bit_cast<std::uint32_t>(s.l)) + " " +
-              std::to_string(std::bit_cast<std::uint32_t>(s.reached)) + " " +
-              std::to_string(s.steps);
-    } catch (const NoLengthFound& e) {
-      alone = e.what();
-    }
-    for (const int jobs : {3, 0}) {
-      std::string shared;
-      try {
-        const LengthSolution s = solveLength(c.inputs, c.target, jobs);
-        shared = std::to_string(std::bit_cast<std::uint32_t>(s.l)) + " " +
-                 std::to_string(std::bit_cast<std::uint32_t>(s.reached)) + " " +
-                 std::to_string(s.steps);
-      } catch (const NoLengthFound& e) {
-        shared = e.what();
-      }
-      EXPECT_EQ(shared, alone) << "target " << c.target.value << ", jobs " << jobs;
+  } cases[] = {{open, {LengthGoal::kResonance, 3000, {}}},
+               {open, {LengthGoal::kReactance, 25, {}}},
+               {open, {LengthGoal::kCapacitance, -3, {}}},
+               {shorted, {LengthGoal::kResonance, 3000, {}}}};
+  const auto text = [](const Outcome<LengthSolution>& s) {
+    if (!s) return s.reason();
+    return std::to_string(std::bit_cast<std::uint64_t>(s->l_mm)) + " " +
+           std::to_string(std::bit_cast<std::uint64_t>(s->reached)) + " " +
+           std::to_string(s->steps);
+  };
+  for (const char* model : {"h75", "hjkj"}) {
+    for (const auto& c : cases) {
+      const auto engine = findLineModel(model)->engine(c.inputs);
+      const std::string alone = text(solveLength(*engine, c.target, 1));
+      for (const int jobs : {3, 0})
+        EXPECT_EQ(text(solveLength(*engine, c.target, jobs)), alone)
+            << model << " target " << c.target.value << ", jobs " << jobs;
     }
   }
 }

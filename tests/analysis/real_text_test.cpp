@@ -15,8 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "analysis/batch_json.h"
 #include "analysis/sweep.h"
+#include "analysis/sweep_csv.h"
 #include "analysis/touchstone.h"
+#include "tests/analysis/sweep_rows.h"
 
 namespace strav {
 namespace {
@@ -140,54 +143,60 @@ float randomResult(std::mt19937_64& random) {
 TEST(BatchOutputs, EveryNumberReadsBackToItsValue) {
   std::mt19937_64 random(18);
   for (int round = 0; round < 200; ++round) {
-    std::vector<SweepPoint> rows;
+    // Every other round a lossy sweep: every number a double, S11 of R1 + jX1; else the
+    // screen's singles, widened.
+    const bool lossy = round % 2 == 1;
+    const Precision precision = lossy ? Precision::full : Precision::single;
+    const auto result = [&] {
+      const double single = randomResult(random);
+      return lossy ? single * (1 + 1e-9 * static_cast<double>(random() % 1000)) : single;
+    };
+    std::vector<SweepRow> rows;
     for (int i = 0; i < 8; ++i) {
-      const float f = std::fabs(randomResult(random));
-      SweepPoint row;
-      row.f = f;
-      row.X1 = randomResult(random);
-      row.C1 = randomResult(random);
-      row.L1 = randomResult(random);
+      const double f = std::fabs(result());
+      SweepRow row = lossy ? test::lossyRow(f, {std::fabs(result()), result()})
+                           : test::row(f, result());
+      row.view->C1_pF = result();
+      row.view->L1_nH = result();
       rows.push_back(row);
     }
-    // Every other round a lossy sweep: R1 (a double) beside the singles, S11 of R1 + jX1.
-    const bool lossy = round % 2 == 1;
-    if (lossy) {
-      for (SweepPoint& row : rows)
-        row.Z1 = std::complex<double>(std::fabs(randomResult(random)) * 1.000000001, row.X1);
-    }
-    // The CSV and the JSON: the four singles of each row, in order.
-    for (const std::string& text : {sweepCsv(rows), sweepJson(rows)}) {
-      const bool json = text.front() == '[';
-      std::vector<Number> numbers = json ? jsonNumbers(text) : csvNumbers(text);
-      if (json && lossy) {
-        // The warnings' lists close each lossy object.
-        numbers.erase(std::remove_if(numbers.begin(), numbers.end(),
-                                     [](const Number& n) { return n.text == "[]"; }),
-                      numbers.end());
-      }
+    const Sweep sweep = test::sweepOf(rows, precision);
+    const auto same = [&](const Number& n, double value) {
+      return lossy ? n.asDouble == value : double{n.asSingle} == value;
+    };
+    // The CSV and the JSON rows: f, X1, C1, L1 (and R1) of each row, in order.
+    StubSpec spec;
+    const auto engine = findLineModel(lossy ? "hjkj" : "h75")->engine(spec);
+    const std::string json = sweepJson(*engine, sweep);
+    for (const std::string& text : {sweepCsv(sweep), json.substr(json.find("\"rows\""))}) {
+      const bool isJson = text.front() == '"';
+      std::vector<Number> numbers = isJson ? jsonNumbers(text.substr(text.find('{'))) : csvNumbers(text);
+      // The warnings' lists close each object.
+      numbers.erase(std::remove_if(numbers.begin(), numbers.end(),
+                                   [](const Number& n) { return n.text.front() == '['; }),
+                    numbers.end());
       const std::size_t perRow = lossy ? 5 : 4;
       ASSERT_EQ(numbers.size(), rows.size() * perRow) << text;
       for (std::size_t i = 0; i < rows.size(); ++i) {
-        const SweepPoint& row = rows[i];
+        const EndOneView& view = *rows[i].view;
         const Number* n = &numbers[i * perRow];
-        EXPECT_EQ(n[0].asSingle, row.f) << n[0].text;
-        EXPECT_EQ(n[1].asSingle, row.X1) << n[1].text;
-        EXPECT_EQ(n[2].asSingle, row.C1) << n[2].text;
-        EXPECT_EQ(n[3].asSingle, row.L1) << n[3].text;
+        EXPECT_TRUE(same(n[0], rows[i].f_MHz)) << n[0].text;
+        EXPECT_TRUE(same(n[1], view.X1_ohm)) << n[1].text;
+        EXPECT_TRUE(same(n[2], view.C1_pF)) << n[2].text;
+        EXPECT_TRUE(same(n[3], view.L1_nH)) << n[3].text;
         if (lossy) {
-          EXPECT_EQ(n[4].asDouble, row.Z1->real()) << n[4].text;
+          EXPECT_TRUE(same(n[4], view.R1_ohm)) << n[4].text;
         }
       }
     }
-    // The Touchstone file: f a single, S11 two doubles.
+    // The Touchstone file: f at the model's precision, S11 two doubles.
     const double z0 = std::fabs(randomResult(random));
-    const std::string file = touchstoneText(rows, z0);
+    const std::string file = touchstoneText(sweep, z0);
     std::istringstream lines(file);
-    std::vector<const SweepPoint*> rising;
-    for (const SweepPoint& row : rows) rising.push_back(&row);
+    std::vector<const SweepRow*> rising;
+    for (const SweepRow& row : rows) rising.push_back(&row);
     std::stable_sort(rising.begin(), rising.end(),
-                     [](const SweepPoint* a, const SweepPoint* b) { return a->f < b->f; });
+                     [](const SweepRow* a, const SweepRow* b) { return a->f_MHz < b->f_MHz; });
     std::size_t row = 0;
     for (std::string line; std::getline(lines, line);) {
       if (line.empty() || line[0] == '!') continue;
@@ -199,8 +208,8 @@ TEST(BatchOutputs, EveryNumberReadsBackToItsValue) {
       const std::vector<Number> numbers = lineNumbers(line);
       ASSERT_LT(row, rising.size());
       ASSERT_EQ(numbers.size(), 3u) << line;
-      const std::complex<double> s11 = reflectionOfRow(*rising[row], z0);
-      EXPECT_EQ(numbers[0].asSingle, rising[row]->f) << line;
+      const std::complex<double> s11 = reflectionOfView(*rising[row]->view, z0);
+      EXPECT_TRUE(same(numbers[0], rising[row]->f_MHz)) << line;
       EXPECT_EQ(numbers[1].asDouble, s11.real()) << line;
       EXPECT_EQ(numbers[2].asDouble, s11.imag()) << line;
       ++row;

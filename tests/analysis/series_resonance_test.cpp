@@ -5,7 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "analysis/lossy_sweep.h"
+#include "analysis/line_models/hjkj_line_model.h"
+#include "analysis/stub_engine.h"
 
 namespace strav {
 namespace {
@@ -79,41 +80,39 @@ TEST(SeriesQ, NullWithoutResistance) {
   EXPECT_DOUBLE_EQ(*seriesQ(1000, 0.02, 0.5), 20.0);
 }
 
-TEST(LossyStubResonance, OpenQuarterWaveStub) {
+TEST(WalkedEngineResonance, OpenQuarterWaveStub) {
   // The 3 mm wide, 10 mm open stub with its open-end extension. Lossless, it resonates where
   // l + dl is a quarter wave on the line at fres; no resistance, no Q.
-  LossyStub stub;
+  StubSpec stub;
   stub.w1_mm = stub.w2_mm = 3;
   stub.l_mm = 10;
   stub.n = 1;
   stub.fringing = true;
-  stub.end = EndKind::capacitance;
-  stub.endValue = 0;
-  stub.substrate.rho = 0;
-  const SeriesResonance lossless = lossyStubResonance(stub);
-  ASSERT_TRUE(lossless.found);
-  EXPECT_TRUE(lossless.converged);
-  const LineProperties line =
-      lineProperties(LineModelKind::hjkj, stub.substrate, 3, lossless.fres_MHz);
+  stub.end = {EndKind::capacitance, 0};
+  stub.substrate.rho_ohm_m = 0;
+  const LineModelEntry& hjkj = *findLineModel("hjkj");
+  const Outcome<SeriesResonanceView> lossless = hjkj.engine(stub)->resonance();
+  ASSERT_TRUE(lossless.ok()) << lossless.reason();
+  EXPECT_TRUE(lossless->converged);
+  const UniformLine line = *hjkjLineModel().line(stub.substrate, 3, lossless->fres_MHz);
   const double quarterWave = 299792.458 / (4 * (10 + line.dl_mm) * std::sqrt(line.eeff));
-  EXPECT_NEAR(lossless.fres_MHz, quarterWave, 1e-9 * quarterWave);
-  EXPECT_FALSE(lossless.Q.has_value());
+  EXPECT_NEAR(lossless->fres_MHz, quarterWave, 1e-9 * quarterWave);
+  EXPECT_FALSE(lossless->Q.has_value());
 
   // With losses the zero of X1 moves by the order of fres / Q^2.
   stub.substrate.tand = 0.02;
-  stub.substrate.rho = 1.72e-8;
-  const SeriesResonance lossy = lossyStubResonance(stub);
-  ASSERT_TRUE(lossy.found);
-  ASSERT_TRUE(lossy.Q.has_value());
-  EXPECT_NEAR(lossy.fres_MHz, lossless.fres_MHz, lossless.fres_MHz / (*lossy.Q * *lossy.Q));
+  stub.substrate.rho_ohm_m = 1.72e-8;
+  const Outcome<SeriesResonanceView> lossy = hjkj.engine(stub)->resonance();
+  ASSERT_TRUE(lossy.ok());
+  ASSERT_TRUE(lossy->Q.has_value());
+  EXPECT_NEAR(lossy->fres_MHz, lossless->fres_MHz, lossless->fres_MHz / (*lossy->Q * *lossy->Q));
   // Dielectric Q alone is about 1 / (q tan d) with the filling factor q near 0.9: about 55;
   // the conductor lowers it a little.
-  EXPECT_GT(*lossy.Q, 40);
-  EXPECT_LT(*lossy.Q, 60);
+  EXPECT_GT(*lossy->Q, 40);
+  EXPECT_LT(*lossy->Q, 60);
   // Q from the slope agrees with beta / (2 alpha), the Q of a quarter wave of the line.
-  const LossyLine at = lossyLine(
-      lineProperties(LineModelKind::hjkj, stub.substrate, 3, lossy.fres_MHz), lossy.fres_MHz);
-  EXPECT_NEAR(*lossy.Q, at.gamma.imag() / (2 * at.gamma.real()), 0.03 * *lossy.Q);
+  const UniformLine at = *hjkjLineModel().line(stub.substrate, 3, lossy->fres_MHz);
+  EXPECT_NEAR(*lossy->Q, at.gamma_per_mm.imag() / (2 * at.gamma_per_mm.real()), 0.03 * *lossy->Q);
 }
 
 }  // namespace

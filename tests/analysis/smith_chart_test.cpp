@@ -5,26 +5,23 @@
 #include <string>
 
 #include "analysis/touchstone.h"
+#include "tests/analysis/sweep_rows.h"
 
 namespace strav {
 namespace {
 
-SweepPoint lossyRow(float f, std::complex<double> z) {
-  SweepPoint row{f, static_cast<float>(z.imag()), 0, 0, "", z, {}};
-  return row;
-}
+using test::lossyRow;
 
-TEST(ReflectionOfRow, LossyRowsUseTheirImpedance) {
-  EXPECT_EQ(reflectionOfRow(lossyRow(100, {50, 0}), 50), std::complex<double>(0, 0));
-  EXPECT_NEAR(std::abs(reflectionOfRow(lossyRow(100, {1, 30}), 50)), 0.97102, 1e-5);
-  const SweepPoint lossless{100, 30, 0, 0, "", {}, {}};
-  EXPECT_EQ(reflectionOfRow(lossless, 50), reflectionOfReactance(30, 50));
+TEST(ReflectionOfView, LossyViewsUseTheirImpedance) {
+  EXPECT_EQ(reflectionOfView(*lossyRow(100, {50, 0}).view, 50), std::complex<double>(0, 0));
+  EXPECT_NEAR(std::abs(reflectionOfView(*lossyRow(100, {1, 30}).view, 50)), 0.97102, 1e-5);
+  EXPECT_EQ(reflectionOfView(*test::row(100, 30).view, 50), reflectionOfReactance(30, 50));
 }
 
 TEST(SmithChart, MarksTheEndsAndTheResonanceWhereTheyLie) {
   // A matched first row (the centre), a resonance between the second and third rows (X1 from
   // -10 to +10 ohm at R1 = 5 ohm: at 250 MHz, S11 = (5 - 50) / 55 there), a last row.
-  const std::vector<SweepPoint> rows = {lossyRow(100, {50, 0}), lossyRow(200, {5, -10}),
+  const std::vector<SweepRow> rows = {lossyRow(100, {50, 0}), lossyRow(200, {5, -10}),
                                         lossyRow(300, {5, 10}), lossyRow(400, {20, 80})};
   const std::string svg = smithChartSvg(rows, 50, {"STRAV 0.4.0", "model: hjkj"});
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "analysis/h75_stub_engine.h"
-#include "analysis/lossy_sweep.h"
 #include "analysis/walked_stub_engine.h"
 #include "base/fault.h"
 #include "calc/evaluation_pass.h"
@@ -231,35 +230,6 @@ TEST(WalkedEngine, HjkjIsLossyInDoublesAndResonatesWithAFiniteQ) {
   const Outcome<SeriesResonanceView> h75 = model("h75").engine(spec)->resonance();
   ASSERT_TRUE(h75.ok());
   EXPECT_LT(found->fres_MHz, h75->fres_MHz);
-}
-
-TEST(WalkedEngine, HjkjIsTheLossyWalkBitForBit) {
-  for (StubSpec spec : stubTable()) {
-    spec.substrate.tand = 0.01;
-    LossyStub old;
-    old.substrate.tand = 0.01;
-    old.w1_mm = spec.w1_mm;
-    old.w2_mm = spec.w2_mm;
-    old.l_mm = spec.l_mm;
-    old.n = spec.n;
-    old.fringing = spec.fringing;
-    old.end = spec.end.kind;
-    old.endValue = spec.end.value;
-    const auto engine = model("hjkj").engine(spec);
-    for (const double f : {144.0, 2345.678, 6000.0}) {
-      const LossyWalk walk = walkLossyStub(old, f);
-      const Outcome<EndOneView> view = engine->at(f);
-      ASSERT_TRUE(view.ok());
-      EXPECT_EQ(view->Z1_ohm, walk.Z1.Z);
-    }
-    const SeriesResonance before = lossyStubResonance(old);
-    const Outcome<SeriesResonanceView> now = engine->resonance();
-    ASSERT_EQ(before.found, now.ok());
-    if (before.found) {
-      EXPECT_EQ(now->fres_MHz, before.fres_MHz);
-      EXPECT_EQ(now->Q, before.Q);
-    }
-  }
 }
 
 }  // namespace

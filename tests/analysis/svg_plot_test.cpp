@@ -4,23 +4,25 @@
 
 #include <string>
 
+#include "tests/analysis/sweep_rows.h"
+
 namespace strav {
 namespace {
 
-std::vector<SweepPoint> curve(std::initializer_list<std::pair<float, float>> points) {
-  std::vector<SweepPoint> rows;
-  for (const auto& [f, x] : points) rows.push_back({f, x, 0, 0, "", {}, {}});
+std::vector<SweepRow> curve(std::initializer_list<std::pair<float, float>> points) {
+  std::vector<SweepRow> rows;
+  for (const auto& [f, x] : points) rows.push_back(test::row(f, x));
   return rows;
 }
 
 TEST(SeriesResonances, OnlyRisesThroughZeroCount) {
   struct Case {
     const char* what;
-    std::vector<SweepPoint> rows;
+    std::vector<SweepRow> rows;
     std::vector<double> zeros;
   };
-  std::vector<SweepPoint> faulted = curve({{100, -10}, {200, 5}, {300, 10}});
-  faulted[1].fault = "Overflow";
+  std::vector<SweepRow> faulted = curve({{100, -10}, {200, 5}, {300, 10}});
+  faulted[1] = test::failedRow(200, "Overflow");
   const Case cases[] = {
       {"a rise, interpolated", curve({{100, -30}, {200, 10}}), {175}},
       {"a pole is no zero", curve({{100, 500}, {200, -500}}), {}},
@@ -61,8 +63,8 @@ TEST(ReactancePlot, LogarithmicAxisAndEmptySweeps) {
   const std::string svg = reactancePlotSvg(curve({{1, -5}, {10, -2}, {100, 3}, {1000, 8}}), true);
   for (const char* tick : {">1<", ">10<", ">100<", ">1000<", ">20<", ">500<"})
     EXPECT_NE(svg.find(tick), std::string::npos) << tick;
-  std::vector<SweepPoint> allFaulted = curve({{1, 0}, {2, 0}});
-  for (auto& row : allFaulted) row.fault = "Overflow";
+  std::vector<SweepRow> allFaulted = curve({{1, 0}, {2, 0}});
+  for (auto& row : allFaulted) row = test::failedRow(row.f_MHz, "Overflow");
   EXPECT_NE(reactancePlotSvg(allFaulted, false).find("no frequency of the sweep gave a result"),
             std::string::npos);
   EXPECT_NE(reactancePlotSvg(curve({{144, -3}}), false).find("no series resonance"),

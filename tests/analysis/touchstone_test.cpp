@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "tests/analysis/sweep_rows.h"
 #include "tests/analysis/touchstone_reader.h"
 
 namespace strav {
@@ -32,12 +33,12 @@ TEST(ReflectionOfReactance, KnownPointsOfTheUnitCircle) {
 
 TEST(TouchstoneText, ReadsBackToTheSameReflectionInRisingFrequency) {
   // Given in falling order, as a sweep from F1 > F2 delivers them, with one faulted row.
-  const std::vector<SweepPoint> rows = {
-      {3000.5f, 12.75f, 0, 0, "", {}, {}},
-      {2000.25f, -0.001f, 0, 0, "", {}, {}},
-      {1500.0f, 0, 0, 0, "Overflow", {}, {}},
-      {1000.125f, -842.0625f, 0, 0, "", {}, {}},
-  };
+  const Sweep rows = test::sweepOf({
+      test::row(3000.5, 12.75),
+      test::row(2000.25, double{-0.001f}),
+      test::failedRow(1500, "Overflow"),
+      test::row(1000.125, -842.0625),
+  });
   const std::string text = touchstoneText(rows, 50);
   EXPECT_NE(text.find("\n# MHZ S RI R 50\n"), std::string::npos) << text;
   EXPECT_NE(text.find("! 1500 MHz: no result (Overflow)\n"), std::string::npos) << text;
@@ -52,7 +53,7 @@ TEST(TouchstoneText, ReadsBackToTheSameReflectionInRisingFrequency) {
 }
 
 TEST(TouchstoneText, OtherReferenceImpedanceIsInTheOptionLineAndTheData) {
-  const std::vector<SweepPoint> rows = {{100, 75, 0, 0, "", {}, {}}};
+  const Sweep rows = test::sweepOf({test::row(100, 75)});
   const auto file = test::readTouchstoneOnePort(touchstoneText(rows, 75));
   EXPECT_EQ(file.referenceOhm, 75);
   ASSERT_EQ(file.s11.size(), 1u);

@@ -49,16 +49,16 @@ def main():
 
     # The vocabulary: "version" and "model" first, the inputs and the results under unit-suffixed
     # names, booleans as true and false, the same keys on every model.
-    inputs = ["version", "model", "Er", "h_mm", "t_um", "w1_mm", "w2_mm", "n", "l_mm", "f_MHz",
-              "termination", "C2_pF", "fringing"]
+    stub = ["w1_mm", "w2_mm", "n", "l_mm", "f_MHz", "termination", "C2_pF", "fringing"]
     for model, losses, resistance in (("h75", [], []),
                                       ("hjkj", ["tand", "rho_ohm_m", "rough_um"], ["R1_ohm"])):
         status, out, _ = run(strav, "--model", model, "--C", "0", "--fringing", "--resonance")
         result = json.loads(out)
-        want = (inputs + losses + ["X1_ohm"] + resistance +
-                ["C1_pF", "L1_nH", "Zo_ohm", "eeff", "vf", "dl_mm", "fres_MHz", "converged", "Q"] +
+        want = (["version", "model", "Er", "h_mm", "t_um"] + losses + stub +
+                ["X1_ohm", "C1_pF", "L1_nH"] + resistance + ["Zo_ohm", "eeff", "vf", "dl_mm",
+                                                             "fres_MHz", "Q"] +
                 [k.replace("R1", "R1_fres") for k in resistance] +
-                ["dX1_df_ohm_MHz", "evaluations", "warnings"])
+                ["dX1_df_ohm_MHz", "converged", "evaluations", "warnings"])
         check(status == 0 and list(result) == want, f"{model}: keys {list(result)}")
         check(result["version"] == "0.4.0" and result["model"] == model and
               result["fringing"] is True and result["converged"] is True, f"{model}: {result}")
@@ -79,6 +79,14 @@ def main():
           "defaults: no kind, C2 = 0, tuning step 1")
     check("fres" not in state, "no search members without --resonance")
 
+    status, out, _ = run(strav)
+    result = json.loads(out)
+    check(status == 0 and out.startswith('{"version": "0.4.0", "model": "h75", "Er": 4.5, '
+                                         '"h_mm": 1.6, "t_um": 30, '),
+          f"the version and the model first, then the inputs with their units: {out[:80]}")
+    check(result["termination"] == "short" and result["fringing"] is False
+          and "C2_pF" not in result, f"defaults: a short, no fringing: {result}")
+
     # The number syntax of the program: D exponent, blanks, the --name=value form.
     status, out, _ = run(strav, "--C", " 5D0 ", "--w1=3", "--n", "1", "--fringing", "--state")
     state = json.loads(out)
@@ -87,6 +95,19 @@ def main():
     check(state["w1"] == 3 and state["n"] == 1 and state["fringingOn"] == 1,
           "--w1=3 --n 1 --fringing")
 
+    # The batch vocabulary holds the record's numbers, bit for bit, under its own keys.
+    for extra in ([], ["--C", "0", "--fringing"], ["--L", "10", "--n", "1", "--w1", "3"],
+                  ["--X", "-30", "--n", "3", "--f", "2345.678"], ["--C", "5", "--Er", "9.8"]):
+        _, out, _ = run(strav, *extra, "--state")
+        state = json.loads(out)
+        _, out, _ = run(strav, *extra)
+        result = json.loads(out)
+        for record, key in (("X1", "X1_ohm"), ("C1", "C1_pF"), ("L1", "L1_nH"), ("Zo", "Zo_ohm"),
+                            ("eeff", "eeff"), ("vf", "vf"), ("dl", "dl_mm"), ("f", "f_MHz"),
+                            ("l", "l_mm"), ("w1", "w1_mm"), ("w2", "w2_mm"), ("h", "h_mm")):
+            check(f32(result[key]) == f32(state[record]) and result[key] == state[record],
+                  f"{extra}: {key} {result[key]} is the record's {record} {state[record]}")
+
     status, out, _ = run(strav, "--C", "0", "--fringing", "--resonance", "--state")
     state = json.loads(out)
     check("reason" not in state, "a resonance found: no reason")
@@ -94,6 +115,11 @@ def main():
           "resonance: mode 1, 19 walks with their trials")
     check(f32(state["fres"]) == f32(3427.57568) and state["f"] == 144 and state["trials"][0][0] == 2,
           "resonance: fres, f back to 144, first trial at 2 MHz")
+    status, out, _ = run(strav, "--C", "0", "--fringing", "--resonance")
+    result = json.loads(out)
+    check(result["fres_MHz"] == state["fres"] and result["evaluations"] == 19
+          and result["converged"] is True and result["Q"] is None,
+          f"resonance in the vocabulary: the record's fres, 19 walks, no Q: {result}")
 
     # Standard output that cannot take the result (a full disk) fails the run.
     with open("/dev/full", "w") as full:
@@ -113,6 +139,11 @@ def main():
     check(state.get("reason") == "the secant has no slope: two trials of the same X1",
           f"an inductive end: the reason is the secant, got {state.get('reason')!r}")
     check(list(state)[-4:] == ["fres", "reason", "walks", "trials"], f"members {list(state)}")
+    status, out, _ = run(strav, "--L", "10", "--resonance")
+    result = json.loads(out)
+    check(status == 0 and result["fres_MHz"] is None
+          and result.get("reason") == "the secant has no slope: two trials of the same X1",
+          f"an inductive end in the vocabulary: fres_MHz null and the reason: {result}")
 
     status, out, _ = run(strav, "--C", "0", "--fringing", "--state")
     check(status == 0 and '"h": 1.6,' in out, f"h written as 1.6: {out[:60]}")
@@ -125,6 +156,10 @@ def main():
     status, out, err = run(strav, "--L", "3e37", "--f", "3000")
     check(status == 1 and json.loads(out) == {"version": "0.4.0", "model": "h75", "fault": "Overflow"}
           and err == "strav calc: Overflow\n", "a fault: JSON on stdout, message on stderr, status 1")
+    status, out, err = run(strav, "--w1", "1e-30")
+    check(status == 1 and json.loads(out) == {"version": "0.4.0", "model": "h75",
+                                              "fault": "Illegal function call"}
+          and "Illegal function call" in err, "a fault of a width inside its range")
 
     # Outside the physical ranges every model keeps: a usage error that names the option, the
     # value and the range, before any pass; the screen's model takes a negative length.

@@ -2,8 +2,9 @@
 
 usage: differential_test.py STRAV [CASES] [SEED]
 Random inputs over wide ranges, both modes, every termination kind, fringing on and off, with
-faults included; every stored field, fres, walks and the trials must agree exactly, and every
-number is written as the shortest decimal that gives its single back.
+faults included; every stored field of the record (`strav calc --state`), fres, walks and the
+trials must agree exactly, and every number is written as the shortest decimal that gives its
+single back. tests/calc/calc_command_test.py holds the same numbers in the batch vocabulary.
 """
 import json
 import random

@@ -71,12 +71,13 @@ def s11(x, z0):
 
 
 # Input sets: an open end with fringing, an inductive end on one uniform section over a
-# logarithmic grid, and on another substrate an inductor whose reactance overflows a single from
-# 1850 MHz on (faulted rows).
+# logarithmic grid, a capacitor on another substrate, and a huge inductor whose reactance
+# overflows the screen's singles from about 1700 MHz on (faulted rows).
 SWEEPS = [
     (["--C", "0", "--fringing"], ["--sweep", "1:8000:150"]),
     (["--L", "10", "--n", "1", "--w1", "3"], ["--sweep", "10:5000:100", "--log"]),
-    (["--L", "3e37", "--Er", "9.8", "--h", "0.635", "--l", "4"], ["--sweep", "20:3000:100"]),
+    (["--C", "2", "--Er", "9.8", "--h", "0.635", "--l", "4"], ["--sweep", "1:3000:60"]),
+    (["--L", "3e37", "--n", "30"], ["--sweep", "100:3000:30"]),
 ]
 
 
@@ -102,14 +103,14 @@ def sweep_rows_equal_single_calcs():
 
 
 def sweep_json_has_the_csv_rows():
-    inputs, sweep = SWEEPS[2]
+    inputs, sweep = SWEEPS[3]
     rows = read_csv(run_ok(*inputs, *sweep))
-    sweep_object = json.loads(run_ok(*inputs, *sweep, "--json"))
-    check(sweep_object["version"] == "0.4.0" and sweep_object["model"] == "h75" and
-          sweep_object["termination"] == "L" and "f_MHz" not in sweep_object,
-          f"the sweep names its stub: {sweep_object}")
-    objects = sweep_object["rows"]
+    table = json.loads(run_ok(*inputs, *sweep, "--json"))
+    check(list(table)[:2] == ["version", "model"] and table["model"] == "h75"
+          and table["L2_nH"] == 3e37 and table["n"] == 30, f"the stub first: {list(table)}")
+    objects = table["rows"]
     check(len(objects) == len(rows), "as many objects as rows")
+    check(any("fault" in row for row in rows), "faulted rows among them")
     for row, obj in zip(rows, objects):
         check(bits(obj["f_MHz"]) == bits(row["f_MHz"]), f"f {obj} {row}")
         if "fault" in row:
@@ -203,25 +204,26 @@ def solve_puts_the_resonance_at_3000_mhz():
                            (["--C", "0.5", "--fringing"], "2000"),
                            (["--C", "3", "--n", "1", "--w1", "3", "--Er", "9.8"], "900")]:
         solution = json.loads(run_ok(*inputs, "--solve-l", "--target-fres", target))
-        check(solution["model"] == "h75" and solution["goal"] == "fres_MHz" and
-              solution["target"] == float(target) and solution["f_MHz"] == float(target)
-              and solution["reached"] == solution["fres_MHz"]
-              and isinstance(solution["steps"], int), f"the solve names its stub: {solution}")
+        check(list(solution)[:2] == ["version", "model"] and solution["goal"] == "fres_MHz"
+              and solution["f_MHz"] == float(target) and solution["target"] == float(target)
+              and all(k in solution for k in ["l_mm", "reached", "steps", "X1_ohm", "C1_pF",
+                                              "L1_nH"]), f"keys {solution}")
         length = repr(solution["l_mm"])
         search = json.loads(run_ok(*inputs, "--resonance", "--state", "--f", target, "--l", length))
         fres = search["fres"]
-        check(fres is not None and bits(fres) == bits(solution["fres_MHz"]),
+        check(fres is not None and bits(fres) == bits(solution["reached"]),
               f"{inputs}: {search} {solution}")
-        # The stub the solve prints is the one `strav calc` computes at that length.
-        single = json.loads(run_ok(*inputs, "--resonance", "--f", target, "--l", length))
-        for key in ["X1_ohm", "C1_pF", "L1_nH", "fres_MHz"]:
-            check(single[key] == solution[key], f"{key}: {single} vs {solution}")
+        again = json.loads(run_ok(*inputs, "--resonance", "--f", target, "--l", length))
+        check(again["fres_MHz"] == solution["reached"], f"{inputs}: {again} {solution}")
+        for key in ["X1_ohm", "C1_pF", "L1_nH"]:
+            check(again[key] == solution[key], f"{inputs}: {key} {again[key]} {solution[key]}")
         # The window |X1| <= 0.01 ohm spans 0.02 ohm over the slope of X1 in f, taken from the
         # search's last two trials; the target and fres both lie in it.
         (f1, x1), (f2, x2) = search["trials"][-2:]
         window = 0.02 / ((x2 - x1) / (f2 - f1))
         check(abs(fres - float(target)) <= window, f"{inputs}: fres {fres}, window {window} MHz")
-        row = read_csv(run_ok(*inputs, "--l", length, "--sweep", f"{target}:{target}:1"))[0]
+        row = read_csv(run_ok(*inputs, "--l", length,
+                              "--sweep", f"{target}:{target}:1"))[0]
         check(abs(row["X1_ohm"]) <= 0.01, f"{inputs}: the sweep at {target} MHz sees {row}")
 
 
@@ -231,11 +233,12 @@ def solve_reaches_a_reactance_target_as_calc_shows_it():
                           ("--target-L", "L1_nH")]:
         solution = json.loads(run_ok(*inputs, "--solve-l", target, "7.5"))
         single = json.loads(run_ok(*inputs, "--l", repr(solution["l_mm"])))
-        check(solution["goal"] == field and solution["target"] == 7.5 and
-              solution["reached"] == solution[field], f"{solution}")
+        check(bits(single[field]) == bits(solution["reached"]), f"{target}: {solution} {single}")
+        check(solution["goal"] == field and solution[field] == solution["reached"],
+              f"{target}: {solution}")
         for key in ["X1_ohm", "C1_pF", "L1_nH"]:
-            check(bits(single[key]) == bits(solution[key]), f"{target}: {solution} {single}")
-        check(abs(solution[field] - 7.5) < 1e-3, f"{target}: {solution}")
+            check(single[key] == solution[key], f"{target}: {key} {single[key]} {solution[key]}")
+        check(abs(solution["reached"] - 7.5) < 1e-3, f"{target}: {solution}")
 
 
 def errors_say_what_is_wrong():
@@ -257,6 +260,7 @@ def errors_say_what_is_wrong():
         (["--solve-l", "--target-X", "five"], 2, "not a number"),
         (["--solve-l", "--target-fres", "-5"], 2, "the allowed range is target-fres > 0 MHz"),
         (["--solve-l", "--target-X", "1e30"], 1, "no length from 0 to"),
+        (["--n", "-1", "--solve-l", "--target-X", "5"], 2, "--n -1: the allowed range is 1 <= n"),
         (["--sweep", "1:2:3", "--touchstone", "/nonexistent/folder/x.s1p"], 1, "/nonexistent"),
     ]
     for args, status, text in bad:
@@ -277,11 +281,11 @@ def jobs_change_no_byte():
     # A huge inductor at n = 3000: overflows from about 1700 MHz on, results below; an open stub
     # at n = 32767 over 300 frequencies; a solve with its steps, and one that finds no length.
     cases = [
-        ["--L", "3e37", "--n", "3000", "--sweep", "20:6000:300"],
+        ["--L", "3e37", "--n", "3000", "--sweep", "1:6000:301"],
         ["--L", "3e37", "--n", "3000", "--sweep", "10:6000:120", "--log", "--json"],
         ["--C", "0", "--fringing", "--n", "32767", "--sweep", "100:6000:300"],
         ["--C", "0", "--fringing", "--n", "2000", "--solve-l", "--target-fres", "3000"],
-        ["--solve-l", "--target-X", "1e30"],
+        ["--L", "10", "--solve-l", "--target-fres", "3000"],
         ["--model", "hjkj", "--C", "0", "--fringing", "--n", "2000", "--sweep", "100:6000:200"],
         ["--model", "hjkj", "--C", "0", "--fringing", "--n", "500", "--solve-l", "--target-X", "30"],
     ]
@@ -299,8 +303,9 @@ def jobs_change_no_byte():
             check(results[0][0][0] in (0, 1) and (results[0][0][1] or results[0][0][2]),
                   f"{args}: {results[0][0]}")
         faulted = run(*cases[0])[1]
-        check(",Overflow" in faulted and ",\n" in faulted, "the first sweep has faulted rows")
-    for args, text in [(["--sweep", "1:2:3", "--jobs", "0"], "--jobs 0: the allowed range is 1 <= jobs <= 1024"),
+        check(",Overflow" in faulted, "the first sweep has faulted rows")
+    for args, text in [(["--sweep", "1:2:3", "--jobs", "0"],
+                        "--jobs 0: the allowed range is 1 <= jobs <= 1024"),
                        (["--sweep", "1:2:3", "--jobs", "two"], "--jobs: not a number: \"two\""),
                        (["--sweep", "1:2:3", "--jobs", "2000"], "1 <= jobs <= 1024"),
                        (["--sweep", "1:2:3", "--jobs"], "--jobs needs a value"),

@@ -54,7 +54,8 @@ def h75_matches_calc():
     for Er, h, t, w in cases:
         line = run_json('line', '--Er', Er, '--h', h, '--t', t, '--w', w)
         calc = run_json('calc', '--n', '1', '--Er', Er, '--h', h, '--t', t, '--w1', w)
-        for ours, theirs in (('Zo_ohm', 'Zo_ohm'), ('eeff', 'eeff'), ('vf', 'vf'), ('dl_mm', 'dl_mm')):
+        for ours, theirs in (('Zo_ohm', 'Zo_ohm'), ('eeff', 'eeff'), ('vf', 'vf'),
+                             ('dl_mm', 'dl_mm')):
             # The same single, written as that single's shortest decimal.
             expect(single(line[ours]) == single(calc[theirs]) and
                    line[ours] == shortest_single(single(line[ours])),
@@ -113,7 +114,8 @@ def synth_round_trip():
                 out = run_json('synth', '--model', model, '--Zo', target, '--f', f)
                 again = run_json('line', '--model', model, '--f', f, '--w', repr(out['w_mm']))
                 expect(abs(again['Zo_ohm'] / float(target) - 1) <= 1e-6,
-                       '%s f %s Zo %s: w %r gives %r' % (model, f, target, out['w_mm'], again['Zo_ohm']))
+                       '%s f %s Zo %s: w %r gives %r' % (model, f, target, out['w_mm'],
+                                                        again['Zo_ohm']))
                 expect(again['Zo_ohm'] == out['Zo_ohm'] and again['eeff'] == out['eeff'],
                        '%s: synth and line disagree: %r %r' % (model, out, again))
                 expect(isinstance(out['steps'], int) and 0 < out['steps'] <= 200, repr(out))

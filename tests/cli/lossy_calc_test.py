@@ -93,6 +93,7 @@ def open_stub_resonates_lower_with_a_finite_q():
     fres = lossy["fres_MHz"]
     at = calc(*OPEN_STUB, "--model", "hjkj", "--tand", "0.02", "--f", repr(fres))
     check(abs(at["X1_ohm"]) < 1e-4, f"X1 at fres: {at['X1_ohm']}")
+    check(at["R1_ohm"] == lossy["R1_fres_ohm"], f"R1 at fres: {at} {lossy}")
     df = fres * 1e-4
     up = calc(*OPEN_STUB, "--model", "hjkj", "--tand", "0.02", "--f", repr(fres + df))
     down = calc(*OPEN_STUB, "--model", "hjkj", "--tand", "0.02", "--f", repr(fres - df))
@@ -101,8 +102,8 @@ def open_stub_resonates_lower_with_a_finite_q():
 
 
 def lossy_sweep_rows_are_single_walks():
-    """Each CSV row is the walk that strav calc --model hjkj --f F computes; the JSON rows have
-    the same numbers with R1_ohm and warnings."""
+    """Each CSV row is the walk that strav calc --model hjkj --f F computes, in every digit (all
+    doubles); the JSON rows have the same numbers with R1_ohm and warnings."""
     inputs = ["--model", "hjkj", "--tand", "0.01", "--C", "0.5", "--fringing"]
     sweep = ["--sweep", "200:5000:9"]
     rows = read_csv(run_ok(*inputs, *sweep))
@@ -111,12 +112,11 @@ def lossy_sweep_rows_are_single_walks():
     for row, obj in zip(rows, objects):
         single = calc(*inputs, "--f", row["f_MHz"])
         for key in ["X1_ohm", "C1_pF", "L1_nH", "R1_ohm"]:
-            check(abs(float(row[key]) - single[key]) <= 1e-6 * abs(single[key]),
-                  f"f {row['f_MHz']}: {key} {row[key]} vs {single[key]}")
+            check(float(row[key]) == single[key], f"f {row['f_MHz']}: {key} {row[key]} vs {single[key]}")
             check(obj[key] == float(row[key]), f"JSON {obj} vs CSV {row}")
         check(float(row["R1_ohm"]) > 0 and obj["warnings"] == [], f"row {row} {obj}")
-    # The line of the section at end 1 is the one strav line gives for w1, to the last digit: both
-    # commands read their inputs as the model holds them.
+    # The line of the section at end 1 is the one strav line gives for w1: both read the inputs
+    # as doubles.
     single = calc(*inputs, "--f", "2500")
     done = subprocess.run([STRAV, "line", "--model", "hjkj", "--w", "1", "--f", "2500",
                            "--tand", "0.01"], capture_output=True, text=True, timeout=60)
@@ -236,29 +236,32 @@ def usage_errors_are_clear():
     got, out, err = run(*narrow, "--sweep", "100:200:3")
     check(got == 0 and "warning: w/h" in err and len(read_csv(out)) == 3, f"{got} {err!r}")
     check(all("nan" not in v.lower() for row in read_csv(out) for v in row.values()), out)
-    # Inside the ranges h75 keeps the screen's faults and messages.
-    got, out, _ = run("--L", "3e37", "--f", "3000")
-    check(got == 1 and json.loads(out) == {"version": "0.4.0", "model": "h75", "fault": "Overflow"},
-          f"{got} {out}")
+    # h75 keeps the screen's faults and messages inside its ranges.
+    got, out, _ = run("--w1", "1e-30", "--n", "1")
+    check(got == 1 and json.loads(out) == {"version": "0.4.0", "model": "h75",
+                                           "fault": "Illegal function call"}, f"{got} {out}")
 
 
 def lossy_solve_resonates_at_the_target():
     inputs = ["--model", "hjkj", "--tand", "0.01", "--C", "0.5", "--fringing"]
     solution = calc(*inputs, "--solve-l", "--target-fres", "2000")
-    check(abs(solution["fres_MHz"] - 2000) < 1, f"{solution}")
+    check(abs(solution["reached"] - 2000) < 1e-6, f"{solution}")
+    # The length and the resonance are doubles: a resonance run at the length printed gives the
+    # frequency printed, to the last digit.
     found = calc(*inputs, "--l", repr(solution["l_mm"]), "--resonance")
-    check(found["fres_MHz"] == solution["fres_MHz"] == solution["reached"],
-          f"{found['fres_MHz']} vs {solution}")
+    check(found["fres_MHz"] == solution["reached"], f"{found['fres_MHz']} vs {solution}")
     row = read_csv(run_ok(*inputs, "--l", repr(solution["l_mm"]), "--sweep", "2000:2000:1"))[0]
     check(abs(float(row["X1_ohm"])) <= 0.01, f"the sweep at 2000 MHz sees {row}")
+    check(float(row["X1_ohm"]) == solution["X1_ohm"] and float(row["R1_ohm"]) == solution["R1_ohm"],
+          f"the sweep at 2000 MHz sees {row}, the solve {solution}")
     target = calc(*inputs, "--solve-l", "--target-C", "2")
     at = calc(*inputs, "--l", repr(target["l_mm"]))
-    check(abs(at["C1_pF"] - 2) < 1e-3 and target["C1_pF"] == at["C1_pF"], f"{target} {at}")
+    check(abs(at["C1_pF"] - 2) < 1e-6 and target["reached"] == at["C1_pF"], f"{target} {at}")
 
 
 def help_says_which_rule_each_result_follows():
     status, out, _ = run("--help")
-    for text in ["--model h75|hjkj|field", "--tand N", "--rho OHM_M", "--rough UM", "--smith FILE",
+    for text in ["--model h75|hjkj", "--tand N", "--rho OHM_M", "--rough UM", "--smith FILE",
                  "--ylim LOW:HIGH", "the screen's rule", "the load follows f",
                  "at the target frequency"]:
         check(status == 0 and text in out, f"--help lacks {text!r}")

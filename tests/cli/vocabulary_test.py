@@ -1,8 +1,8 @@
 """The vocabulary of the batch commands' JSON, run as a user runs them: every object begins with
-"version" and "model", every key stands in the manual page's list (JSON KEYS), flags are true or
+"version" and "model", every key stands in the tables of docs/vocabulary.md, flags are true or
 false, and one quantity has one key in every command.
 
-usage: vocabulary_test.py STRAV STRAV_1_IN
+usage: vocabulary_test.py STRAV VOCABULARY_MD
 """
 import json
 import re
@@ -33,28 +33,18 @@ def keys_of(value, found):
 
 def main():
     strav, table_path = sys.argv[1], sys.argv[2]
-    # The tag line after each .TP of the section JSON KEYS names its keys.
-    table, inside, tag = set(), False, False
+    # The first column of each table row of the vocabulary names its keys.
+    table = set()
     with open(table_path, encoding="utf-8") as f:
         for line in f:
-            line = line.rstrip("\n")
-            if line.startswith(".SH "):
-                inside = line == ".SH JSON KEYS"
-            elif inside and line == ".TP":
-                tag = True
-                continue
-            elif inside and tag:
-                table.update(w for w in re.findall(r"[A-Za-z0-9_]+", line.split(" ", 1)[1]))
-            tag = False
+            if line.startswith("| `"):
+                table.update(re.findall(r"`([^`]+)`", line.split("|")[1]))
     if len(table) < 30:
-        print(f"FAILED: the manual lists {len(table)} keys")
+        print(f"FAILED: the vocabulary lists {len(table)} keys")
         return 1
     failures = []
     for command in COMMANDS:
         for model in MODELS:
-            # The length solver walks the screen's record or hjkj's lines only.
-            if "--solve-l" in command and model[1] == "field":
-                continue
             args = command + model
             done = subprocess.run([strav, *args], capture_output=True, text=True, timeout=120)
             if done.returncode != 0:
@@ -65,7 +55,8 @@ def main():
                 failures.append(f"{' '.join(args)}: begins with {list(result)[:2]}")
             keys = set()
             keys_of(result, keys)
-            for key in sorted(keys - table):
+            # "version" and "model" open every object (the vocabulary's own rule).
+            for key in sorted(keys - table - {"version", "model"}):
                 failures.append(f"{' '.join(args)}: {key} is not in the vocabulary")
             for key in FLAGS & set(result):
                 if not isinstance(result[key], bool):

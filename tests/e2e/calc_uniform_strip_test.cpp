@@ -34,6 +34,12 @@ TEST(CalcUniformStrip, OneSectionWithOnlyW1IsTheStripTheScreenComputes) {
   ASSERT_EQ(calc.status, 0) << calc.err;
   EXPECT_EQ(member(calc.out, "Zo_ohm"), member(state, "Zo"));
   EXPECT_EQ(member(calc.out, "X1_ohm"), member(state, "X1"));
+  EXPECT_EQ(member(calc.out, "w2_mm"), "2");
+  // The record of the batch calculation is the screen's.
+  const RunResult record = folder.run({"calc", "--n", "1", "--w1", "2", "--state"});
+  ASSERT_EQ(record.status, 0) << record.err;
+  EXPECT_EQ(member(record.out, "Zo"), member(state, "Zo"));
+  EXPECT_EQ(member(record.out, "w2"), "2");
 
   // A width given for end 2 as well is taken as given.
   const RunResult both = folder.run({"calc", "--n", "1", "--w1", "2", "--w2", "5"});

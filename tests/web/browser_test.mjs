@@ -7,133 +7,25 @@
 //
 //   node browser_test.mjs SITE_DIR NATIVE_STRAV
 
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 
 import { decodePng } from './png.mjs';
-import { serve, typeKeys, settled, chromiumPath } from './page_driver.mjs';
+import {
+  canvasPixels, comparePixels as compareTo, downloadsOf, fail, freshFolder, nativePage as nativeOf,
+  ok, openPage as open, runSuite, settled, typeKeys,
+} from './browser_harness.mjs';
 
 const [siteDir, nativeStrav] = process.argv.slice(2).map(p => p && path.resolve(p));
-const kSkip = 77;
 const kFirstScreenLimitMs = 1000;
 const kSiteLimitBytes = 2 * 1024 * 1024;
+const kFreshLoads = 10;
 
-let failures = 0;
-function fail(what) {
-  failures += 1;
-  console.log('FAIL: ' + what);
-}
-
-if (!siteDir || !nativeStrav) {
-  console.log('usage: node browser_test.mjs SITE_DIR NATIVE_STRAV');
-  process.exit(2);
-}
-if (!fs.existsSync(path.join(siteDir, 'strav.wasm'))) {
-  console.log(`FAIL: no site in ${siteDir}: build it with scripts/web.sh --build-only`);
-  process.exit(1);
-}
-
-// --- The native program
-function freshFolder() {
-  return fs.mkdtempSync(path.join(os.tmpdir(), 'strav-web-'));
-}
-function nativePage(keys, folder = freshFolder()) {
-  const run = spawnSync(nativeStrav, ['--headless', '--keys', keys, '--png', '-'],
-                        { cwd: folder, maxBuffer: 1 << 24 });
-  if (run.status !== 0) throw new Error(`native run of ${keys}: status ${run.status}`);
-  return decodePng(run.stdout).rgba;
-}
-
-async function canvasPixels(page) {
-  const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById('page');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    let text = '';
-    for (let i = 0; i < data.length; i += 0x8000)
-      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return btoa(text);
-  });
-  return Buffer.from(base64, 'base64');
-}
-
-function comparePixels(what, shown, expected, width = 640) {
-  if (shown.length !== expected.length) {
-    fail(`${what}: the canvas holds ${shown.length / 4} pixels, the PNG ${expected.length / 4}`);
-    return;
-  }
-  let differing = 0, first = -1;
-  for (let i = 0; i < shown.length; i += 4) {
-    if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] ||
-        shown[i + 2] !== expected[i + 2]) {
-      if (first < 0) first = i / 4;
-      differing += 1;
-    }
-  }
-  if (differing > 0) {
-    fail(`${what}: ${differing} pixels differ from the native PNG, the first at ` +
-         `x=${first % width} y=${Math.floor(first / width)}`);
-  } else {
-    console.log(`ok: ${what}`);
-  }
-}
-
-// --- The browser
-const consoleErrors = [];
-async function openPage(context, url, viewport = null) {
-  const page = await context.newPage();
-  if (viewport) await page.setViewport(viewport);
-  page.on('console', message => {
-    if (message.type() === 'error') consoleErrors.push(message.text());
-  });
-  page.on('pageerror', error => consoleErrors.push('page error: ' + error.message));
-  page.on('requestfailed', request => consoleErrors.push('request failed: ' + request.url()));
-  page.on('response', response => {
-    if (response.status() >= 400) consoleErrors.push(`${response.status()}: ${response.url()}`);
-  });
-  await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.stravFirstScreen !== undefined && window.stravIdle === true,
-                             { timeout: 15000 });
-  return page;
-}
-
+const nativePage = (keys, folder) => nativeOf(nativeStrav, keys, folder);
+const comparePixels = compareTo;
+const openPage = (context, url, viewport = null) => open(context, url, { viewport });
 async function statusText(page) {
   return page.$eval('#status', element => element.textContent);
-}
-
-async function main() {
-  let puppeteer;
-  try {
-    puppeteer = (await import('puppeteer-core')).default;
-  } catch (e) {
-    console.log('FAIL: puppeteer-core is not installed: run npm ci in tests/web');
-    return 1;
-  }
-  const executable = chromiumPath();
-  if (!executable) {
-    console.log('skipped: no chromium on this machine (apt-get install chromium)');
-    return kSkip;
-  }
-  let browser;
-  try {
-    browser = await puppeteer.launch({ executablePath: executable, headless: true,
-                                       args: ['--no-sandbox', '--mute-audio'] });
-  } catch (e) {
-    console.log('skipped: chromium cannot start here: ' + e.message.split('\n')[0]);
-    return kSkip;
-  }
-  const server = await serve(siteDir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  try {
-    await runChecks(browser, url);
-  } finally {
-    await browser.close();
-    server.close();
-  }
-  if (consoleErrors.length > 0) fail('the browser reported errors:\n  ' + consoleErrors.join('\n  '));
-  else console.log('ok: nothing reported as an error on the browser console');
-  return failures === 0 ? 0 : 1;
 }
 
 async function runChecks(browser, url) {
@@ -161,7 +53,7 @@ async function runChecks(browser, url) {
   for (const script of scripts) {
     const context = await browser.createBrowserContext();
     const page = await openPage(context, url);
-    firstScreens.push(await page.evaluate(() => window.stravFirstScreen));
+    if (firstScreens.length < kFreshLoads) firstScreens.push(await page.evaluate(() => window.stravFirstScreen));
     await typeKeys(page, script);
     comparePixels(`keys "${script}"`, await canvasPixels(page), nativePage(script));
     await context.close();
@@ -178,6 +70,13 @@ async function runChecks(browser, url) {
     { width: 1920, height: 1080, deviceScaleFactor: 1.25, scale: 2 },
     { width: 700, height: 700, deviceScaleFactor: 2, scale: 2 },
     { width: 1400, height: 1100, deviceScaleFactor: 2, scale: 4 },
+    // A full-HD screen's browser window: the controls and pictures go beside the screen.
+    { width: 1920, height: 1080, deviceScaleFactor: 1, scale: 2 },
+    { width: 1920, height: 990, deviceScaleFactor: 1, scale: 2 },
+    // Zoomed to 110 % and 90 %.
+    { width: 1280, height: 900, deviceScaleFactor: 1.1, scale: 1 },
+    { width: 1280, height: 900, deviceScaleFactor: 0.9, scale: 1 },
+    { width: 1600, height: 1200, deviceScaleFactor: 1.1, scale: 2 },
   ];
   for (const view of views) {
     const what = `the page in a ${view.width}x${view.height} window at ${view.deviceScaleFactor} ` +
@@ -286,33 +185,33 @@ async function runChecks(browser, url) {
     comparePixels('a new start after F7', await canvasPixels(page), restarted);
 
     // Downloaded, the file is the same.
-    const downloads = freshFolder();
-    const session = await browser.target().createCDPSession();
-    await session.send('Browser.setDownloadBehavior',
-                       { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
+    // In an 800-pixel window, with the focus on the screen: the buttons stay where the press
+    // lands.
+    const waitForDownload = await downloadsOf(browser, context);
+    await page.focus('#page');
     await page.click('#download');
-    const downloaded = path.join(downloads, 'strav1.dat');
-    for (let i = 0; i < 100 && !fs.existsSync(downloaded); ++i) await new Promise(r => setTimeout(r, 50));
-    if (!fs.existsSync(downloaded) || !fs.readFileSync(downloaded).equals(nativeFile))
+    const downloaded = await waitForDownload('strav1.dat');
+    if (!downloaded || !downloaded.equals(nativeFile))
       fail('the downloaded settings file is not the saved one');
-    else console.log('ok: the downloaded settings file is the saved one');
+    else ok('the downloaded settings file is the saved one');
 
     await page.close();
     page = await openPage(context, url);
     comparePixels('a reload after F7', await canvasPixels(page), restarted);
 
-    // A settings file loaded from disk: a damaged one takes the defaults, as the program does.
-    const damaged = path.join(freshFolder(), 'damaged.dat');
-    fs.writeFileSync(damaged, '4.5,1.6,x\r\n');
-    const damagedFolder = freshFolder();
-    fs.copyFileSync(damaged, path.join(damagedFolder, 'strav1.dat'));
-    const defaults = nativePage('', damagedFolder);
-    if (defaults.equals(restarted)) fail('the damaged file gives the saved inputs natively: no check');
+    // A settings file loaded from disk (one the native program wrote, edited by hand to "x"
+    // termination) is read as the program reads its own.
+    const fromDisk = path.join(freshFolder(), 'strav1.dat');
+    fs.writeFileSync(fromDisk, '3.5,0.8,17,2,4,3,22,433,1,2,3,x\r\n');
+    const diskFolder = freshFolder();
+    fs.copyFileSync(fromDisk, path.join(diskFolder, 'strav1.dat'));
+    const expected = nativePage('', diskFolder);
+    if (expected.equals(restarted)) fail('the file from disk gives the saved inputs natively: no check');
     const input = await page.$('#file');
-    await input.uploadFile(damaged);
+    await input.uploadFile(fromDisk);
     await page.waitForFunction(() => window.stravIdle === true, { timeout: 10000 });
     await settled(page);
-    comparePixels('a damaged settings file loaded', await canvasPixels(page), defaults);
+    comparePixels('a settings file from disk loaded', await canvasPixels(page), expected);
     await context.close();
   }
 
@@ -324,6 +223,7 @@ async function runChecks(browser, url) {
 
   let total = 0;
   for (const name of fs.readdirSync(siteDir).sort()) {
+    if (name.startsWith('.')) continue;
     const size = fs.statSync(path.join(siteDir, name)).size;
     total += size;
     console.log(`site: ${name} ${size} bytes`);
@@ -332,7 +232,8 @@ async function runChecks(browser, url) {
   if (total >= kSiteLimitBytes) fail('the site is 2 MiB or more');
 }
 
-main().then(status => process.exit(status), error => {
-  console.log('FAIL: ' + (error.stack || error));
-  process.exit(1);
-});
+if (!nativeStrav) {
+  console.log('usage: node browser_test.mjs SITE_DIR NATIVE_STRAV');
+  process.exit(2);
+}
+await runSuite(siteDir, runChecks);

@@ -52,7 +52,7 @@ function keyActions(script) {
 }
 
 export async function settled(page) {
-  await page.waitForFunction(() => window.stravIdle === true, { timeout: 10000 });
+  await page.waitForFunction(() => window.stravIdle === true, { timeout: 10000, polling: 10 });
 }
 
 /// Types the keys of `script`, each after the program has taken the one before (as the headless

@@ -7,27 +7,50 @@
 #include <string>
 #include <vector>
 
+#include "analysis/line_models/h75_line_model.h"
+#include "analysis/line_models/hjkj_line_model.h"
 #include "analysis/line_models/line_model.h"
+#include "analysis/line_models/synthesis.h"
 #include "calc/evaluation_pass.h"
 #include "calc/stub_state.h"
 
 namespace strav {
 namespace {
 
-LineSubstrate substrate(double Er, double h, double t) {
-  LineSubstrate s;
+Substrate substrate(double Er, double h, double t) {
+  Substrate s;
   s.Er = Er;
   s.h_mm = h;
   s.t_um = t;
   return s;
 }
 
-TEST(LineModelNames, RoundTripAndRejectOthers) {
-  for (const LineModelKind kind : {LineModelKind::h75, LineModelKind::hjkj}) {
-    EXPECT_EQ(lineModelFromName(lineModelName(kind)), kind);
-  }
-  EXPECT_FALSE(lineModelFromName("H75"));
-  EXPECT_FALSE(lineModelFromName(""));
+/// The line, which every case here has.
+UniformLine lineOf(const UniformLineModel& model, const Substrate& s, double w, double f) {
+  const Outcome<UniformLine> line = model.line(s, w, f);
+  EXPECT_TRUE(line.ok()) << model.name() << ": " << line.reason();
+  return line.ok() ? *line : UniformLine{};
+}
+
+const UniformLineModel* const kModels[] = {&h75LineModel(), &hjkjLineModel()};
+
+TEST(LineModels, NameTheirRangesAndPrecision) {
+  EXPECT_EQ(h75LineModel().name(), "h75");
+  EXPECT_EQ(hjkjLineModel().name(), "hjkj");
+  EXPECT_EQ(h75LineModel().precision(), Precision::single);
+  EXPECT_EQ(hjkjLineModel().precision(), Precision::full);
+  EXPECT_FALSE(h75LineModel().lossy());
+  EXPECT_TRUE(hjkjLineModel().lossy());
+  // The screen's model as a line is lossless: Zc = Zo, gamma = j 2 pi / lambda_g (with the
+  // screen's 4 pi).
+  const UniformLine h75 = lineOf(h75LineModel(), substrate(4.5, double{1.6f}, 30), 3, 1000);
+  EXPECT_EQ(h75.Zc_ohm, std::complex<double>(h75.Zo_ohm, 0));
+  EXPECT_EQ(h75.gamma_per_mm.real(), 0);
+  EXPECT_NEAR(h75.gamma_per_mm.imag() * h75.lambda_g_mm, 2 * M_PI, 1e-4);
+  // A fault of the screen's arithmetic is a failure with its text.
+  const Outcome<UniformLine> narrow = h75LineModel().line(substrate(4.5, 1.6, 30), 1e-30, 144);
+  ASSERT_FALSE(narrow.ok());
+  EXPECT_EQ(narrow.reason(), "Illegal function call");
 }
 
 struct H75Case {
@@ -51,9 +74,9 @@ TEST(H75, SameSinglesAsThePassOverOneSection) {
     s.n = 1;
     PassObserver quiet;
     runEvaluationPass(s, EvaluationStart::atTermination, quiet);
-    const LineProperties p = lineProperties(LineModelKind::h75, substrate(c.Er, c.h, c.t), c.w, 144);
+    const UniformLine p = lineOf(h75LineModel(), substrate(c.Er, c.h, c.t), c.w, 144);
     const std::string where = "Er " + std::to_string(c.Er) + " w " + std::to_string(c.w);
-    EXPECT_EQ(p.Zo, double{s.Zo}) << where;
+    EXPECT_EQ(p.Zo_ohm, double{s.Zo}) << where;
     EXPECT_EQ(p.eeff, double{s.eeff}) << where;
     EXPECT_EQ(p.vf, double{s.vf}) << where;
     EXPECT_EQ(p.dl_mm, double{s.dl}) << where;
@@ -61,37 +84,37 @@ TEST(H75, SameSinglesAsThePassOverOneSection) {
 }
 
 TEST(H75, LossesAreTheSharedFormulasOnItsLine) {
-  LineSubstrate sub = substrate(4.5, double{1.6f}, 30);
+  Substrate sub = substrate(4.5, double{1.6f}, 30);
   sub.tand = 0.02;
-  const LineProperties h75 = lineProperties(LineModelKind::h75, sub, 3, 1000);
+  const UniformLine h75 = lineOf(h75LineModel(), sub, 3, 1000);
   EXPECT_GT(h75.alpha_c_dB_m, 0);
   EXPECT_GT(h75.alpha_d_dB_m, 0);
   // Nearly the same line under hjkj: the losses differ only as Zo and eeff do (a few %).
-  const LineProperties hjkj = lineProperties(LineModelKind::hjkj, sub, 3, 1000);
+  const UniformLine hjkj = lineOf(hjkjLineModel(), sub, 3, 1000);
   EXPECT_NEAR(h75.alpha_c_dB_m / hjkj.alpha_c_dB_m, 1, 0.05);
   EXPECT_NEAR(h75.alpha_d_dB_m / hjkj.alpha_d_dB_m, 1, 0.05);
 }
 
 TEST(Hjkj, RecipeOfTheFormulas) {
-  const LineSubstrate sub = substrate(4.5, 1.6, 30);
-  const LineProperties low = lineProperties(LineModelKind::hjkj, sub, 3, 1);
-  const LineProperties high = lineProperties(LineModelKind::hjkj, sub, 3, 10000);
+  const Substrate sub = substrate(4.5, 1.6, 30);
+  const UniformLine low = lineOf(hjkjLineModel(), sub, 3, 1);
+  const UniformLine high = lineOf(hjkjLineModel(), sub, 3, 10000);
   EXPECT_DOUBLE_EQ(low.vf, 1 / std::sqrt(low.eeff));
   EXPECT_NEAR(low.lambda_g_mm, 299792.458 / 1 * low.vf, 1e-9 * low.lambda_g_mm);
   // Dispersion raises eeff and the power-current Zo; the open end grows with eeff only
   // slightly (KJK's xi1 falls, xi3 rises).
   EXPECT_GT(high.eeff, low.eeff + 0.2);
-  EXPECT_GT(high.Zo, low.Zo);
+  EXPECT_GT(high.Zo_ohm, low.Zo_ohm);
   // Conductor loss grows as sqrt(f) (and the factors that depend on Zo).
-  EXPECT_NEAR(high.alpha_c_dB_m / low.alpha_c_dB_m, 100 * low.Zo / high.Zo, 10);
+  EXPECT_NEAR(high.alpha_c_dB_m / low.alpha_c_dB_m, 100 * low.Zo_ohm / high.Zo_ohm, 10);
   // A zero-thickness strip is a valid line.
-  const LineProperties thin = lineProperties(LineModelKind::hjkj, substrate(4.5, 1.6, 0), 1, 144);
-  EXPECT_TRUE(std::isfinite(thin.Zo) && thin.Zo > 0);
+  const UniformLine thin = lineOf(hjkjLineModel(), substrate(4.5, 1.6, 0), 1, 144);
+  EXPECT_TRUE(std::isfinite(thin.Zo_ohm) && thin.Zo_ohm > 0);
   EXPECT_TRUE(std::isfinite(thin.alpha_c_dB_m) && thin.alpha_c_dB_m > 0);
   // In air: no dielectric loss term can divide 0 by 0.
-  LineSubstrate air = substrate(1, 1.6, 30);
+  Substrate air = substrate(1, 1.6, 30);
   air.tand = 0.01;
-  const LineProperties inAir = lineProperties(LineModelKind::hjkj, air, 1, 1000);
+  const UniformLine inAir = lineOf(hjkjLineModel(), air, 1, 1000);
   EXPECT_DOUBLE_EQ(inAir.eeff, 1.0);
   EXPECT_TRUE(std::isfinite(inAir.alpha_d_dB_m) && inAir.alpha_d_dB_m > 0);
 }
@@ -119,57 +142,57 @@ TEST(LossyLine, LosslessAndLowLossForms) {
 }
 
 struct WarningCase {
-  LineModelKind kind;
+  const UniformLineModel* model;
   double Er, h, t, w, f, rho;
   std::vector<std::string> expected;  // each a sentence of the list, in order
 };
 
 TEST(Validity, NamesTheInputAndTheRange) {
   const WarningCase cases[] = {
-      {LineModelKind::h75, 4.5, 1.6, 30, 1, 144, 0, {}},
-      {LineModelKind::h75, 4.5, 1, 30, 25, 144, 0, {"w/h = 25 lies outside 0.05..20 for h75"}},
-      {LineModelKind::h75, 4.5, 1, 30, 0.04, 144, 0, {"w/h = 0.04 lies outside 0.05..20 for h75"}},
-      {LineModelKind::h75, 130, 1, 30, 1, 144, 0, {"Er = 130 lies outside 1..128 for h75"}},
-      {LineModelKind::hjkj, 4.5, 1.6, 30, 1, 1000, 1.72e-8, {}},
-      {LineModelKind::hjkj, 4.5, 1, 30, 0.05, 1000, 0,
+      {&h75LineModel(), 4.5, 1.6, 30, 1, 144, 0, {}},
+      {&h75LineModel(), 4.5, 1, 30, 25, 144, 0, {"w/h = 25 lies outside 0.05..20 for h75"}},
+      {&h75LineModel(), 4.5, 1, 30, 0.04, 144, 0, {"w/h = 0.04 lies outside 0.05..20 for h75"}},
+      {&h75LineModel(), 130, 1, 30, 1, 144, 0, {"Er = 130 lies outside 1..128 for h75"}},
+      {&hjkjLineModel(), 4.5, 1.6, 30, 1, 1000, 1.72e-8, {}},
+      {&hjkjLineModel(), 4.5, 1, 30, 0.05, 1000, 0,
        {"w/h = 0.05 lies outside 0.1..100 for hjkj (dispersion of eeff)",
         "w/h = 0.05 lies outside 0.1..10 for hjkj (dispersion of Zo)"}},
-      {LineModelKind::hjkj, 25, 1, 30, 1, 1000, 0,
+      {&hjkjLineModel(), 25, 1, 30, 1, 1000, 0,
        {"Er = 25 lies outside 1..20 for hjkj (dispersion of eeff)",
         "Er = 25 lies outside 1..18 for hjkj (dispersion of Zo)"}},
-      {LineModelKind::hjkj, 4.5, 1.6, 30, 1, 30000, 0,
+      {&hjkjLineModel(), 4.5, 1.6, 30, 1, 30000, 0,
        {"h/lambda0 = 0.1601 lies outside 0..0.13 for hjkj (dispersion)"}},
-      {LineModelKind::hjkj, 4.5, 0.1, 30, 1, 1000, 0,
+      {&hjkjLineModel(), 4.5, 0.1, 30, 1, 1000, 0,
        {"t/h = 0.3 lies outside 0..0.2 for hjkj (thickness correction)"}},
-      {LineModelKind::hjkj, 4.5, 1.6, 0, 1, 1000, 1.72e-8,
+      {&hjkjLineModel(), 4.5, 1.6, 0, 1, 1000, 1.72e-8,
        {"t = 0 um lies below 3 skin depths (6.262 um) for the conductor loss of hjkj"}},
   };
   for (const WarningCase& c : cases) {
-    LineSubstrate sub = substrate(c.Er, c.h, c.t);
-    sub.rho = c.rho;
-    EXPECT_EQ(validityWarnings(c.kind, sub, c.w, c.f), c.expected)
-        << lineModelName(c.kind) << " Er " << c.Er << " w " << c.w << " f " << c.f;
+    Substrate sub = substrate(c.Er, c.h, c.t);
+    sub.rho_ohm_m = c.rho;
+    EXPECT_EQ(c.model->warnings(sub, c.w, c.f), c.expected)
+        << c.model->name() << " Er " << c.Er << " w " << c.w << " f " << c.f;
   }
 }
 
 TEST(Synthesis, RoundTripOverTargetsForBothModels) {
-  for (const LineModelKind kind : {LineModelKind::h75, LineModelKind::hjkj}) {
+  for (const UniformLineModel* model : kModels) {
     for (const double Er : {2.2, 4.5, 9.8}) {
       for (const double f : {144.0, 5000.0}) {
         for (const double target : {20.0, 35.0, 50.0, 75.0, 100.0}) {
-          const LineSubstrate sub = substrate(Er, double{1.6f}, 30);
-          const auto found = synthesizeWidth(kind, sub, target, f);
-          const std::string where = std::string(lineModelName(kind)) + " Er " +
+          const Substrate sub = substrate(Er, double{1.6f}, 30);
+          const auto found = synthesizeWidth(*model, sub, target, f);
+          const std::string where = model->name() + " Er " +
                                     std::to_string(Er) + " f " + std::to_string(f) + " Zo " +
                                     std::to_string(target);
           ASSERT_TRUE(found) << where;
           // The width given, evaluated again, has the target's Zo within 1e-6.
-          const LineProperties again = lineProperties(kind, sub, found->w_mm, f);
-          EXPECT_NEAR(again.Zo / target, 1, 1e-6) << where;
-          EXPECT_EQ(again.Zo, found->properties.Zo) << where;
+          const UniformLine again = lineOf(*model, sub, found->w_mm, f);
+          EXPECT_NEAR(again.Zo_ohm / target, 1, 1e-6) << where;
+          EXPECT_EQ(again.Zo_ohm, found->line.Zo_ohm) << where;
           EXPECT_GT(found->steps, 0) << where;
           EXPECT_LE(found->steps, 200) << where;
-          if (kind == LineModelKind::h75) {
+          if (model->precision() == Precision::single) {
             EXPECT_EQ(found->w_mm, double{static_cast<float>(found->w_mm)}) << where;
           }
         }
@@ -179,12 +202,12 @@ TEST(Synthesis, RoundTripOverTargetsForBothModels) {
 }
 
 TEST(Synthesis, TargetsNoWidthReaches) {
-  const LineSubstrate sub = substrate(4.5, 1.6, 30);
-  for (const LineModelKind kind : {LineModelKind::h75, LineModelKind::hjkj}) {
-    EXPECT_FALSE(synthesizeWidth(kind, sub, 500, 144)) << lineModelName(kind);
-    EXPECT_FALSE(synthesizeWidth(kind, sub, 1, 144)) << lineModelName(kind);
-    EXPECT_FALSE(synthesizeWidth(kind, sub, 0, 144)) << lineModelName(kind);
-    EXPECT_FALSE(synthesizeWidth(kind, sub, -50, 144)) << lineModelName(kind);
+  const Substrate sub = substrate(4.5, 1.6, 30);
+  for (const UniformLineModel* model : kModels) {
+    EXPECT_FALSE(synthesizeWidth(*model, sub, 500, 144)) << model->name();
+    EXPECT_FALSE(synthesizeWidth(*model, sub, 1, 144)) << model->name();
+    EXPECT_FALSE(synthesizeWidth(*model, sub, 0, 144)) << model->name();
+    EXPECT_FALSE(synthesizeWidth(*model, sub, -50, 144)) << model->name();
   }
 }
 

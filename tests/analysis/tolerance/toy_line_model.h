@@ -28,7 +28,7 @@ inline double zo(const StubSpec& s) {
 class ToyEngine : public StubEngine {
  public:
   explicit ToyEngine(const StubSpec& spec) : spec_(spec) {}
-  const std::string& modelName() const override { return name_; }
+  const LineModelEntry& model() const override;
   const StubSpec& stub() const override { return spec_; }
   Outcome<EndOneView> at(double f_MHz) const override {
     const double beta = 2 * kPi * f_MHz * std::sqrt(eeff(spec_)) / kLightMmPerMicrosecond;
@@ -53,7 +53,6 @@ class ToyEngine : public StubEngine {
 
  private:
   StubSpec spec_;
-  std::string name_ = "toy";
 };
 
 class ToyModel : public LineModelEntry {
@@ -78,6 +77,11 @@ class ToyModel : public LineModelEntry {
  private:
   std::string name_ = "toy";
 };
+
+inline const LineModelEntry& ToyEngine::model() const {
+  static const ToyModel toy;
+  return toy;
+}
 
 /// The toy's uniform open stub: Er 4.5, h 1.6 mm, w 3 mm, l 10 mm, n 1.
 inline StubSpec openStub() {

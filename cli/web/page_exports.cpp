@@ -1,0 +1,126 @@
+#include "cli/web/page_exports.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+#include "analysis/real_text.h"
+#include "base/fault.h"
+#include "calc/stub_state.h"
+#include "control/run_services.h"
+#include "control/settings_file.h"
+
+namespace strav::web {
+
+namespace {
+// The largest settings file the page stores: a settings line is under 200 bytes, and a file far
+// beyond that is not one.
+constexpr std::size_t kSettingsLimitBytes = 65536;
+}  // namespace
+
+PageRun& currentRun() {
+  static PageRun run;
+  return run;
+}
+
+std::string settingsFileProblem(std::string_view bytes) {
+  if (bytes.size() > kSettingsLimitBytes) {
+    return "it is " + std::to_string(bytes.size()) + " bytes; a settings file is at most " +
+           std::to_string(kSettingsLimitBytes);
+  }
+  StubState scratch;
+  try {
+    if (!readSettingsText(bytes, scratch)) return "a number in it is damaged";
+  } catch (const Fault& fault) {
+    return fault.what();
+  }
+  return {};
+}
+
+std::string collapsedSpaces(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+std::string calcOptions(const StubState& s) {
+  std::string options;
+  auto add = [&options](std::string_view name, const std::string& value) {
+    options.append(name).append("\n").append(value).append("\n");
+  };
+  add("--Er", realText(s.Er));
+  add("--h", realText(s.h));
+  add("--t", realText(s.t));
+  add("--w1", realText(s.w1));
+  add("--w2", realText(s.w2));
+  add("--n", std::to_string(s.n));
+  add("--l", realText(s.l));
+  add("--f", realText(s.f));
+  switch (s.terminationKind) {
+    case TerminationKind::kC:
+      add("--C", realText(s.C2));
+      break;
+    case TerminationKind::kL:
+      add("--L", realText(s.L2));
+      break;
+    case TerminationKind::kX:
+      add("--X", realText(s.X2));
+      break;
+    case TerminationKind::kNone:
+      break;
+  }
+  if (s.fringingOn) options += "--fringing\n";
+  return options;
+}
+
+}  // namespace strav::web
+
+namespace {
+std::string& answer() {
+  static std::string text;
+  return text;
+}
+}  // namespace
+
+// The inputs as F7 would write them now (empty before the first start).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* strav_web_settings_line() {
+  const strav::web::PageRun& run = strav::web::currentRun();
+  answer() = run.state ? strav::settingsLine(*run.state) : std::string();
+  return answer().c_str();
+}
+
+// Saves the inputs as F7 does, without ending the run: empty when they were kept, else the
+// reason ("Disk full"); "ended" when no run is going on.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* strav_web_save_now() {
+  const strav::web::PageRun run = strav::web::currentRun();
+  if (!run.services || !run.state) {
+    answer() = "ended";
+  } else {
+    strav::web::currentRun().savingForPage = true;
+    try {
+      run.services->saveSettings(*run.state);
+      answer().clear();
+    } catch (const strav::Fault& fault) {
+      answer() = fault.what();
+    }
+    strav::web::currentRun().savingForPage = false;
+  }
+  return answer().c_str();
+}
+
+// Why `size` bytes at `bytes` cannot serve as strav1.dat, or empty when they can.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* strav_web_settings_problem(const char* bytes, int size) {
+  answer() = strav::web::settingsFileProblem(std::string_view(bytes, static_cast<std::size_t>(size)));
+  return answer().c_str();
+}
+
+// The inputs as `strav calc` options, one a line (empty before the first start).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* strav_web_calc_options() {
+  const strav::web::PageRun& run = strav::web::currentRun();
+  answer() = run.state ? strav::web::calcOptions(*run.state) : std::string();
+  return answer().c_str();
+}
