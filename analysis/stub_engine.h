@@ -142,6 +142,8 @@ class LineModelEntry : public UniformLineModel {
 const std::vector<const LineModelEntry*>& lineModels();
 /// The model of that name, or null.
 const LineModelEntry* findLineModel(const std::string& name);
+/// The models' names as a usage error lists them: "h75, hjkj or field".
+std::string lineModelNames();
 
 inline const std::string& StubEngine::modelName() const { return model().name(); }
 inline Precision StubEngine::precision() const { return model().precision(); }

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -16,7 +17,8 @@
 #include "cli/option_help.h"
 #include "cli/option_parser.h"
 #include "analysis/batch_json.h"
-#include "cli/screen_record.h"
+#include "analysis/screen_record.h"
+#include "analysis/state_json.h"
 
 namespace strav {
 namespace {
@@ -107,6 +109,19 @@ CalcRequest calcRequestFrom(const ParsedOptions& options) {
     throw UsageError(std::string("--resonance cannot be combined with ") +
                      (request.batch.sweep ? "--sweep" : "--solve-l (use --target-fres)"));
   return request;
+}
+
+/// --state: the pass (and the search) of the screen's record, printed under the record's names,
+/// as the headless front-end writes it.
+int printScreenRecord(const StubSpec& stub, bool resonance) {
+  const Outcome<ScreenRecordRun> run = runScreenRecord(stub, resonance);
+  if (!run) {
+    std::printf("%s\n", screenRecordFaultJson(run.reason()).c_str());
+    std::fprintf(stderr, "strav calc: %s\n", run.reason().c_str());
+    return 1;
+  }
+  std::printf("%s\n", screenRecordJson(*run).c_str());
+  return 0;
 }
 
 /// The pass at f (and the resonance): the inputs, what end 1 sees, the warnings; a fault of the

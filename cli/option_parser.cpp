@@ -7,7 +7,7 @@
 #include <limits>
 #include <string_view>
 
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
 #include "analysis/stub_engine.h"
 #include "analysis/sweep.h"
 #include "base/number_text.h"

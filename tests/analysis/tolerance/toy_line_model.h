@@ -25,6 +25,9 @@ inline double zo(const StubSpec& s) {
   return 120 * kPi / std::sqrt(eeff(s)) / (u + 1.393 + 0.667 * std::log(u + 1.444));
 }
 
+/// The toy's entry, which every toy engine names as its model.
+const LineModelEntry& toyModel();
+
 class ToyEngine : public StubEngine {
  public:
   explicit ToyEngine(const StubSpec& spec) : spec_(spec) {}
