@@ -92,7 +92,8 @@ std::vector<OptionGroup> makeTable() {
            {O::log, "--log", K::none, "", "", kNoRange,
             "logarithmic steps (equal ratios)"},
            {O::json, "--json", K::none, "", "", kNoRange,
-            "with --sweep: the rows as a JSON list of objects, the same keys"},
+            "with --sweep: one JSON object, the model, the stub and its rows (a list\n"
+            "of objects with the same keys)"},
            {O::touchstone, "--touchstone", K::file, "FILE", "", kNoRange,
             "also write the one-port seen at end 1, S11 of R1 + jX1 against Z0, as\n"
             "a Touchstone 1.1 file (# MHZ S RI R 50)"},
@@ -113,9 +114,10 @@ std::vector<OptionGroup> makeTable() {
        {
            {O::solveL, "--solve-l", K::none, "", "", kNoRange,
             "the shortest length l in 0 to 2 free-space wavelengths that reaches\n"
-            "one target; prints the model, the inputs, l_mm, the value reached\n"
-            "there, X1, C1, L1 and R1 at l, and the lengths tried; when no length\n"
-            "reaches the target: a message, exit status 1"},
+            "one target; prints the model, the stub at l (l_mm), the goal, its\n"
+            "target and the value reached there, X1, C1, L1 (and R1 on a lossy\n"
+            "model) at l, and the lengths tried; when no length reaches the target:\n"
+            "a message, exit status 1"},
            {O::targetX, "--target-X", K::real, "OHM", "ohm", anySingle,
             "end 1 sees X1 = OHM at f"},
            {O::targetC, "--target-C", K::real, "PF", "pF", anySingle,
@@ -167,12 +169,13 @@ constexpr const char* kCalcNotes =
     "which frequency the termination (C or L) is converted at:\n"
     "  the pass, --sweep     at each frequency computed (every model)\n"
     "  --resonance, h75      at --f only, held there for every trial frequency (the screen's rule)\n"
-    "  --resonance, hjkj     at every trial frequency (the load follows f); adds Q =\n"
+    "  --resonance, others   at every trial frequency (the load follows f); adds Q =\n"
     "                        fres (dX1/df) / (2 R1) (null when lossless)\n"
     "  --solve-l --target-fres  at the target frequency (every model): the length resonates there\n"
     "Prints one JSON object: \"version\", \"model\", the inputs and the results under the names of\n"
-    "the program's vocabulary (f_MHz, X1_ohm, C1_pF, ...); a fault of the calculation prints\n"
-    "{\"version\": ..., \"fault\": message} and exits 1; a mistake on the command line exits 2.\n"
+    "the batch vocabulary (f_MHz, X1_ohm, C1_pF, ...; docs/vocabulary.md); a fault of the\n"
+    "calculation prints {\"version\", \"model\", \"fault\"} and exits 1; a mistake on the command\n"
+    "line exits 2.\n"
     "examples:\n"
     "  strav calc --C 0 --fringing --sweep 100:6000:60 --touchstone stub.s1p --plot stub.svg\n"
     "  strav calc --C 0 --fringing --solve-l --target-fres 3000\n";
