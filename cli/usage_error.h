@@ -8,9 +8,11 @@
 
 namespace strav {
 
+/// The reason stays one line whatever the user typed: a control character of a typed word (a line
+/// end, a tab, an escape) is written as \xNN.
 class UsageError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit UsageError(const std::string& reason);
 };
 
 /// The exit status of a command line that cannot be run.

@@ -55,6 +55,9 @@ TEST(OptionParser, NamesEachMistakeInOneLine) {
   };
   const Case cases[] = {
       {CommandId::calc, {"--bogus"}, "unknown option --bogus"},
+      // What the user typed stays on the one line: a control character is written out.
+      {CommandId::calc, {"--bo\ngus"}, "unknown option --bo\\x0agus"},
+      {CommandId::calc, {"--f", "1\t"}, "--f: not a number: \"1\\x09\""},
       {CommandId::program, {"extra"}, "unknown option extra"},
       {CommandId::line, {"--w1", "3"}, "unknown option --w1"},  // calc's, not line's
       {CommandId::calc, {"--f"}, "--f needs a value"},
