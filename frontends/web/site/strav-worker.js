@@ -92,7 +92,7 @@ function pictures(request) {
                 '--plot', '/reactance.svg', '--smith', '/smith.svg', '--touchstone', '/sweep.s1p'];
   const csv = calc(args);
   const read = name => Module.FS.readFile(name, { encoding: 'utf8' });
-  return { id: request.id, args: args, band: request.band, low: low, high: high, f: f, x1: atF.X1 ?? null,
+  return { id: request.id, args: args, band: request.band, low: low, high: high, f: f, x1: atF.X1_ohm ?? null,
            fres: fres, csv: csv,
            plot: read('/reactance.svg'), smith: read('/smith.svg'), touchstone: read('/sweep.s1p') };
 }
