@@ -57,8 +57,9 @@ BatchOptions batchOptionsFrom(const ParsedOptions& given) {
   if (options.plotLimits && !options.plotPath) throw UsageError("--ylim needs --plot");
   if (given.has(OptionId::z0) && !options.touchstonePath && !options.smithPath)
     throw UsageError("--z0 needs --touchstone or --smith");
-  if (options.jobs != 0 && !options.sweep && !options.solveLength)
-    throw UsageError("--jobs needs --sweep or --solve-l");
+  if (options.jobs != 0 && !options.sweep && !options.solveLength &&
+      !given.has(OptionId::tolerance))
+    throw UsageError("--jobs needs --sweep, --solve-l or --tolerance");
   if (!options.solveLength && options.target)
     throw UsageError("--target-X, --target-C, --target-L and --target-fres need --solve-l");
   if (options.solveLength && !options.target)

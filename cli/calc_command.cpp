@@ -16,6 +16,7 @@
 #include "cli/commands.h"
 #include "cli/option_help.h"
 #include "cli/option_parser.h"
+#include "cli/tolerance_command.h"
 #include "analysis/batch_json.h"
 #include "analysis/screen_record.h"
 #include "analysis/state_json.h"
@@ -29,6 +30,7 @@ struct CalcRequest {
   bool resonance = false;
   bool screenRecord = false;  ///< --state
   BatchOptions batch;
+  std::optional<ToleranceRequest> tolerance;
 };
 
 /// The termination options and the kind each gives end 2.
@@ -88,6 +90,12 @@ CalcRequest calcRequestFrom(const ParsedOptions& options) {
   request.resonance = options.has(OptionId::resonance);
   request.screenRecord = options.has(OptionId::state);
   request.batch = batchOptionsFrom(options);
+  request.tolerance = toleranceRequestFrom(options);
+  if (request.tolerance && (request.batch.any() || request.screenRecord))
+    throw UsageError(std::string(request.batch.sweep   ? "--sweep"
+                                 : request.batch.any() ? "--solve-l"
+                                                       : "--state") +
+                     " and --tolerance cannot be combined");
   const bool lossesGiven = options.has(OptionId::tand) || options.has(OptionId::rho) ||
                            options.has(OptionId::rough);
   if (lossesGiven && !request.model->lossy()) {
@@ -153,6 +161,9 @@ int calcCommand(const std::vector<std::string>& args) {
     return reportUsageError(commandName(CommandId::calc), bad);
   }
   if (request.screenRecord) return printScreenRecord(request.stub, request.resonance);
+  if (request.tolerance)
+    return runToleranceCommand(*request.tolerance, request.stub, *request.model,
+                               request.resonance, request.batch.jobs);
   const std::unique_ptr<StubEngine> engine = request.model->engine(request.stub);
   if (request.batch.any()) return runBatch(request.batch, *engine);
   return printOnePass(*engine, request.resonance);

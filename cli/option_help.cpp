@@ -98,7 +98,13 @@ std::string helpText(CommandId command) {
 }
 
 std::string bashCompletion() {
-  std::string commands, pattern, cases, programCase;
+  std::string commands, pattern, cases, programCase, choices;
+  for (const OptionGroup& group : optionTable())
+    for (const OptionRow& row : group.rows)
+      if (row.words)
+        choices += "  if [[ $prev == " + std::string(row.name) + " ]]; then\n"
+                   "    mapfile -t COMPREPLY < <(compgen -W \"" + row.words +
+                   "\" -- \"$cur\")\n    return\n  fi\n";
   for (const CommandSpec& spec : commandTable()) {
     std::vector<std::string> options, files, values;
     for (const OptionRow* row : optionsOf(spec.id)) {
@@ -143,6 +149,7 @@ std::string bashCompletion() {
          cases +
          "  esac\n"
          "\n"
+         + choices +
          "  if [[ $prev == --model ]]; then\n"
          "    mapfile -t COMPREPLY < <(compgen -W \"" + modelNames(" ") + "\" -- \"$cur\")\n"
          "    return\n"

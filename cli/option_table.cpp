@@ -130,8 +130,47 @@ std::vector<OptionGroup> makeTable() {
             "|X1| <= 0.01 ohm; \"reached\" is the fres that --resonance --f MHZ\n"
             "reports at l (h75), or the resonance with the load following f"},
            {O::jobs, "--jobs", K::whole, "N", "", between(1, kMaxJobs),
-            "with --sweep or --solve-l: compute on N threads (default: every\n"
-            "core the process may use); the output is the same for any N"},
+            "with --sweep, --solve-l or --tolerance: compute on N threads (default:\n"
+            "every core the process may use); the output is the same for any N"},
+       }},
+      {"the yield under tolerances (a Monte Carlo study of the stub)", kCalc,
+       {
+           {O::tolerance, "--tolerance", K::text, "LIST", "", kNoRange,
+            "the tolerance of each input that varies, NAME=AMOUNT separated by\n"
+            "commas: Er, h (mm), t (um), w1, w2, l (mm), f (MHz) and the\n"
+            "termination's C (pF), L (nH) or X (ohm); AMOUNT absolute in that\n"
+            "unit or relative with %: \"w1=0.05,w2=0.05,l=0.1,h=5%,Er=2%,t=5,C=0.1\"\n"
+            "(with --n 1, w1 and w2 both name the one width). Prints the study\n"
+            "as one JSON object: \"samples\", \"failed\", \"result\", \"mean\", \"sigma\"\n"
+            "(N - 1), \"percentiles\" (1, 5, 50, 95, 99: order statistics\n"
+            "interpolated at rank (N - 1) P / 100), \"yield\" (the share of all\n"
+            "samples inside the window, Wilson's 95 % interval) and \"sensitivity\"\n"
+            "(each input's share of the variance to first order: the slope of a\n"
+            "least-squares fit of the result on the sampled inputs times the\n"
+            "input's sigma, squared, normalised). A sample outside the model's\n"
+            "ranges or whose computation fails counts in \"failed\" and outside the\n"
+            "window; standard error says why"},
+           {O::distribution, "--distribution", K::text, "KIND", "", kNoRange,
+            "normal (the default) with the tolerance as 3 sigma, or uniform over\n"
+            "+- the tolerance",
+            nullptr, "normal uniform"},
+           {O::samples, "--samples", K::whole, "N", "", between(1, 1e7),
+            "the number of samples (default 10000)"},
+           {O::seed, "--seed", K::whole, "S", "", between(0, 0x1p53),
+            "the seed of the random numbers (default 1): the same samples in\n"
+            "every build and on any number of threads (--jobs)"},
+           {O::spec, "--spec", K::text, "NAME=LOW:HIGH", "", kNoRange,
+            "the window the result must lie in, both ends included: X1, C1, L1\n"
+            "(R1 on a lossy model) in reactance mode, fres (Q) with --resonance;\n"
+            "without it the result is X1, or fres with --resonance, and the\n"
+            "yield is null"},
+           {O::histogram, "--histogram", K::file, "FILE", "", kNoRange,
+            "also write the histogram of the results with the window, SVG"},
+           {O::surrogate, "--surrogate", K::whole, "N", "", between(1, 1e7),
+            "for a slow model (field: every substrate is a new solve): the first\n"
+            "N samples are computed and fit a quadratic in the inputs, the next\n"
+            "N/2 are computed to measure its error (\"surrogate\": rms and\n"
+            "largest), the rest are computed on it"},
        }},
       {"front-ends", kProgram,
        {

@@ -43,6 +43,8 @@ enum class OptionId {
   // sweep, files and the length solve
   sweep, log, json, touchstone, z0, plot, ylim, smith, solveL, targetX, targetC, targetL,
   targetFres, jobs,
+  // the yield under tolerances
+  tolerance, distribution, samples, seed, spec, histogram, surrogate,
   // the interactive program
   window, terminal, headless, keys, keysFile, screen, png, stateFile, userFolder,
 };
@@ -63,6 +65,7 @@ struct OptionRow {
   RangeRule range;      ///< for real, whole and the frequencies of a sweep
   const char* help;     ///< the help, lines separated by '\n'
   const char* alias = nullptr;  ///< a short form ("-h")
+  const char* words = nullptr;  ///< the words a text value may be, for the completion
 };
 
 struct OptionGroup {
