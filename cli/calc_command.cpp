@@ -96,15 +96,7 @@ CalcRequest calcRequestFrom(const ParsedOptions& options) {
                                  : request.batch.any() ? "--solve-l"
                                                        : "--state") +
                      " and --tolerance cannot be combined");
-  const bool lossesGiven = options.has(OptionId::tand) || options.has(OptionId::rho) ||
-                           options.has(OptionId::rough);
-  if (lossesGiven && !request.model->lossy()) {
-    std::string lossy;
-    for (const LineModelEntry* model : lineModels())
-      if (model->lossy()) lossy += (lossy.empty() ? "--model " : " or ") + model->name();
-    throw UsageError("--tand, --rho and --rough need " + lossy + " (" + request.model->name() +
-                     " is lossless)");
-  }
+  requireLossyModelForLosses(options);
   if (request.screenRecord) {
     // The record is the screen's: of one pass, on the screen's model.
     if (request.batch.any())

@@ -15,6 +15,12 @@ int runLineCommand(const std::vector<std::string>& args);
 /// `strav synth ...`: the width of a wanted Zo (JSON on standard output).
 int runSynthCommand(const std::vector<std::string>& args);
 
+/// `strav match ...`: the single shunt-stub match of a load (JSON on standard output).
+int runMatchCommand(const std::vector<std::string>& args);
+
+/// `strav fit ...`: the board's Er, tan d and roughness from a measured stub (JSON).
+int runFitCommand(const std::vector<std::string>& args);
+
 /// `strav [--window | --terminal | --headless ...]`: the interactive program.
 int runProgram(const std::vector<std::string>& args);
 

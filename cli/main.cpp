@@ -15,6 +15,10 @@ int runCommand(strav::CommandId command, const std::vector<std::string>& args) {
       return strav::runLineCommand(args);
     case strav::CommandId::synth:
       return strav::runSynthCommand(args);
+    case strav::CommandId::match:
+      return strav::runMatchCommand(args);
+    case strav::CommandId::fit:
+      return strav::runFitCommand(args);
     case strav::CommandId::program:
       break;
   }

@@ -233,6 +233,17 @@ void findHelpOrVersion(const std::vector<const OptionRow*>& rows,
 
 }  // namespace
 
+void requireLossyModelForLosses(const ParsedOptions& options) {
+  const bool lossesGiven = options.has(OptionId::tand) || options.has(OptionId::rho) ||
+                           options.has(OptionId::rough);
+  if (!lossesGiven || options.model->lossy()) return;
+  std::string lossy;
+  for (const LineModelEntry* model : lineModels())
+    if (model->lossy()) lossy += (lossy.empty() ? "--model " : " or ") + model->name();
+  throw UsageError("--tand, --rho and --rough need a lossy model (" + lossy + "; " +
+                   options.model->name() + " is lossless)");
+}
+
 ParsedOptions parseOptions(CommandId command, const std::vector<std::string>& args) {
   const std::vector<const OptionRow*> rows = optionsOf(command);
   ParsedOptions parsed;
@@ -257,7 +268,9 @@ ParsedOptions parseOptions(CommandId command, const std::vector<std::string>& ar
   }
 
   if (findRow(rows, "--model")) {
-    parsed.model = lineModels().front();
+    const char* byDefault = commandSpec(command).defaultModel;
+    parsed.model = byDefault ? findLineModel(byDefault) : nullptr;
+    if (!parsed.model) parsed.model = lineModels().front();
     if (const std::optional<std::string> name = parsed.text(OptionId::model)) {
       parsed.model = findLineModel(*name);
       if (!parsed.model)

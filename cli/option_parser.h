@@ -69,6 +69,10 @@ class ParsedOptions {
 /// Reads `args` (the words after the command's own) for `command`. Throws UsageError.
 ParsedOptions parseOptions(CommandId command, const std::vector<std::string>& args);
 
+/// For a command whose stub or line computes its losses only on a lossy model: a UsageError when
+/// --tand, --rho or --rough is given with a lossless one.
+void requireLossyModelForLosses(const ParsedOptions& options);
+
 /// The number a text holds in the program's syntax (blanks around it allowed), read twice: as
 /// the double nearest to it, and as the single nearest to it, the single the screen reads from
 /// the same text (not always the double rounded: a text a hair above the middle between two

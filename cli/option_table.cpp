@@ -12,7 +12,9 @@ constexpr CommandSet kProgram = commandBit(CommandId::program);
 constexpr CommandSet kCalc = commandBit(CommandId::calc);
 constexpr CommandSet kLine = commandBit(CommandId::line);
 constexpr CommandSet kSynth = commandBit(CommandId::synth);
-constexpr CommandSet kEvery = kProgram | kCalc | kLine | kSynth;
+constexpr CommandSet kMatch = commandBit(CommandId::match);
+constexpr CommandSet kFit = commandBit(CommandId::fit);
+constexpr CommandSet kEvery = kProgram | kCalc | kLine | kSynth | kMatch | kFit;
 
 // The largest single: the values the batch side takes are those a single-precision input can
 // hold, whatever the model does with them.
@@ -28,16 +30,19 @@ std::vector<OptionGroup> makeTable() {
   using O = OptionId;
   const RangeRule anySingle = between(-kSingleMax, kSingleMax);
   return {
-      {"the substrate and the frequency", kCalc | kLine | kSynth,
+      {"the substrate", kCalc | kLine | kSynth | kMatch | kFit,
        {
            {O::Er, "--Er", K::real, "N", "", ofModel("Er"),
             "relative permittivity of the substrate (default 4.5)"},
            {O::h, "--h", K::real, "MM", "mm", ofModel("h_mm"), "substrate height (1.6)"},
            {O::t, "--t", K::real, "UM", "um", ofModel("t_um"),
             "metal thickness (30; 0 is a strip of zero thickness)"},
+       }},
+      {"the frequency", kCalc | kLine | kSynth,
+       {
            {O::f, "--f", K::real, "MHZ", "MHz", ofModel("f_MHz"), "frequency (144)"},
        }},
-      {"the stub (defaults as on a first run)", kCalc,
+      {"the stub (defaults as on a first run)", kCalc | kFit,
        {
            {O::w1, "--w1", K::real, "MM", "mm", ofModel("w_mm"), "strip width at end 1 (1)"},
            {O::w2, "--w2", K::real, "MM", "mm", ofModel("w_mm"),
@@ -52,6 +57,9 @@ std::vector<OptionGroup> makeTable() {
             "one, C2 = L2 = X2 = 0: end 2 shorted)"},
            {O::fringing, "--fringing", K::none, "", "", kNoRange,
             "add the open-end extension to the strip"},
+       }},
+      {"resonance mode and the screen's record", kCalc,
+       {
            {O::resonance, "--resonance", K::none, "", "", kNoRange,
             "enter resonance mode after the pass and search fres"},
            {O::state, "--state", K::none, "", "", kNoRange,
@@ -70,7 +78,7 @@ std::vector<OptionGroup> makeTable() {
            {O::deg, "--deg", K::real, "DEG", "", above(0),
             "also the length of this electrical length at f (l_mm)"},
        }},
-      {"the line model", kCalc | kLine | kSynth,
+      {"the line model", kCalc | kLine | kSynth | kMatch | kFit,
        {
            {O::model, "--model", K::choice, "", "", kNoRange,
             "the line model (the first is the default)"},
@@ -172,6 +180,39 @@ std::vector<OptionGroup> makeTable() {
             "N/2 are computed to measure its error (\"surrogate\": rms and\n"
             "largest), the rest are computed on it"},
        }},
+      {"the load and the match", kMatch,
+       {
+           {O::load, "--load", K::text, "R+jX", "", kNoRange,
+            "the load in ohm (25-j30, 100+j0, 75), the same at every frequency"},
+           {O::loadS1p, "--load-s1p", K::file, "FILE", "", kNoRange,
+            "the load as a Touchstone 1.1 one-port (its units, S/Z/Y, MA/DB/RI and R\n"
+            "as its option line says), interpolated between its points"},
+           {O::matchF, "--f", K::real, "MHZ", "MHz", ofModel("f_MHz"),
+            "the design frequency (required; inside the file's band with --load-s1p)"},
+           {O::stub, "--stub", K::text, "open|short", "", kNoRange,
+            "the stub's far end (open, with its end's extension)", nullptr, "open short"},
+           {O::matchZ0, "--z0", K::real, "OHM", "ohm", above(0),
+            "the system impedance the match is made to (50)"},
+           {O::matchW, "--w", K::real, "MM", "mm", ofModel("w_mm"),
+            "the strip width of line and stub (3); or"},
+           {O::matchZo, "--Zo", K::real, "OHM", "ohm", above(0),
+            "the strip width of this Zo at f"},
+           {O::matchSmith, "--smith", K::file, "FILE", "", kNoRange,
+            "also the Smith chart of the match at f (SVG)"},
+       }},
+      {"the measurement and the fit", kFit,
+       {
+           {O::s1p, "--s1p", K::file, "FILE", "", kNoRange,
+            "the measurement, a Touchstone 1.1 one-port, its reference plane at end 1\n"
+            "(or --feed-l before it); it must hold a series resonance of the stub"},
+           {O::feedL, "--feed-l", K::real, "MM", "mm", between(0, kSingleMax),
+            "a feed line of the strip (width w1) from the reference plane to end 1 (0)"},
+           {O::fitList, "--fit", K::text, "LIST", "", kNoRange,
+            "what to fit, of Er, tand and rough (Er,tand); rough only when the band\n"
+            "holds two resonances: one cannot tell tand from roughness"},
+           {O::fitPlot, "--plot", K::file, "FILE", "", kNoRange,
+            "also the measured and fitted |S11| and phase against f (SVG)"},
+       }},
       {"front-ends", kProgram,
        {
            {O::window, "--window", K::none, "", "", kNoRange, "the program in a window"},
@@ -237,6 +278,24 @@ constexpr const char* kSynthNotes =
     "and warnings. A target no width reaches within the widths the model holds for exits with\n"
     "status 1; a bad option with status 2.\n";
 
+constexpr const char* kMatchNotes =
+    "Prints one JSON object: the inputs, the load, the line at f, \"case\" (matched, already\n"
+    "matched, cannot be matched, no solution) and its \"message\", and \"solutions\": for each,\n"
+    "d_mm (the line from the load to the stub), l_mm (the stub's physical length, its open end's\n"
+    "extension not included), S11_dB at f, bw10_MHz and bw20_MHz, scanned over the file's band\n"
+    "or f +/- 50 % (\"scan_MHz\"; a band cut by the scan's end is named in \"notes\"). A load that\n"
+    "cannot be matched or has no solution exits with status 1, a bad option with status 2.\n";
+
+constexpr const char* kFitNotes =
+    "Prints one JSON object: the inputs, the resonance read from the data alone (\"data\": where\n"
+    "the impedance's reactance rises through zero, Q from its phase slope, the feed line\n"
+    "included), what the fit leaves out, then \"fit\" (each value with its sigma, from the\n"
+    "covariance scaled by the residual), \"residual\" (RMS of |S11 fitted - S11 measured|),\n"
+    "and the fitted stub's \"fres_MHz\" and \"Q\". The substrate's and the losses' options give\n"
+    "the fixed values and the starting values of the fitted ones (a fit from tand 0 starts at\n"
+    "0.01, from rough 0 at 1 um). A band that holds no resonance of the stub exits with status\n"
+    "1, a bad option with status 2.\n";
+
 constexpr CommandSpec kCommands[] = {
     {CommandId::program, "", "the program",
      "[--window | --terminal | --headless ...] [--user-folder]\n"
@@ -254,6 +313,21 @@ constexpr CommandSpec kCommands[] = {
      "--Zo OHM [--deg DEG] [options]\n"
      "The strip width whose Zo at f is the target within 1e-6 relative.",
      kSynthNotes},
+    {CommandId::match, "match", "a load matched with one shunt stub",
+     "(--load R+jX | --load-s1p FILE) --f MHZ [options]\n"
+     "The classic single shunt-stub match on the real substrate: a line of the strip from the load\n"
+     "to the stub, and an open or shorted stub of the same strip in shunt there. The lossless\n"
+     "closed form starts a solve on the model's own lines at f (dispersion, loss, the open end's\n"
+     "extension); each solution is then walked on the built lines: |S11| at f and the bandwidths\n"
+     "where |S11| < -10 dB and -20 dB.",
+     kMatchNotes},
+    {CommandId::fit, "fit", "the board's Er and tan d from a measured stub",
+     "--s1p FILE [stub options] [--fit Er,tand] [options]\n"
+     "The board's Er, loss tangent and roughness from a measured one-port of a stub of known\n"
+     "geometry: the stub on the line model (hjkj unless --model names another), seen through the\n"
+     "feed line, fitted to the measured S11 (real and imaginary part at every point) by\n"
+     "Levenberg-Marquardt least squares.",
+     kFitNotes, "hjkj"},
 };
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 namespace strav {
 
-enum class CommandId { program, calc, line, synth };
+enum class CommandId { program, calc, line, synth, match, fit };
 
 /// A set of commands: one bit per CommandId.
 using CommandSet = unsigned;
@@ -45,6 +45,8 @@ enum class OptionId {
   targetFres, jobs,
   // the yield under tolerances
   tolerance, distribution, samples, seed, spec, histogram, surrogate,
+  // the match and the fit
+  load, loadS1p, matchF, stub, matchZ0, matchW, matchZo, matchSmith, s1p, feedL, fitList, fitPlot,
   // the interactive program
   window, terminal, headless, keys, keysFile, screen, png, stateFile, userFolder,
 };
@@ -80,6 +82,7 @@ struct CommandSpec {
   const char* summary;   ///< one line in strav --help
   const char* synopsis;  ///< the usage line's options and what the command does
   const char* notes;     ///< what --help says after the options
+  const char* defaultModel = nullptr;  ///< without --model: this model (null: the table's first)
 };
 
 /// The groups, in the order --help lists them.

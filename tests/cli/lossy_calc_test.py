@@ -223,7 +223,7 @@ def usage_errors_are_clear():
     for args, text in [(["--model", "h76"], "--model h76: the line models are h75, hjkj, field"),
                        (["--model"], "needs a value"),
                        (["--model", "hjkj", "--tand"], "needs a value"),
-                       (["--tand", "0.01"], "need --model hjkj"),
+                       (["--tand", "0.01"], "need a lossy model (--model hjkj or field; h75 is lossless)"),
                        (["--sweep", "1:2:3", "--ylim", "5:1"], "below"),
                        (["--sweep", "1:2:3", "--ylim", "1:5"], "--ylim needs --plot"),
                        (["--smith", "x.svg"], "need --sweep")]:

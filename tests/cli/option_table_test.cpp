@@ -120,6 +120,8 @@ TEST(OptionTable, TheManualListsEveryOptionOfEachCommandAndNoOther) {
       std::string metavar = row->kind == ValueKind::choice ? modelNames(":") : row->metavar;
       std::transform(metavar.begin(), metavar.end(), metavar.begin(),
                      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      for (char& c : metavar)
+        if (c == '|') c = ':';
       std::istringstream parts(metavar);
       std::string part;
       while (std::getline(parts, part, ':'))

@@ -5,9 +5,11 @@ false, and one quantity has one key in every command.
 usage: vocabulary_test.py STRAV VOCABULARY_MD
 """
 import json
+import os
 import re
 import subprocess
 import sys
+import tempfile
 
 # A stub, a sweep, both solves, a line and a synthesis, on every model.
 COMMANDS = [
@@ -16,6 +18,7 @@ COMMANDS = [
     ["calc", "--C", "0", "--fringing", "--solve-l", "--target-fres", "3000"],
     ["calc", "--C", "0", "--solve-l", "--target-C", "2"],
     ["line"], ["line", "--w", "3", "--tand", "0.01"], ["synth", "--Zo", "50", "--deg", "90"],
+    ["match", "--load", "25-j30", "--f", "1000"],
 ]
 MODELS = [["--model", "h75"], ["--model", "hjkj"], ["--model", "field"]]
 FLAGS = {"fringing", "converged"}
@@ -43,8 +46,20 @@ def main():
         print(f"FAILED: the vocabulary lists {len(table)} keys")
         return 1
     failures = []
-    for command in COMMANDS:
+    commands = list(COMMANDS)
+    # A fit of a stub measured by strav calc itself: its own sweep's Touchstone file.
+    folder = tempfile.mkdtemp()
+    measured = os.path.join(folder, "stub.s1p")
+    stub = ["--n", "1", "--w1", "3", "--l", "20", "--C", "0", "--fringing"]
+    subprocess.run([strav, "calc", *stub, "--model", "hjkj", "--tand", "0.02",
+                    "--sweep", "1500:2500:61", "--touchstone", measured],
+                   capture_output=True, check=True, timeout=120)
+    commands.append(["fit", "--s1p", measured, *stub, "--fit", "Er"])
+    for command in commands:
         for model in MODELS:
+            # A fit on the field model solves a cross-section at every step (some 20 s).
+            if command[0] == "fit" and model[1] == "field":
+                continue
             args = command + model
             done = subprocess.run([strav, *args], capture_output=True, text=True, timeout=120)
             if done.returncode != 0:
