@@ -47,7 +47,7 @@ TEST(CommandLine, HelpGoesToStandardOutput) {
     EXPECT_TRUE(contains(run.out, "--headless")) << run.out;
     EXPECT_TRUE(contains(run.out, "<lt>")) << help;
     // Every command takes both, whatever else the line holds.
-    for (const char* command : {"calc", "line", "synth"}) {
+    for (const char* command : {"calc", "line", "synth", "match", "fit"}) {
       const RunResult own = folder.run({command, "--f", "-5", help});
       EXPECT_EQ(own.status, 0) << command << " " << help;
       EXPECT_TRUE(own.out.starts_with(std::string("usage: strav ") + command)) << own.out;
@@ -62,6 +62,7 @@ TEST(CommandLine, VersionIsOneLine) {
        {std::vector<std::string>{"--version"}, std::vector<std::string>{"calc", "--version"},
         std::vector<std::string>{"line", "--version"},
         std::vector<std::string>{"synth", "--version"},
+        std::vector<std::string>{"match", "--version"}, std::vector<std::string>{"fit", "--version"},
         std::vector<std::string>{"--headless", "--version"}}) {
     const RunResult run = folder.run(args);
     EXPECT_EQ(run.status, 0) << args.front();
@@ -98,6 +99,8 @@ TEST(CommandLine, EveryCommandSaysAMistakeInOneLineOfTheSameShape) {
       {{"synth", "--Zo", "50", "--deg", "0"}, "strav synth: --deg 0: the allowed range is deg > 0"},
       {{"calc", "--bogus"}, "strav calc: unknown option --bogus"},
       {{"line", "--w"}, "strav line: --w needs a value"},
+      {{"match", "--load", "25", "--f", "0"}, "strav match: --f 0: the allowed range is f > 0 MHz"},
+      {{"fit", "--s1p", "x.s1p", "--n", "0"}, "strav fit: --n 0: the allowed range is 1 <= n <= 32767"},
   };
   StravFolder folder;
   for (const Case& c : cases) {
