@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -25,15 +27,25 @@ int runCommand(strav::CommandId command, const std::vector<std::string>& args) {
   return strav::runProgram(args);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  // The first word names the command, or the program's own options follow.
+/// The first word names the command, or the program's own options follow.
+int runWords(std::vector<std::string> args) {
   for (const strav::CommandSpec& command : strav::commandTable()) {
     if (args.empty() || !*command.word || args.front() != command.word) continue;
     args.erase(args.begin());
     return runCommand(command.id, args);
   }
   return strav::runProgram(args);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Memory that runs out anywhere (a thread's work comes back to this one) ends the run with a
+  // message, not with the runtime's abort.
+  try {
+    return runWords(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::bad_alloc&) {
+    std::fputs("strav: out of memory\n", stderr);
+    return 1;
+  }
 }
