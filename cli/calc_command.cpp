@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "analysis/batch_json.h"
+#include "analysis/screen_record.h"
+#include "analysis/state_json.h"
 #include "analysis/stub_engine.h"
 #include "cli/batch_command.h"
 #include "cli/commands.h"
 #include "cli/option_help.h"
 #include "cli/option_parser.h"
 #include "cli/tolerance_command.h"
-#include "analysis/batch_json.h"
-#include "analysis/screen_record.h"
-#include "analysis/state_json.h"
 
 namespace strav {
 namespace {
@@ -130,7 +130,7 @@ int printOnePass(const StubEngine& engine, bool resonance) {
   const Outcome<EndOneView> atF = engine.at(engine.stub().f_MHz);
   std::optional<Outcome<SeriesResonanceView>> found;
   if (atF && resonance) found = engine.resonance();
-  const Failure* fault = !atF ? &atF.failure()
+  const Failure* fault = !atF                                              ? &atF.failure()
                          : found && !found->ok() && found->failure().fault ? &found->failure()
                                                                            : nullptr;
   if (fault != nullptr) {
@@ -154,8 +154,8 @@ int calcCommand(const std::vector<std::string>& args) {
   }
   if (request.screenRecord) return printScreenRecord(request.stub, request.resonance);
   if (request.tolerance)
-    return runToleranceCommand(*request.tolerance, request.stub, *request.model,
-                               request.resonance, request.batch.jobs);
+    return runToleranceCommand(*request.tolerance, request.stub, *request.model, request.resonance,
+                               request.batch.jobs);
   const std::unique_ptr<StubEngine> engine = request.model->engine(request.stub);
   if (request.batch.any()) return runBatch(request.batch, *engine);
   return printOnePass(*engine, request.resonance);

@@ -51,15 +51,22 @@ std::string wrapped(const std::string& text) {
     word.clear();
   };
   for (const char c : text) {
-    if (c == ' ' || c == '\n') flushWord();
-    else word += c;
+    if (c == ' ' || c == '\n')
+      flushWord();
+    else
+      word += c;
   }
   flushWord();
   return out + line;
 }
 
-std::string rowHelp(const OptionRow& row) {
+std::string rowHelp(const OptionRow& row, CommandId command) {
   std::string help = row.help;
+  if (row.kind == ValueKind::choice) {
+    const char* byDefault = commandSpec(command).defaultModel;
+    help +=
+        " (default " + (byDefault ? std::string(byDefault) : lineModels().front()->name()) + ")";
+  }
   if (row.kind == ValueKind::choice)
     for (const LineModelEntry* model : lineModels())
       help += "\n" + wrapped(model->name() + ": " + model->description());
@@ -81,12 +88,13 @@ std::string helpText(CommandId command) {
     if (!(group.commands & commandBit(command))) continue;
     text += "\n";
     if (*group.title) text += std::string(group.title) + ":\n";
-    for (const OptionRow& row : group.rows) text += rowHelp(row);
+    for (const OptionRow& row : group.rows) text += rowHelp(row, command);
   }
   text += "\n";
   if (command == CommandId::program) {
-    text += "strav --version prints the version, strav --help this text.\n"
-            "commands (each takes --help and --version):\n";
+    text +=
+        "strav --version prints the version, strav --help this text.\n"
+        "commands (each takes --help and --version):\n";
     for (const CommandSpec& other : commandTable()) {
       if (!*other.word) continue;
       std::string usage = "  " + commandName(other.id) + " ...";
@@ -102,23 +110,25 @@ std::string bashCompletion() {
   for (const OptionGroup& group : optionTable())
     for (const OptionRow& row : group.rows)
       if (row.words)
-        choices += "  if [[ $prev == " + std::string(row.name) + " ]]; then\n"
-                   "    mapfile -t COMPREPLY < <(compgen -W \"" + row.words +
-                   "\" -- \"$cur\")\n    return\n  fi\n";
+        choices += "  if [[ $prev == " + std::string(row.name) +
+                   " ]]; then\n"
+                   "    mapfile -t COMPREPLY < <(compgen -W \"" +
+                   row.words + "\" -- \"$cur\")\n    return\n  fi\n";
   for (const CommandSpec& spec : commandTable()) {
     std::vector<std::string> options, files, values;
     for (const OptionRow* row : optionsOf(spec.id)) {
       options.push_back(row->name);
       if (row->alias) options.push_back(row->alias);
-      if (row->kind == ValueKind::file) files.push_back(row->name);
+      if (row->kind == ValueKind::file)
+        files.push_back(row->name);
       else if (row->kind != ValueKind::none && row->kind != ValueKind::choice)
         values.push_back(row->name);
     }
     // The program's own options are the case of no command, the last.
     const std::string entry = "    " + std::string(*spec.word ? spec.word : "*") + ")\n" +
-                              "      options=\"" + words(options) + "\"\n" +
-                              "      files=\"" + words(files) + "\"\n" +
-                              "      values=\"" + words(values) + "\"\n" + "      ;;\n";
+                              "      options=\"" + words(options) + "\"\n" + "      files=\"" +
+                              words(files) + "\"\n" + "      values=\"" + words(values) + "\"\n" +
+                              "      ;;\n";
     if (*spec.word) {
       commands += (commands.empty() ? "" : " ") + std::string(spec.word);
       pattern += (pattern.empty() ? "" : " | ") + std::string(spec.word);
@@ -140,7 +150,9 @@ std::string bashCompletion() {
          "  local command=\"\"\n"
          "  if ((COMP_CWORD > 1)); then\n"
          "    case ${COMP_WORDS[1]} in\n"
-         "      " + pattern + ") command=${COMP_WORDS[1]} ;;\n"
+         "      " +
+         pattern +
+         ") command=${COMP_WORDS[1]} ;;\n"
          "    esac\n"
          "  fi\n"
          "\n"
@@ -148,10 +160,12 @@ std::string bashCompletion() {
          "  case $command in\n" +
          cases +
          "  esac\n"
-         "\n"
-         + choices +
+         "\n" +
+         choices +
          "  if [[ $prev == --model ]]; then\n"
-         "    mapfile -t COMPREPLY < <(compgen -W \"" + modelNames(" ") + "\" -- \"$cur\")\n"
+         "    mapfile -t COMPREPLY < <(compgen -W \"" +
+         modelNames(" ") +
+         "\" -- \"$cur\")\n"
          "    return\n"
          "  fi\n"
          "  local word\n"
@@ -168,7 +182,9 @@ std::string bashCompletion() {
          "  done\n"
          "\n"
          "  # The commands are offered only in the first place.\n"
-         "  ((COMP_CWORD == 1)) && options=\"" + commands + " $options\"\n"
+         "  ((COMP_CWORD == 1)) && options=\"" +
+         commands +
+         " $options\"\n"
          "  mapfile -t COMPREPLY < <(compgen -W \"$options\" -- \"$cur\")\n"
          "}\n"
          "\n"

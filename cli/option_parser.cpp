@@ -71,8 +71,8 @@ bool insideRange(double value, const InputRange& range) {
   return lowOk && highOk;
 }
 
-std::string rangeText(const std::string& symbol, const std::string& unit,
-                      const InputRange& range, double value) {
+std::string rangeText(const std::string& symbol, const std::string& unit, const InputRange& range,
+                      double value) {
   constexpr double kTypeLimit = std::numeric_limits<float>::max();
   const bool showLow = range.low > -kTypeLimit || value < range.low;
   const bool showHigh = range.high < kTypeLimit || value > range.high;
@@ -184,8 +184,8 @@ void readSweepValue(GivenOption& option, const LineModelEntry* model) {
     const std::string& part = (*parts)[static_cast<std::size_t>(k)];
     const std::optional<TypedNumber> value = numberFromText(part);
     if (!value) throw UsageError(what + ": " + symbols[k] + " is not a number: \"" + part + "\"");
-    ends[k] = checkedNumber(what + ": " + symbols[k] + " " + std::string(trimmed(part)),
-                            symbols[k], row.unit, value->value, frequencies);
+    ends[k] = checkedNumber(what + ": " + symbols[k] + " " + std::string(trimmed(part)), symbols[k],
+                            row.unit, value->value, frequencies);
     singles[k] = value->single;
   }
   const std::string& countText = (*parts)[2];
@@ -196,8 +196,8 @@ void readSweepValue(GivenOption& option, const LineModelEntry* model) {
                 {1, kMaxSweepPoints, true, true});
   if (count->value > 1 && ends[0] == ends[1])
     throw UsageError(what + ": a sweep of more than 1 point needs F1 and F2 to differ");
-  option.grid = {ends[0], ends[1], static_cast<int>(count->value), singles[0], singles[1],
-                 option.text};
+  option.grid = {ends[0],    ends[1],    static_cast<int>(count->value),
+                 singles[0], singles[1], option.text};
 }
 
 void readLimitsValue(GivenOption& option) {
@@ -234,8 +234,8 @@ void findHelpOrVersion(const std::vector<const OptionRow*>& rows,
 }  // namespace
 
 void requireLossyModelForLosses(const ParsedOptions& options) {
-  const bool lossesGiven = options.has(OptionId::tand) || options.has(OptionId::rho) ||
-                           options.has(OptionId::rough);
+  const bool lossesGiven =
+      options.has(OptionId::tand) || options.has(OptionId::rho) || options.has(OptionId::rough);
   if (!lossesGiven || options.model->lossy()) return;
   std::string lossy;
   for (const LineModelEntry* model : lineModels())

@@ -28,10 +28,10 @@ struct SweepGrid {
 /// One option as given, its value read.
 struct GivenOption {
   const OptionRow* row = nullptr;
-  std::string text;     ///< the value as typed (empty for a flag)
-  double number = 0;    ///< real and whole values
-  float single = 0;     ///< a real value read as a single
-  SweepGrid grid;       ///< sweep
+  std::string text;          ///< the value as typed (empty for a flag)
+  double number = 0;         ///< real and whole values
+  float single = 0;          ///< a real value read as a single
+  SweepGrid grid;            ///< sweep
   double low = 0, high = 0;  ///< limits
 };
 
@@ -86,8 +86,8 @@ std::optional<TypedNumber> numberFromText(const std::string& text);
 
 /// "h > 0 mm", "1 <= n <= 32767", "Er >= 1": the range as the usage error writes it; a bound at
 /// the end of the single range is left out unless `value` lies beyond it.
-std::string rangeText(const std::string& symbol, const std::string& unit,
-                      const InputRange& range, double value);
+std::string rangeText(const std::string& symbol, const std::string& unit, const InputRange& range,
+                      double value);
 
 /// Whether `value` lies inside `range`.
 bool insideRange(double value, const InputRange& range);

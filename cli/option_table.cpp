@@ -20,9 +20,15 @@ constexpr CommandSet kEvery = kProgram | kCalc | kLine | kSynth | kMatch | kFit;
 // hold, whatever the model does with them.
 constexpr double kSingleMax = std::numeric_limits<float>::max();
 
-RangeRule ofModel(const char* input) { return {input, {0, 0}}; }
-RangeRule between(double low, double high) { return {nullptr, {low, high, true, true}}; }
-RangeRule above(double low) { return {nullptr, {low, kSingleMax, false, true}}; }
+RangeRule ofModel(const char* input) {
+  return {input, {0, 0}};
+}
+RangeRule between(double low, double high) {
+  return {nullptr, {low, high, true, true}};
+}
+RangeRule above(double low) {
+  return {nullptr, {low, kSingleMax, false, true}};
+}
 constexpr RangeRule kNoRange{};
 
 std::vector<OptionGroup> makeTable() {
@@ -30,7 +36,8 @@ std::vector<OptionGroup> makeTable() {
   using O = OptionId;
   const RangeRule anySingle = between(-kSingleMax, kSingleMax);
   return {
-      {"the substrate", kCalc | kLine | kSynth | kMatch | kFit,
+      {"the substrate",
+       kCalc | kLine | kSynth | kMatch | kFit,
        {
            {O::Er, "--Er", K::real, "N", "", ofModel("Er"),
             "relative permittivity of the substrate (default 4.5)"},
@@ -38,11 +45,13 @@ std::vector<OptionGroup> makeTable() {
            {O::t, "--t", K::real, "UM", "um", ofModel("t_um"),
             "metal thickness (30; 0 is a strip of zero thickness)"},
        }},
-      {"the frequency", kCalc | kLine | kSynth,
+      {"the frequency",
+       kCalc | kLine | kSynth,
        {
            {O::f, "--f", K::real, "MHZ", "MHz", ofModel("f_MHz"), "frequency (144)"},
        }},
-      {"the stub (defaults as on a first run)", kCalc | kFit,
+      {"the stub (defaults as on a first run)",
+       kCalc | kFit,
        {
            {O::w1, "--w1", K::real, "MM", "mm", ofModel("w_mm"), "strip width at end 1 (1)"},
            {O::w2, "--w2", K::real, "MM", "mm", ofModel("w_mm"),
@@ -58,7 +67,8 @@ std::vector<OptionGroup> makeTable() {
            {O::fringing, "--fringing", K::none, "", "", kNoRange,
             "add the open-end extension to the strip"},
        }},
-      {"resonance mode and the screen's record", kCalc,
+      {"resonance mode and the screen's record",
+       kCalc,
        {
            {O::resonance, "--resonance", K::none, "", "", kNoRange,
             "enter resonance mode after the pass and search fres"},
@@ -67,21 +77,23 @@ std::vector<OptionGroup> makeTable() {
             "session, the results and the search's memory; with --resonance its walks\n"
             "and trials), as the headless program's --state FILE writes it"},
        }},
-      {"the line", kLine,
+      {"the line",
+       kLine,
        {
            {O::w, "--w", K::real, "MM", "mm", ofModel("w_mm"), "strip width (1)"},
        }},
-      {"the target", kSynth,
+      {"the target",
+       kSynth,
        {
            {O::Zo, "--Zo", K::real, "OHM", "ohm", above(0),
             "the wanted characteristic impedance (required)"},
            {O::deg, "--deg", K::real, "DEG", "", above(0),
             "also the length of this electrical length at f (l_mm)"},
        }},
-      {"the line model", kCalc | kLine | kSynth | kMatch | kFit,
+      {"the line model",
+       kCalc | kLine | kSynth | kMatch | kFit,
        {
-           {O::model, "--model", K::choice, "", "", kNoRange,
-            "the line model (the first is the default)"},
+           {O::model, "--model", K::choice, "", "", kNoRange, "the line model"},
            {O::tand, "--tand", K::real, "N", "", ofModel("tand"),
             "dielectric loss tangent (default 0; a lossy model only with strav calc)"},
            {O::rho, "--rho", K::real, "OHM_M", "ohm m", ofModel("rho_ohm_m"),
@@ -89,7 +101,8 @@ std::vector<OptionGroup> makeTable() {
            {O::rough, "--rough", K::real, "UM", "um", ofModel("rough_um"),
             "RMS surface roughness of the conductor (default 0)"},
        }},
-      {"sweep and export (the options above give the inputs)", kCalc,
+      {"sweep and export (the options above give the inputs)",
+       kCalc,
        {
            {O::sweep, "--sweep", K::sweep, "F1:F2:N", "MHz", ofModel("f_MHz"),
             "the reactance-mode pass at N frequencies from F1 to F2 MHz (both\n"
@@ -97,8 +110,7 @@ std::vector<OptionGroup> makeTable() {
             "CSV on standard output: f_MHz,X1_ohm,C1_pF,L1_nH (a lossy model adds\n"
             "R1_ohm and says its warnings on standard error; a last column \"fault\"\n"
             "names the fault of a row whose pass faulted; the sweep goes on)"},
-           {O::log, "--log", K::none, "", "", kNoRange,
-            "logarithmic steps (equal ratios)"},
+           {O::log, "--log", K::none, "", "", kNoRange, "logarithmic steps (equal ratios)"},
            {O::json, "--json", K::none, "", "", kNoRange,
             "with --sweep: one JSON object, the model, the stub and its rows (a list\n"
             "of objects with the same keys)"},
@@ -118,7 +130,8 @@ std::vector<OptionGroup> makeTable() {
             "ends and the series resonances marked in MHz\n"
             "(the Touchstone file and the plots name the stub and the version)"},
        }},
-      {"length solve", kCalc,
+      {"length solve",
+       kCalc,
        {
            {O::solveL, "--solve-l", K::none, "", "", kNoRange,
             "the shortest length l in 0 to 2 free-space wavelengths that reaches\n"
@@ -126,12 +139,9 @@ std::vector<OptionGroup> makeTable() {
             "target and the value reached there, X1, C1, L1 (and R1 on a lossy\n"
             "model) at l, and the lengths tried; when no length reaches the target:\n"
             "a message, exit status 1"},
-           {O::targetX, "--target-X", K::real, "OHM", "ohm", anySingle,
-            "end 1 sees X1 = OHM at f"},
-           {O::targetC, "--target-C", K::real, "PF", "pF", anySingle,
-            "end 1 sees C1 = PF at f"},
-           {O::targetL, "--target-L", K::real, "NH", "nH", anySingle,
-            "end 1 sees L1 = NH at f"},
+           {O::targetX, "--target-X", K::real, "OHM", "ohm", anySingle, "end 1 sees X1 = OHM at f"},
+           {O::targetC, "--target-C", K::real, "PF", "pF", anySingle, "end 1 sees C1 = PF at f"},
+           {O::targetL, "--target-L", K::real, "NH", "nH", anySingle, "end 1 sees L1 = NH at f"},
            {O::targetFres, "--target-fres", K::real, "MHZ", "MHz", ofModel("f_MHz"),
             "the series resonance at MHZ: the walk at exactly MHZ, the termination\n"
             "converted at MHZ (the load follows f), lies in the search window\n"
@@ -141,7 +151,8 @@ std::vector<OptionGroup> makeTable() {
             "with --sweep, --solve-l or --tolerance: compute on N threads (default:\n"
             "every core the process may use); the output is the same for any N"},
        }},
-      {"the yield under tolerances (a Monte Carlo study of the stub)", kCalc,
+      {"the yield under tolerances (a Monte Carlo study of the stub)",
+       kCalc,
        {
            {O::tolerance, "--tolerance", K::text, "LIST", "", kNoRange,
             "the tolerance of each input that varies, NAME=AMOUNT separated by\n"
@@ -180,7 +191,8 @@ std::vector<OptionGroup> makeTable() {
             "N/2 are computed to measure its error (\"surrogate\": rms and\n"
             "largest), the rest are computed on it"},
        }},
-      {"the load and the match", kMatch,
+      {"the load and the match",
+       kMatch,
        {
            {O::load, "--load", K::text, "R+jX", "", kNoRange,
             "the load in ohm (25-j30, 100+j0, 75), the same at every frequency"},
@@ -195,12 +207,12 @@ std::vector<OptionGroup> makeTable() {
             "the system impedance the match is made to (50)"},
            {O::matchW, "--w", K::real, "MM", "mm", ofModel("w_mm"),
             "the strip width of line and stub (3); or"},
-           {O::matchZo, "--Zo", K::real, "OHM", "ohm", above(0),
-            "the strip width of this Zo at f"},
+           {O::matchZo, "--Zo", K::real, "OHM", "ohm", above(0), "the strip width of this Zo at f"},
            {O::matchSmith, "--smith", K::file, "FILE", "", kNoRange,
             "also the Smith chart of the match at f (SVG)"},
        }},
-      {"the measurement and the fit", kFit,
+      {"the measurement and the fit",
+       kFit,
        {
            {O::s1p, "--s1p", K::file, "FILE", "", kNoRange,
             "the measurement, a Touchstone 1.1 one-port, its reference plane at end 1\n"
@@ -213,7 +225,8 @@ std::vector<OptionGroup> makeTable() {
            {O::fitPlot, "--plot", K::file, "FILE", "", kNoRange,
             "also the measured and fitted |S11| and phase against f (SVG)"},
        }},
-      {"front-ends", kProgram,
+      {"front-ends",
+       kProgram,
        {
            {O::window, "--window", K::none, "", "", kNoRange, "the program in a window"},
            {O::terminal, "--terminal", K::none, "", "", kNoRange, "the program in the terminal"},
@@ -237,7 +250,8 @@ std::vector<OptionGroup> makeTable() {
             "$XDG_DATA_HOME/strav (~/.local/share/strav), made if missing; the\n"
             "settings file strav1.dat is kept in the working folder"},
        }},
-      {"", kEvery,
+      {"",
+       kEvery,
        {
            {O::help, "--help", K::none, "", "", kNoRange, "this text", "-h"},
            {O::version, "--version", K::none, "", "", kNoRange, "the version of strav"},
@@ -248,11 +262,13 @@ std::vector<OptionGroup> makeTable() {
 constexpr const char* kCalcNotes =
     "which frequency the termination (C or L) is converted at:\n"
     "  the pass, --sweep     at each frequency computed (every model)\n"
-    "  --resonance, h75      at --f only, held there for every trial frequency (the screen's rule)\n"
+    "  --resonance, h75      at --f only, held there for every trial frequency (the screen's "
+    "rule)\n"
     "  --resonance, others   at every trial frequency (the load follows f); adds Q =\n"
     "                        fres (dX1/df) / (2 R1) (null when lossless)\n"
     "  --solve-l --target-fres  at the target frequency (every model): the length resonates there\n"
-    "Prints one JSON object: \"version\", \"model\", the inputs and the results under the names of\n"
+    "Prints one JSON object: \"version\", \"model\", the inputs and the results under the names "
+    "of\n"
     "the batch vocabulary (f_MHz, X1_ohm, C1_pF, ...; docs/vocabulary.md); a fault of the\n"
     "calculation prints {\"version\", \"model\", \"fault\"} and exits 1; a mistake on the command\n"
     "line exits 2.\n"
@@ -283,7 +299,8 @@ constexpr const char* kMatchNotes =
     "matched, cannot be matched, no solution) and its \"message\", and \"solutions\": for each,\n"
     "d_mm (the line from the load to the stub), l_mm (the stub's physical length, its open end's\n"
     "extension not included), S11_dB at f, bw10_MHz and bw20_MHz, scanned over the file's band\n"
-    "or f +/- 50 % (\"scan_MHz\"; a band cut by the scan's end is named in \"notes\"). A load that\n"
+    "or f +/- 50 % (\"scan_MHz\"; a band cut by the scan's end is named in \"notes\"). A load "
+    "that\n"
     "cannot be matched or has no solution exits with status 1, a bad option with status 2.\n";
 
 constexpr const char* kFitNotes =
@@ -315,7 +332,8 @@ constexpr CommandSpec kCommands[] = {
      kSynthNotes},
     {CommandId::match, "match", "a load matched with one shunt stub",
      "(--load R+jX | --load-s1p FILE) --f MHZ [options]\n"
-     "The classic single shunt-stub match on the real substrate: a line of the strip from the load\n"
+     "The classic single shunt-stub match on the real substrate: a line of the strip from the "
+     "load\n"
      "to the stub, and an open or shorted stub of the same strip in shunt there. The lossless\n"
      "closed form starts a solve on the model's own lines at f (dispersion, loss, the open end's\n"
      "extension); each solution is then walked on the built lines: |S11| at f and the bandwidths\n"
@@ -337,7 +355,9 @@ const std::vector<OptionGroup>& optionTable() {
   return table;
 }
 
-std::span<const CommandSpec> commandTable() { return kCommands; }
+std::span<const CommandSpec> commandTable() {
+  return kCommands;
+}
 
 const CommandSpec& commandSpec(CommandId command) {
   for (const CommandSpec& spec : kCommands)

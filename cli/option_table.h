@@ -12,7 +12,6 @@
 
 #include "analysis/line_models/uniform_line_model.h"
 
-
 namespace strav {
 
 enum class CommandId { program, calc, line, synth, match, fit };
@@ -34,6 +33,7 @@ enum class ValueKind {
   limits,  ///< "LOW:HIGH": two numbers, LOW below HIGH
 };
 
+// clang-format off
 enum class OptionId {
   help, version,
   // the stub and the line
@@ -50,6 +50,7 @@ enum class OptionId {
   // the interactive program
   window, terminal, headless, keys, keysFile, screen, png, stateFile, userFolder,
 };
+// clang-format on
 
 /// Where a number's allowed range comes from: the line model's range of one of its inputs
 /// (LineModelEntry::range), or one range for every model.
@@ -60,7 +61,7 @@ struct RangeRule {
 
 struct OptionRow {
   OptionId id;
-  const char* name;     ///< "--Er"
+  const char* name;  ///< "--Er"
   ValueKind kind;
   const char* metavar;  ///< "MM"; empty for a flag and for a choice (its names are the metavar)
   const char* unit;     ///< of the value: "mm", "MHz"; empty for a pure number
@@ -78,10 +79,10 @@ struct OptionGroup {
 
 struct CommandSpec {
   CommandId id;
-  const char* word;      ///< "calc"; empty for the program itself
-  const char* summary;   ///< one line in strav --help
-  const char* synopsis;  ///< the usage line's options and what the command does
-  const char* notes;     ///< what --help says after the options
+  const char* word;                    ///< "calc"; empty for the program itself
+  const char* summary;                 ///< one line in strav --help
+  const char* synopsis;                ///< the usage line's options and what the command does
+  const char* notes;                   ///< what --help says after the options
   const char* defaultModel = nullptr;  ///< without --model: this model (null: the table's first)
 };
 

@@ -1,6 +1,8 @@
 // The one parser of every command: the two spellings of a value, the mistakes it names, the
 // ranges it checks and how it words them, and the numbers it reads.
 
+#include "cli/option_parser.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "analysis/stub_engine.h"
-#include "cli/option_parser.h"
 
 namespace strav {
 namespace {
@@ -42,9 +43,9 @@ TEST(OptionParser, TakesAValueAfterTheOptionOrAfterAnEqualsSign) {
   EXPECT_EQ(*program.text(OptionId::stateFile), "-");
   // A value may begin with a minus sign or look like an option: it is the value all the same.
   EXPECT_EQ(parseOptions(CommandId::calc, {"--X", "-50"}).real(OptionId::X, 0), -50);
-  EXPECT_EQ(*parseOptions(CommandId::program, {"--headless", "--keys", "--help"})
-                 .text(OptionId::keys),
-            "--help");
+  EXPECT_EQ(
+      *parseOptions(CommandId::program, {"--headless", "--keys", "--help"}).text(OptionId::keys),
+      "--help");
 }
 
 TEST(OptionParser, NamesEachMistakeInOneLine) {
@@ -67,8 +68,11 @@ TEST(OptionParser, NamesEachMistakeInOneLine) {
       {CommandId::calc, {"--model", "h76"}, "--model h76: the line models are " + modelNames(", ")},
       {CommandId::calc, {"--sweep", "1:2"}, "--sweep 1:2: expected F1:F2:N"},
       {CommandId::calc, {"--sweep", "1:x:3"}, "--sweep 1:x:3: F2 is not a number: \"x\""},
-      {CommandId::calc, {"--sweep", "1:2:2.5"}, "--sweep 1:2:2.5: N is not a whole number: \"2.5\""},
-      {CommandId::calc, {"--sweep", "5:5:3"},
+      {CommandId::calc,
+       {"--sweep", "1:2:2.5"},
+       "--sweep 1:2:2.5: N is not a whole number: \"2.5\""},
+      {CommandId::calc,
+       {"--sweep", "5:5:3"},
        "--sweep 5:5:3: a sweep of more than 1 point needs F1 and F2 to differ"},
       {CommandId::calc, {"--ylim", "5:1"}, "--ylim 5:1: LOW must be below HIGH, both finite"},
   };
@@ -140,7 +144,8 @@ TEST(OptionParser, WholeNumbersRoundAsTheScreensEditDoes) {
 TEST(NumberFromText, ReadsTheDoubleAndTheSingleOfTheTextEachStraightFromTheText) {
   // 1 + 2^-24 + 2^-90 lies just above the middle between the singles 1 and 1 + 2^-23: read as a
   // single it is 1 + 2^-23, while its nearest double, 1 + 2^-24 itself, would round to 1.
-  const TypedNumber above = *numberFromText("1.0000000596046447753906250000000000000000000000000000000000008");
+  const TypedNumber above =
+      *numberFromText("1.0000000596046447753906250000000000000000000000000000000000008");
   EXPECT_EQ(above.value, 1.0 + 0x1p-24);
   EXPECT_EQ(above.single, 1.0f + 0x1p-23f);
   const std::pair<const char*, double> plain[] = {

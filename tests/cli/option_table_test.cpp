@@ -3,6 +3,8 @@
 // lists of the manual page (packaging/strav.1.in), which name every option of the command and no
 // other, with its value.
 
+#include "cli/option_table.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 #include <string>
 
 #include "cli/option_help.h"
-#include "cli/option_table.h"
 
 namespace strav {
 namespace {
