@@ -237,10 +237,13 @@ void requireLossyModelForLosses(const ParsedOptions& options) {
   const bool lossesGiven =
       options.has(OptionId::tand) || options.has(OptionId::rho) || options.has(OptionId::rough);
   if (!lossesGiven || options.model->lossy()) return;
-  std::string lossy;
+  std::vector<std::string> lossy;
   for (const LineModelEntry* model : lineModels())
-    if (model->lossy()) lossy += (lossy.empty() ? "--model " : " or ") + model->name();
-  throw UsageError("--tand, --rho and --rough need a lossy model (" + lossy + "; " +
+    if (model->lossy()) lossy.push_back(model->name());
+  std::string names;
+  for (std::size_t i = 0; i < lossy.size(); ++i)
+    names += (i == 0 ? "" : i + 1 == lossy.size() ? " or " : ", ") + lossy[i];
+  throw UsageError("--tand, --rho and --rough need a lossy model (--model " + names + "; " +
                    options.model->name() + " is lossless)");
 }
 

@@ -45,7 +45,7 @@ def main():
               f"bad options {bad}: status 2, one line naming {named}: {err!r}")
 
     status, out, err = run(strav, "--version")
-    check(status == 0 and out == "strav 0.4.0\n" and err == "", f"--version: {out!r} {err!r}")
+    check(status == 0 and out == "strav 0.5.0\n" and err == "", f"--version: {out!r} {err!r}")
 
     # The vocabulary: "version" and "model" first, the inputs and the results under unit-suffixed
     # names, booleans as true and false, the same keys on every model.
@@ -60,10 +60,10 @@ def main():
                 [k.replace("R1", "R1_fres") for k in resistance] +
                 ["dX1_df_ohm_MHz", "converged", "evaluations", "warnings"])
         check(status == 0 and list(result) == want, f"{model}: keys {list(result)}")
-        check(result["version"] == "0.4.0" and result["model"] == model and
+        check(result["version"] == "0.5.0" and result["model"] == model and
               result["fringing"] is True and result["converged"] is True, f"{model}: {result}")
     status, out, _ = run(strav)
-    check(status == 0 and out.startswith('{"version": "0.4.0", "model": "h75", "Er": 4.5, '
+    check(status == 0 and out.startswith('{"version": "0.5.0", "model": "h75", "Er": 4.5, '
                                          '"h_mm": 1.6, "t_um": 30, ') and
           '"termination": "short", "fringing": false, "X1_ohm": 3.5086925, "C1_pF"' in out,
           f"the defaults: a shorted end 2, the screen's singles in shortest decimals: {out}")
@@ -73,7 +73,7 @@ def main():
     status, out, _ = run(strav, "--state")
     state = json.loads(out)
     check(status == 0, "defaults: status 0")
-    check(out.startswith('{"version": "0.4.0", "Er": 4.5, "h": 1.6, "t": 30, '),
+    check(out.startswith('{"version": "0.5.0", "Er": 4.5, "h": 1.6, "t": 30, '),
           f"the version first, then the state in shortest decimals: {out[:60]}")
     check(state["terminationKind"] == "" and state["C2"] == 0 and state["tuningStep"] == 1,
           "defaults: no kind, C2 = 0, tuning step 1")
@@ -81,7 +81,7 @@ def main():
 
     status, out, _ = run(strav)
     result = json.loads(out)
-    check(status == 0 and out.startswith('{"version": "0.4.0", "model": "h75", "Er": 4.5, '
+    check(status == 0 and out.startswith('{"version": "0.5.0", "model": "h75", "Er": 4.5, '
                                          '"h_mm": 1.6, "t_um": 30, '),
           f"the version and the model first, then the inputs with their units: {out[:80]}")
     check(result["termination"] == "short" and result["fringing"] is False
@@ -154,10 +154,10 @@ def main():
 
     # Inputs inside their ranges whose arithmetic faults on the screen fault here too.
     status, out, err = run(strav, "--L", "3e37", "--f", "3000")
-    check(status == 1 and json.loads(out) == {"version": "0.4.0", "model": "h75", "fault": "Overflow"}
+    check(status == 1 and json.loads(out) == {"version": "0.5.0", "model": "h75", "fault": "Overflow"}
           and err == "strav calc: Overflow\n", "a fault: JSON on stdout, message on stderr, status 1")
     status, out, err = run(strav, "--w1", "1e-30")
-    check(status == 1 and json.loads(out) == {"version": "0.4.0", "model": "h75",
+    check(status == 1 and json.loads(out) == {"version": "0.5.0", "model": "h75",
                                               "fault": "Illegal function call"}
           and "Illegal function call" in err, "a fault of a width inside its range")
 

@@ -111,6 +111,8 @@ def check_control(package, top):
     for library in ("libc6", "libstdc++6", "libsdl2-2.0-0", "libncursesw6", "libpng16-16"):
         assert re.search(r"\b%s \(>= " % re.escape(library), field.get("Depends", "")), \
             "Depends lacks %s: %s" % (library, field.get("Depends"))
+    # The completion file does nothing without bash-completion, which a minimal system lacks.
+    assert "bash-completion" in re.split(r",\s*", field.get("Recommends", "")), fields
     description = re.search(r"^Description: (.+)\n((?: .*\n)+)", fields, re.MULTILINE)
     assert description, "no synopsis and long description:\n" + fields
     assert len(description.group(2).splitlines()) >= 4, fields
@@ -432,7 +434,9 @@ def check_completion(package, top, strav):
     assert "--Zo" in complete(package, ["strav", "synth", "--"])
     assert "--w" not in complete(package, ["strav", "synth", "--"])
     for command in ("calc", "line", "synth"):
-        assert complete(package, ["strav", command, "--model", ""]) == ["h75", "hjkj", "field"], command
+        # The models as the command's help names them ("--model h75|hjkj|...").
+        models = re.search(r"--model (\S+)", texts[command]).group(1).split("|")
+        assert complete(package, ["strav", command, "--model", ""]) == models, command
 
 
 CHECKS = {name[len("check_"):]: f for name, f in globals().items() if name.startswith("check_")}

@@ -33,6 +33,7 @@ var Module = (function () {
 
   let module = null;          // the program's module (this page object, filled in by strav.js)
   let running = false;
+  let alive = false;          // the program has started and not stopped
   let freshRun = true;        // no screen yet of the run that starts
   let startWaiter = null;
   let runningText = kKeyboardText;
@@ -162,6 +163,18 @@ var Module = (function () {
       event.preventDefault();
   });
   Strav.onScreenKeys(keysPanel, key => { if (running) sendKey(key, 0); });
+  // A tap on a field of the main screen edits it (its key pressed), when no prompt is open.
+  canvas.addEventListener('click', event => {
+    if (!running || (event.pointerType !== 'touch' && event.pointerType !== 'pen')) return;
+    const rows = shownText.split('\n');
+    const mainScreen = /^ {3}Results:/.test(rows[17] || '') && (rows[2] || '').slice(25).trim() === '';
+    if (!mainScreen) return;
+    const box = canvas.getBoundingClientRect();
+    const row = 1 + Math.floor((event.clientY - box.top) / box.height * 30);
+    const column = 1 + Math.floor((event.clientX - box.left) / box.width * 80);
+    const key = module._strav_web_field_key(row, column);
+    if (key) sendKey(String.fromCharCode(key), 0);
+  });
 
   // --- The screen's place: the keys and the running text follow the phone's layout
   layout.onPhoneChange(phone => {
@@ -189,6 +202,10 @@ var Module = (function () {
   startButton.addEventListener('click', start);
   // A new run on what is stored now (the program reads it as it reads its own file).
   function startAnew(message) {
+    if (!alive) {
+      say(message.replace(/STRAV starts.*$/, 'reload the page to start STRAV.'));
+      return;
+    }
     window.stravIdle = false;
     if (running) {
       module._strav_web_restart();
@@ -286,7 +303,7 @@ var Module = (function () {
     if (window.stravFirstScreen === undefined) {
       // The time from the start of the page's loading to the program's first screen.
       window.stravFirstScreen = performance.now();
-      running = true;
+      running = alive = true;
       downloadButton.disabled = loadButton.disabled = forgetButton.disabled = false;
       if (!layout.isPhone()) canvas.focus();
       registerOfflineCopy();
@@ -332,7 +349,7 @@ var Module = (function () {
       return {};
     },
     onAbort: what => {
-      running = false;
+      running = alive = false;
       app.classList.add('ended');
       say('STRAV has stopped (' + what + '). Reload the page; if it stops again, ' +
           '"Forget stored settings" starts it with the defaults.');
