@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "calc/single.h"
+#include "calc/checked_arithmetic.h"
 #include "screen/cell_prints.h"
 #include "control/field_edits.h"
 #include "console/console.h"

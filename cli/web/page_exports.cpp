@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
 #include "base/fault.h"
 #include "calc/stub_state.h"
 #include "control/settings_store.h"
