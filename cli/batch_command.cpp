@@ -275,6 +275,13 @@ BatchOptions takeBatchOptions(std::vector<std::string>& args, bool tolerance) {
 namespace {
 
 int runSweepCommand(const BatchOptions& options, const StubEngine& engine) {
+  // Two files of one name, or the settings file: refused before anything is computed or written.
+  std::vector<NamedOutput> outputs;
+  if (options.touchstonePath) outputs.push_back({"--touchstone", *options.touchstonePath});
+  if (options.plotPath) outputs.push_back({"--plot", *options.plotPath});
+  if (options.smithPath) outputs.push_back({"--smith", *options.smithPath});
+  if (const std::string mistake = outputPathsMistake(outputs); !mistake.empty())
+    return calcUsageError(mistake);
   std::vector<double> frequencies;
   try {
     const Outcome<std::vector<double>> grid =
@@ -298,11 +305,14 @@ int runSweepCommand(const BatchOptions& options, const StubEngine& engine) {
   }
   const std::string table = options.json ? sweepJson(engine, sweep) + "\n" : sweepCsv(sweep);
   std::fwrite(table.data(), 1, table.size(), stdout);
+  // The table names each row's failure; a sweep of which no row gave a result has failed.
+  const bool anyResult =
+      std::any_of(sweep.rows.begin(), sweep.rows.end(), [](const SweepRow& row) { return row.ok(); });
+  if (!anyResult) std::fputs("strav calc: no frequency of the sweep gave a result\n", stderr);
   const std::vector<std::string> description = describeStub(engine);
-  int status = 0;
+  int status = anyResult ? 0 : 1;
   if (options.touchstonePath) {
-    if (std::none_of(sweep.rows.begin(), sweep.rows.end(),
-                     [](const SweepRow& row) { return row.ok(); })) {
+    if (!anyResult) {
       std::fprintf(stderr, "strav calc: %s not written: no frequency of the sweep gave a result\n",
                    options.touchstonePath->c_str());
       status = 1;

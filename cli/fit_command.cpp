@@ -184,6 +184,9 @@ FitCommand parse(const std::vector<std::string>& args) {
   if (!has("--s1p")) throw UsageError("--s1p FILE is required");
   c.s1pPath = given["--s1p"];
   if (has("--plot")) c.plotPath = given["--plot"];
+  if (c.plotPath)
+    if (const std::string mistake = outputPathsMistake({{"--plot", *c.plotPath}}); !mistake.empty())
+      throw UsageError(mistake);
   const LineModelEntry& model = *r.model;
   checkRange(model, "Er", "--Er", s.Er);
   checkRange(model, "h_mm", "--h", s.h_mm);

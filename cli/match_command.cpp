@@ -172,6 +172,9 @@ MatchCommand parse(const std::vector<std::string>& args) {
     r.end = given["--stub"] == "open" ? StubEnd::open : StubEnd::shorted;
   }
   if (has("--smith")) c.smithPath = given["--smith"];
+  if (c.smithPath)
+    if (const std::string mistake = outputPathsMistake({{"--smith", *c.smithPath}}); !mistake.empty())
+      throw UsageError(mistake);
   if (has("--load") == has("--load-s1p"))
     throw UsageError("give the load once: --load R+jX or --load-s1p FILE");
   if (has("--load")) c.load = impedanceOf(given["--load"]);

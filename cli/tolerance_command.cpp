@@ -181,6 +181,10 @@ std::optional<ToleranceRequest> takeToleranceOptions(std::vector<std::string>& a
   if (surrogate)
     request.surrogateFit = static_cast<std::size_t>(wholeIn("--surrogate", *surrogate, 1, 1e7));
   request.histogramPath = histogram;
+  if (histogram)
+    if (const std::string mistake = outputPathsMistake({{"--histogram", *histogram}});
+        !mistake.empty())
+      throw ToleranceUsageError(mistake);
   return request;
 }
 
