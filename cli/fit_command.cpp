@@ -42,8 +42,8 @@ constexpr const char* kHelp =
     "  --w1 MM --w2 MM --l MM --n N   the stub as in strav calc (1, 3, 10, 8; n = 1: width w1)\n"
     "  --C PF | --L NH | --X OHM  the termination of end 2 (--C 0: an open end; none: a short)\n"
     "  --fringing      the open end's extension lengthens the stub\n"
-    "  --model NAME    the line model (hjkj: dispersion and losses, the default here; h75 has no\n"
-    "                  loss and can fit Er alone)\n"
+    "  --model NAME    the line model (below; hjkj, with dispersion and losses, is the default\n"
+    "                  here: a model without loss can fit Er alone)\n"
     "  --Er N --h MM --t UM --tand N --rho OHMM --rough UM   the substrate, metal and losses:\n"
     "                  the fixed values, and the starting values of the fitted ones (4.5, 1.6,\n"
     "                  30, 0, 1.72e-8, 0; a fit from tand 0 starts at 0.01, from rough 0 at 1 um)\n"
@@ -223,6 +223,12 @@ int runFitCommand(const std::vector<std::string>& args) {
     c = parse(args);
     if (c.help) {
       std::fputs(kHelp, stdout);
+      std::fputs("line models:\n", stdout);
+      for (const LineModelEntry* model : lineModels()) {
+        const std::string& name = model->name();
+        std::printf("  %s%s%s\n", name.c_str(), std::string(name.size() < 14 ? 14 - name.size() : 1, ' ').c_str(),
+                    model->description().c_str());
+      }
       return 0;
     }
     const Outcome<OnePortMeasurement> file = readOnePort(readWhole(c.s1pPath));

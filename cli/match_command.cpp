@@ -45,8 +45,7 @@ constexpr const char* kHelp =
     "  --z0 OHM        the system impedance the match is made to (50)\n"
     "  --w MM          the strip width of line and stub (3); or\n"
     "  --Zo OHM        the strip width of this Zo at f\n"
-    "  --model NAME    the line model (h75: the screen's lossless model, the default; hjkj:\n"
-    "                  Hammerstad-Jensen with Kirschning-Jansen dispersion and losses)\n"
+    "  --model NAME    the line model (below; the first is the default)\n"
     "  --Er N --h MM --t UM   the substrate and metal (4.5, 1.6, 30)\n"
     "  --tand N --rho OHMM --rough UM   the losses (0, 1.72e-8, 0; a lossy model only)\n"
     "  --smith FILE    also the Smith chart of the match at f (SVG)\n"
@@ -201,6 +200,15 @@ std::string readWhole(const std::string& path) {
   return text.str();
 }
 
+/// The models --model takes, each with its line of help.
+std::string modelsHelp() {
+  std::string text = "line models:\n";
+  for (const LineModelEntry* model : lineModels())
+    text += "  " + model->name() + std::string(model->name().size() < 14 ? 14 - model->name().size() : 1, ' ') +
+            model->description() + "\n";
+  return text;
+}
+
 std::string bandJson(const MatchBand& b) {
   return realText(b.width());
 }
@@ -213,6 +221,7 @@ int runMatchCommand(const std::vector<std::string>& args) {
     c = parse(args);
     if (c.help) {
       std::fputs(kHelp, stdout);
+      std::fputs(modelsHelp().c_str(), stdout);
       return 0;
     }
     MatchRequest& r = c.request;
