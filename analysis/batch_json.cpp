@@ -147,6 +147,13 @@ void lineMembers(ResultJson& out, const UniformLine& line) {
 
 }  // namespace
 
+std::string stubInputMembers(const StubEngine& engine) {
+  ResultJson out(engine.precision());
+  stubMembers(out, engine, engine.stub());
+  const std::string object = out.finish();
+  return object.substr(1, object.size() - 2);
+}
+
 std::string calcJson(const StubEngine& engine, const EndOneView& atF,
                      const std::optional<Outcome<SeriesResonanceView>>& resonance) {
   ResultJson out(engine.precision());

@@ -20,6 +20,11 @@ namespace strav {
 std::string calcJson(const StubEngine& engine, const EndOneView& atF,
                      const std::optional<Outcome<SeriesResonanceView>>& resonance);
 
+/// "version", "model" and the stub's inputs as the members of an object of the vocabulary,
+/// without its braces: the opening of an object about the stub written elsewhere (a tolerance
+/// study's).
+std::string stubInputMembers(const StubEngine& engine);
+
 /// What a command prints when its computation broke down: {"version", "model", "fault"}.
 std::string faultJson(const std::string& model, const std::string& reason);
 

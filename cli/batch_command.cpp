@@ -59,7 +59,7 @@ const char* const kBatchHelp =
     "                       |X1| <= 0.01 ohm; \"reached\" is the fres that --resonance --f MHZ\n"
     "                       reports at l (h75), or the resonance with the load following f (hjkj)\n"
     "                       when no length reaches the target: a message, exit status 1\n"
-    "  --jobs N             with --sweep or --solve-l: compute on N threads (default: every\n"
+    "  --jobs N             with --sweep, --solve-l or --tolerance: compute on N threads (every\n"
     "                       core the process may use); the output is the same for any N\n"
     "examples:\n"
     "  strav calc --C 0 --fringing --sweep 100:6000:60 --touchstone stub.s1p --plot stub.svg\n"
@@ -195,7 +195,7 @@ std::pair<double, double> limitsOption(const std::string& name, const std::strin
 
 }  // namespace
 
-BatchOptions takeBatchOptions(std::vector<std::string>& args) {
+BatchOptions takeBatchOptions(std::vector<std::string>& args, bool tolerance) {
   BatchOptions options;
   std::vector<std::string> rest;
   bool z0Seen = false;
@@ -256,8 +256,8 @@ BatchOptions takeBatchOptions(std::vector<std::string>& args) {
   if (options.plotLimits && !options.plotPath) throw BatchUsageError("--ylim needs --plot");
   if (z0Seen && !options.touchstonePath && !options.smithPath)
     throw BatchUsageError("--z0 needs --touchstone or --smith");
-  if (options.jobs != 0 && !options.sweep && !options.solveLength)
-    throw BatchUsageError("--jobs needs --sweep or --solve-l");
+  if (options.jobs != 0 && !options.sweep && !options.solveLength && !tolerance)
+    throw BatchUsageError("--jobs needs --sweep, --solve-l or --tolerance");
   if (!options.solveLength && options.target)
     throw BatchUsageError("--target-X, --target-C, --target-L and --target-fres need --solve-l");
   if (options.target && options.target->goal == LengthGoal::kResonance &&

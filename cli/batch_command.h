@@ -37,10 +37,10 @@ class BatchUsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// Removes the sweep and solve options (and their values) from `args`, leaving the others in
+/// Removes the sweep and solve options (--jobs also serves the tolerance study: `tolerance`) (and their values) from `args`, leaving the others in
 /// their order. `--json` is taken only when `--sweep` is there too (without a sweep it is left to
 /// the rest of the command). Throws BatchUsageError.
-BatchOptions takeBatchOptions(std::vector<std::string>& args);
+BatchOptions takeBatchOptions(std::vector<std::string>& args, bool tolerance = false);
 
 /// Runs the sweep or the solve on `engine` (the stub the other options built, on the model
 /// --model chose) and writes its results; `resonance` says whether --resonance was given.

@@ -3,17 +3,20 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <memory>
-#include <tuple>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "analysis/batch_json.h"
+#include "analysis/real_text.h"
+#include "analysis/state_json.h"
 #include "base/fault.h"
 #include "base/number_text.h"
 #include "base/version.h"
@@ -21,11 +24,9 @@
 #include "calc/stub_state.h"
 #include "cli/batch_command.h"
 #include "cli/commands.h"
-#include "analysis/batch_json.h"
-#include "analysis/real_text.h"
-#include "analysis/state_json.h"
 #include "cli/model_options.h"
 #include "cli/option_text.h"
+#include "cli/tolerance_command.h"
 
 namespace strav {
 namespace {
@@ -51,7 +52,8 @@ constexpr const char* kUsage =
     "l_mm, f_MHz, termination, fringing), X1_ohm, C1_pF, L1_nH (R1_ohm on a lossy model), Zo_ohm,\n"
     "eeff, vf, dl_mm and warnings; with --resonance fres_MHz (null when no resonance is found,\n"
     "\"reason\" then says why), Q, dX1_df_ohm_MHz, converged and evaluations. A fault prints\n"
-    "{\"version\", \"model\", \"fault\"} and exits 1. With --state the record instead, as the headless front-end\n"
+    "{\"version\", \"model\", \"fault\"} and exits 1. With --state the record instead, as the "
+    "headless front-end\n"
     "writes it, with \"version\" first; with --resonance it ends with \"fres\" (null when the\n"
     "search found no resonance, \"reason\" then says why), \"walks\" and \"trials\" ([f, X1] of\n"
     "each walk).\n";
@@ -243,8 +245,7 @@ int printRecord(CalcRequest& request) {
       enterResonanceMode(s, recorder);
     }
   } catch (const Fault& fault) {
-    std::printf("{%s, \"fault\": %s}\n", versionMember().c_str(),
-                jsonString(fault.what()).c_str());
+    std::printf("{%s, \"fault\": %s}\n", versionMember().c_str(), jsonString(fault.what()).c_str());
     std::fprintf(stderr, "strav calc: %s\n", fault.what());
     return 1;
   }
@@ -263,10 +264,14 @@ std::optional<std::string> rangeProblem(const LineModelEntry& model, const StubS
     const char* option;
     const char* input;
     double value;
-  } inputs[] = {{"--Er", "Er", spec.substrate.Er},     {"--h", "h_mm", spec.substrate.h_mm},
-                {"--t", "t_um", spec.substrate.t_um},  {"--w1", "w_mm", spec.w1_mm},
-                {"--w2", "w_mm", spec.w2_mm},          {"--n", "n", double(spec.n)},
-                {"--l", "l_mm", spec.l_mm},            {"--f", "f_MHz", spec.f_MHz},
+  } inputs[] = {{"--Er", "Er", spec.substrate.Er},
+                {"--h", "h_mm", spec.substrate.h_mm},
+                {"--t", "t_um", spec.substrate.t_um},
+                {"--w1", "w_mm", spec.w1_mm},
+                {"--w2", "w_mm", spec.w2_mm},
+                {"--n", "n", double(spec.n)},
+                {"--l", "l_mm", spec.l_mm},
+                {"--f", "f_MHz", spec.f_MHz},
                 {"--tand", "tand", spec.substrate.tand},
                 {"--rho", "rho_ohm_m", spec.substrate.rho_ohm_m},
                 {"--rough", "rough_um", spec.substrate.rough_um}};
@@ -289,6 +294,7 @@ int calcCommand(const std::vector<std::string>& args) {
       std::fputs(kUsage, stdout);
       std::fputs(kModelHelp, stdout);
       std::fputs(kBatchHelp, stdout);
+      std::fputs(kToleranceHelp, stdout);
       return 0;
     }
     if (arg == "--version") {
@@ -299,9 +305,11 @@ int calcCommand(const std::vector<std::string>& args) {
   CalcRequest request;
   BatchOptions batch;
   ModelOptions model;
+  std::optional<ToleranceRequest> tolerance;
   try {
     std::vector<std::string> inputArgs = args;
-    batch = takeBatchOptions(inputArgs);
+    tolerance = takeToleranceOptions(inputArgs);
+    batch = takeBatchOptions(inputArgs, tolerance.has_value());
     model = takeModelOptions(inputArgs);
     request = parseRequest(inputArgs);
   } catch (const ModelUsageError& bad) {
@@ -310,7 +318,14 @@ int calcCommand(const std::vector<std::string>& args) {
     return calcUsageError(bad.reason);
   } catch (const BatchUsageError& bad) {
     return calcUsageError(bad.what());
+  } catch (const ToleranceUsageError& bad) {
+    return calcUsageError(bad.what());
   }
+  if (tolerance && (batch.any() || request.record))
+    return calcUsageError(std::string(batch.sweep   ? "--sweep"
+                                      : batch.any() ? "--solve-l"
+                                                    : "--state") +
+                          " and --tolerance cannot be combined");
   if (request.record) {
     if (model.model != lineModels().front() || batch.any())
       return calcUsageError("--state prints the screen's record: it takes neither --model " +
@@ -323,6 +338,8 @@ int calcCommand(const std::vector<std::string>& args) {
   spec.substrate.rough_um = model.losses.rough_um;
   if (const std::optional<std::string> outside = rangeProblem(*model.model, spec))
     return calcUsageError(*outside);
+  if (tolerance)
+    return runToleranceCommand(*tolerance, spec, *model.model, request.resonance, batch.jobs);
   const std::unique_ptr<StubEngine> engine = model.model->engine(spec);
   if (batch.any()) return runBatch(batch, *engine, request.resonance);
 

@@ -10,9 +10,8 @@ constexpr double kLn2High = 6.93147180369123816490e-01;
 constexpr double kLn2Low = 1.90821492927058770002e-10;
 constexpr double kSqrtHalf = 0.70710678118654752440;
 // 1/3, 1/5, ..., 1/25: the atanh series' coefficients, each the double nearest to it.
-constexpr double kOddReciprocals[12] = {1.0 / 3,  1.0 / 5,  1.0 / 7,  1.0 / 9,
-                                        1.0 / 11, 1.0 / 13, 1.0 / 15, 1.0 / 17,
-                                        1.0 / 19, 1.0 / 21, 1.0 / 23, 1.0 / 25};
+constexpr double kOddReciprocals[12] = {1.0 / 3,  1.0 / 5,  1.0 / 7,  1.0 / 9,  1.0 / 11, 1.0 / 13,
+                                        1.0 / 15, 1.0 / 17, 1.0 / 19, 1.0 / 21, 1.0 / 23, 1.0 / 25};
 
 /// c[0] + c[1] x + ... + c[7] x^7 by Horner's rule.
 double polynomial(const double (&c)[8], double x) {

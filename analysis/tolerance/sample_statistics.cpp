@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/parallel_for.h"
+
 namespace strav {
 
 double percentile(const std::vector<double>& sorted, double P) {
@@ -13,29 +15,32 @@ double percentile(const std::vector<double>& sorted, double P) {
   return sorted[below] + fraction * (sorted[below + 1] - sorted[below]);
 }
 
-ResultSummary summarize(const std::vector<double>& values) {
+ResultSummary summarize(const std::vector<double>& values, int jobs) {
   ResultSummary summary;
   const double n = static_cast<double>(values.size());
-  double sum = 0;
-  for (const double v : values) sum += v;
-  summary.mean = sum / n;
-  // Two passes: the squares of the deviations, not the difference of two large sums.
-  double squares = 0;
-  for (const double v : values) squares += (v - summary.mean) * (v - summary.mean);
-  summary.sigma = values.size() > 1 ? std::sqrt(squares / (n - 1)) : 0.0;
-  // Each percentile needs two order statistics, not the whole order: each found by selection
-  // in the part of a copy that the one before left above it.
-  std::vector<double> order = values;
-  auto from = order.begin();
-  for (std::size_t i = 0; i < kReportedPercentiles.size(); ++i) {
+  // Piece 0 sums; each other piece selects the two order statistics of one percentile from a
+  // copy of its own. The k-th least value is one number however it is found, so the pieces'
+  // threads change no bit.
+  parallelFor(kReportedPercentiles.size() + 1, jobs, [&](std::size_t piece) {
+    if (piece == 0) {
+      double sum = 0;
+      for (const double v : values) sum += v;
+      summary.mean = sum / n;
+      // Two passes: the squares of the deviations, not the difference of two large sums.
+      double squares = 0;
+      for (const double v : values) squares += (v - summary.mean) * (v - summary.mean);
+      summary.sigma = values.size() > 1 ? std::sqrt(squares / (n - 1)) : 0.0;
+      return;
+    }
+    const std::size_t i = piece - 1;
+    std::vector<double> order = values;
     const double rank = (n - 1) * kReportedPercentiles[i] / 100;
     const auto below = static_cast<std::ptrdiff_t>(std::floor(rank));
     const auto at = order.begin() + below;
-    std::nth_element(from, at, order.end());
+    std::nth_element(order.begin(), at, order.end());
     const double next = at + 1 < order.end() ? *std::min_element(at + 1, order.end()) : *at;
     summary.percentiles[i] = *at + (rank - static_cast<double>(below)) * (next - *at);
-    from = at;
-  }
+  });
   return summary;
 }
 

@@ -17,9 +17,9 @@ struct ResultSummary {
   std::array<double, 5> percentiles{};  ///< at kReportedPercentiles
 };
 
-/// The summary of `values` (at least one). Sums run in the order given, so the same values in
-/// the same order give the same bits.
-ResultSummary summarize(const std::vector<double>& values);
+/// The summary of `values` (at least one), on `jobs` threads (0: every core). Sums run in the
+/// order given, so the same values in the same order give the same bits on any threads.
+ResultSummary summarize(const std::vector<double>& values, int jobs = 1);
 
 /// The P-th percentile of sorted values (at least one): the order statistics interpolated
 /// linearly at rank (N - 1) P / 100 counted from 0, Hyndman and Fan's definition 7 (R's and

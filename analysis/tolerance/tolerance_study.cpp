@@ -1,14 +1,15 @@
 #include "analysis/tolerance/tolerance_study.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
-#include <algorithm>
 #include <memory>
 #include <mutex>
 
 #include "analysis/parallel_for.h"
 #include "analysis/tolerance/normal_quantile.h"
 #include "analysis/tolerance/random_stream.h"
+#include "analysis/tolerance/response_surface.h"
 #include "analysis/tolerance/variance_shares.h"
 
 namespace strav {
@@ -48,6 +49,64 @@ class FailureReasons {
   std::mutex lock_;
   std::vector<std::string> reasons_;
 };
+
+/// A sample left for the response surface (outside the model's ranges it fails as any other).
+constexpr int kOnTheSurface = -2;
+
+/// The nominal stub with the sampled `values` of the study's tolerances.
+StubSpec sampleStub(const ToleranceStudy& study, const double* values) {
+  StubSpec stub = study.nominal;
+  for (std::size_t j = 0; j < study.tolerances.size(); ++j)
+    setInputValue(stub, study.tolerances[j].input, values[j]);
+  return stub;
+}
+
+/// Fits the response surface to the computed samples below surrogateFit, checks it against those
+/// from there to `computed`, and gives every sample left for it its value; its check, or nothing
+/// when it cannot be fitted (`onTheModel` then computes each such sample).
+template <typename OnTheModel>
+std::optional<SurrogateCheck> computeOnTheSurface(const ToleranceStudy& study,
+                                                  const std::vector<double>& inputs,
+                                                  std::vector<SampleSlot>& slots,
+                                                  std::size_t computed, OnTheModel onTheModel) {
+  const std::size_t count = study.tolerances.size();
+  std::vector<double> fitInputs, fitResults, centre, scale;
+  for (const InputTolerance& tolerance : study.tolerances) {
+    centre.push_back(inputValue(study.nominal, tolerance.input));
+    const double sigma = toleranceSigma(study.distribution, tolerance.absolute);
+    scale.push_back(sigma > 0 ? sigma : 1);
+  }
+  for (std::size_t i = 0; i < study.surrogateFit; ++i) {
+    if (slots[i].failure != -1) continue;
+    fitInputs.insert(fitInputs.end(), &inputs[i * count], &inputs[i * count] + count);
+    fitResults.push_back(slots[i].value);
+  }
+  // An input without spread would leave its terms undetermined: it is held at its nominal.
+  const std::optional<ResponseSurface> surface =
+      ResponseSurface::fit(fitInputs, count, fitResults, centre, scale);
+  std::optional<SurrogateCheck> check;
+  if (surface) {
+    check = SurrogateCheck{fitResults.size(), 0, 0, 0};
+    double squares = 0;
+    for (std::size_t i = study.surrogateFit; i < computed; ++i) {
+      if (slots[i].failure != -1) continue;
+      const double error = (*surface)(&inputs[i * count]) - slots[i].value;
+      squares += error * error;
+      check->maxError = std::max(check->maxError, std::fabs(error));
+      ++check->checked;
+    }
+    if (check->checked > 0)
+      check->rmsError = std::sqrt(squares / static_cast<double>(check->checked));
+  }
+  parallelFor(study.samples - computed, study.jobs, [&](std::size_t k) {
+    const std::size_t i = computed + k;
+    if (slots[i].failure != kOnTheSurface) return;
+    if (!surface) return onTheModel(i);
+    slots[i].value = (*surface)(&inputs[i * count]);
+    slots[i].failure = -1;
+  });
+  return check;
+}
 
 }  // namespace
 
@@ -139,6 +198,10 @@ ToleranceReport runToleranceStudy(const LineModelEntry& model, const ToleranceSt
     ranges.push_back(name ? std::optional<InputRange>(model.range(name)) : std::nullopt);
   }
 
+  // With a surrogate only the samples that fit and check it are computed on the model.
+  const std::size_t checks = study.surrogateFit / 2;
+  const std::size_t computed =
+      study.surrogateFit > 0 ? std::min(study.samples, study.surrogateFit + checks) : study.samples;
   std::vector<SampleSlot> slots(study.samples);
   std::vector<double> inputs(study.samples * count);
   FailureReasons reasons;
@@ -162,6 +225,10 @@ ToleranceReport runToleranceStudy(const LineModelEntry& model, const ToleranceSt
       slot.failure = reasons.indexOf(std::string(outside) + " outside the model's range");
       return;
     }
+    if (i >= computed) {
+      slot.failure = kOnTheSurface;
+      return;
+    }
     try {
       const std::unique_ptr<StubEngine> engine = model.engine(stub);
       const Outcome<double> result = studyResultOf(*engine, study.result);
@@ -175,8 +242,22 @@ ToleranceReport runToleranceStudy(const LineModelEntry& model, const ToleranceSt
     }
   });
 
-  // The samples that gave a result, in their order; their inputs moved up in place.
   ToleranceReport report;
+  if (computed < study.samples)
+    report.surrogate = computeOnTheSurface(study, inputs, slots, computed, [&](std::size_t i) {
+      // No surface: the model computes the rest after all.
+      const StubSpec stub = sampleStub(study, &inputs[i * count]);
+      try {
+        const std::unique_ptr<StubEngine> engine = model.engine(stub);
+        const Outcome<double> result = studyResultOf(*engine, study.result);
+        slots[i].failure = result ? -1 : reasons.indexOf(result.reason());
+        if (result) slots[i].value = *result;
+      } catch (const std::exception& fault) {
+        slots[i].failure = reasons.indexOf(fault.what());
+      }
+    });
+
+  // The samples that gave a result, in their order; their inputs moved up in place.
   report.samples = study.samples;
   report.values.reserve(study.samples);
   std::size_t passed = 0;
@@ -196,7 +277,7 @@ ToleranceReport runToleranceStudy(const LineModelEntry& model, const ToleranceSt
       ++passed;
   }
   inputs.resize(report.values.size() * count);
-  if (!report.values.empty()) report.summary = summarize(report.values);
+  if (!report.values.empty()) report.summary = summarize(report.values, study.jobs);
   if (study.window && study.samples > 0) {
     YieldEstimate yield;
     yield.passed = passed;

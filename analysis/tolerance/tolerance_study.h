@@ -67,6 +67,18 @@ struct ToleranceStudy {
   StudyResult result = StudyResult::X1;
   std::optional<SpecWindow> window;
   int jobs = 0;  ///< threads; 0: every core available
+  /// 0: every sample computed on the model. Else the first `surrogateFit` samples are computed
+  /// and fit a quadratic response surface in the inputs, the next surrogateFit / 2 are computed
+  /// to measure its error, and the rest are computed on the surface.
+  std::size_t surrogateFit = 0;
+};
+
+/// How well the response surface stood in for the model.
+struct SurrogateCheck {
+  std::size_t fitted = 0;   ///< samples of the model it was fitted to
+  std::size_t checked = 0;  ///< other samples of the model it was compared with
+  double rmsError = 0;      ///< the root mean square of surface - model over those
+  double maxError = 0;      ///< the largest |surface - model| over those
 };
 
 struct YieldEstimate {
@@ -87,6 +99,9 @@ struct ToleranceReport {
   /// The first-order share of each tolerance (in the study's order) in the result's variance;
   /// nothing when the samples cannot tell (see varianceShares).
   std::optional<std::vector<double>> shares;
+  /// With surrogateFit: the surface's check; nothing when the fit could not be made (too few
+  /// samples that gave a result), every sample then computed on the model.
+  std::optional<SurrogateCheck> surrogate;
 };
 
 /// The study on `model`. The nominal stub's inputs lie inside the model's ranges; a sample that

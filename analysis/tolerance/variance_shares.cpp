@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/parallel_for.h"
+#include "analysis/tolerance/cholesky_solve.h"
 
 namespace strav {
 namespace {
@@ -12,33 +13,6 @@ namespace {
 constexpr std::size_t kBlock = 4096;
 // The most inputs a fit takes: every slot of a stub that can carry a tolerance.
 constexpr std::size_t kMostInputs = 8;
-
-/// Solves A x = b for a symmetric positive definite A (m x m, row after row) by Cholesky's
-/// factorisation A = L L^T; nothing when A is not positive definite (an input that does not
-/// vary among the samples).
-std::optional<std::vector<double>> choleskySolve(std::vector<double> A, std::vector<double> b,
-                                                 std::size_t m) {
-  for (std::size_t j = 0; j < m; ++j) {
-    double diagonal = A[j * m + j];
-    for (std::size_t k = 0; k < j; ++k) diagonal -= A[j * m + k] * A[j * m + k];
-    if (!(diagonal > 0)) return std::nullopt;
-    A[j * m + j] = std::sqrt(diagonal);
-    for (std::size_t i = j + 1; i < m; ++i) {
-      double value = A[i * m + j];
-      for (std::size_t k = 0; k < j; ++k) value -= A[i * m + k] * A[j * m + k];
-      A[i * m + j] = value / A[j * m + j];
-    }
-  }
-  for (std::size_t i = 0; i < m; ++i) {  // L y = b
-    for (std::size_t k = 0; k < i; ++k) b[i] -= A[i * m + k] * b[k];
-    b[i] /= A[i * m + i];
-  }
-  for (std::size_t i = m; i-- > 0;) {  // L^T x = y
-    for (std::size_t k = i + 1; k < m; ++k) b[i] -= A[k * m + i] * b[k];
-    b[i] /= A[i * m + i];
-  }
-  return b;
-}
 
 }  // namespace
 
@@ -69,8 +43,7 @@ std::optional<std::vector<double>> varianceShares(const std::vector<double>& inp
     double v[kMostInputs + 1];
     for (std::size_t s = block * kBlock; s < std::min(n, (block + 1) * kBlock); ++s) {
       const double* x = &inputs[s * count];
-      for (std::size_t a = 0; a < m; ++a)
-        v[a] = (x[varying[a]] - inputs[varying[a]]) * scale[a];
+      for (std::size_t a = 0; a < m; ++a) v[a] = (x[varying[a]] - inputs[varying[a]]) * scale[a];
       v[m] = results[s] - results[0];
       for (std::size_t a = 0; a < width; ++a) {
         sum[a] += v[a];

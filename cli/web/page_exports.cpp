@@ -12,12 +12,6 @@
 
 namespace strav::web {
 
-namespace {
-// The largest settings file the page stores: a settings line is under 200 bytes, and a file far
-// beyond that is not one.
-constexpr std::size_t kSettingsLimitBytes = 65536;
-}  // namespace
-
 PageRun& currentRun() {
   static PageRun run;
   return run;
@@ -60,15 +54,16 @@ std::string calcOptions(const StubState& s) {
   add("--n", std::to_string(s.n));
   add("--l", realText(s.l));
   add("--f", realText(s.f));
+  // The termination as it was entered: the pass converts it at each frequency from there.
   switch (s.terminationKind) {
     case TerminationKind::kC:
-      add("--C", realText(s.C2));
+      add("--C", realText(s.enteredC));
       break;
     case TerminationKind::kL:
-      add("--L", realText(s.L2));
+      add("--L", realText(s.enteredL));
       break;
     case TerminationKind::kX:
-      add("--X", realText(s.X2));
+      add("--X", realText(s.enteredX));
       break;
     case TerminationKind::kNone:
       break;
@@ -116,6 +111,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* strav_web_save_now() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* strav_web_settings_problem(const char* bytes, int size) {
   answer() = strav::web::settingsFileProblem(std::string_view(bytes, static_cast<std::size_t>(size)));
   return answer().c_str();
+}
+
+// The largest settings file the page stores, in bytes.
+extern "C" EMSCRIPTEN_KEEPALIVE int strav_web_settings_limit() {
+  return static_cast<int>(strav::web::kSettingsLimitBytes);
 }
 
 // The inputs as `strav calc` options, one a line (empty before the first start).

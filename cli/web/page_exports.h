@@ -3,6 +3,7 @@
 // them, a save now (the tab is being left), a check of a settings file before it is stored, and the
 // inputs as `strav calc` options for the pictures beside the screen.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ class RunServices;
 struct StubState;
 
 namespace web {
+
+/// The largest settings file the page stores: a settings line is under 200 bytes, and a file far
+/// beyond that is not one.
+inline constexpr std::size_t kSettingsLimitBytes = 65536;
 
 /// The run the page talks to: its record, and its services while it runs (null once it ended).
 struct PageRun {

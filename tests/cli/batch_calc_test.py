@@ -307,7 +307,7 @@ def jobs_change_no_byte():
                        (["--sweep", "1:2:3", "--jobs", "two"], "from 1 to 1024"),
                        (["--sweep", "1:2:3", "--jobs", "2000"], "from 1 to 1024"),
                        (["--sweep", "1:2:3", "--jobs"], "--jobs needs a value"),
-                       (["--jobs", "2"], "--jobs needs --sweep or --solve-l")]:
+                       (["--jobs", "2"], "--jobs needs --sweep, --solve-l or --tolerance")]:
         got, _, err = run(*args)
         check(got == 2 and text in err, f"{args}: status {got}, stderr {err!r}")
     status, out, _ = run("--help")

@@ -103,7 +103,7 @@ def jobs_change_no_byte():
             svg = os.path.join(folder, f"h{jobs}.svg")
             status, out, err = run(*TAPER, "--resonance", "--tolerance",
                                    "w1=0.05,w2=0.05,l=0.1,h=5%,Er=2%,t=5,C=0.1",
-                                   "--spec", "fres=3800:3900", "--samples", "30000",
+                                   "--spec", "fres=3400:3450", "--samples", "30000",
                                    "--jobs", jobs, "--histogram", svg)
             check(status == 0, f"--jobs {jobs}: {err}")
             with open(svg, "rb") as f:
@@ -128,15 +128,35 @@ def histogram_marks_the_window():
     with tempfile.TemporaryDirectory() as folder:
         svg_path = os.path.join(folder, "yield.svg")
         out = run_json(*TAPER, "--resonance", "--tolerance", "l=0.2,Er=2%", "--spec",
-                       "fres=3800:3900", "--samples", "5000", "--histogram", svg_path)
+                       "fres=3400:3450", "--samples", "5000", "--histogram", svg_path)
         with open(svg_path) as f:
             svg = f.read()
         check(svg.startswith("<svg") or "<svg" in svg[:200], "an SVG file")
         edges = re.findall(r'<line x1="([-0-9.]+)"[^>]*stroke="#1b5e20"', svg)
         check(len(edges) == 2, f"two window edges, not {edges}")
-        check(">3800</text>" in svg and ">3900</text>" in svg, "the edges labelled")
-        check("fres_MHz" in svg and "yield" in svg, "the axis and the caption")
+        check(">3400</text>" in svg and ">3450</text>" in svg, "the edges labelled")
+        check("fres / MHz" in svg and "yield" in svg, "the axis and the caption")
         check(out["yield"]["value"] > 0, f"{out['yield']}")
+
+
+def surrogate_reports_its_error():
+    """--surrogate: the quadratic's check in the output, and the study's figures close to those
+    of the model itself (the screen's model is fast enough to compare with every sample)."""
+    args = [*TAPER, "--resonance", "--tolerance", "w1=0.05,w2=0.05,l=0.1,h=5%,Er=2%,t=5",
+            "--spec", "fres=3400:3450", "--samples", "20000"]
+    real = run_json(*args)
+    surface = run_json(*args, "--surrogate", "600")
+    check("surrogate" not in real, "no surrogate without --surrogate")
+    s = surface["surrogate"]
+    check(s["fitted"] == 600 and s["checked"] == 300, f"{s}")
+    # The screen's search rounds fres to its window (about 0.1 MHz): the quadratic cannot be
+    # closer than that, and should not be much worse.
+    check(0 < s["rms_error"] < 0.5 and s["max_error"] < 2, f"{s}")
+    check(abs(surface["yield"]["value"] - real["yield"]["value"]) < 0.01,
+          f"yield {surface['yield']} against {real['yield']}")
+    check(abs(surface["sigma"] - real["sigma"]) < 0.02 * real["sigma"], "sigma")
+    status, _, err = run(*args, "--surrogate", "10")
+    check(status == 0 and "too few samples" in err, f"a fit of 10 samples: {err!r}")
 
 
 def usage_errors_name_the_mistake():
@@ -154,7 +174,9 @@ def usage_errors_name_the_mistake():
         (["--tolerance", "l=0.1", "--spec", "X1"], "NAME=LOW:HIGH"),
         (["--tolerance", "l=0.1", "--distribution", "gauss"], "--distribution"),
         (["--tolerance", "l=0.1", "--samples", "0"], "--samples"),
-        (["--spec", "X1=1:2"], "--tolerance"),
+        (["--spec", "X1=1:2"], "--spec needs --tolerance"),
+        (["--surrogate", "100"], "--surrogate needs --tolerance"),
+        (["--tolerance", "l=0.1", "--sweep", "1:2:3"], "cannot be combined"),
     ]
     for args, text in cases:
         status, out, err = run(*args)
@@ -165,7 +187,7 @@ def usage_errors_name_the_mistake():
 CHECKS = {f.__name__: f for f in [
     closed_form_yield_lies_in_the_interval, sensitivities_agree_with_finite_differences,
     jobs_change_no_byte, failed_samples_count_outside_the_window, histogram_marks_the_window,
-    usage_errors_name_the_mistake]}
+    surrogate_reports_its_error, usage_errors_name_the_mistake]}
 
 
 def main():

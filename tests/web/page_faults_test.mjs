@@ -138,7 +138,8 @@ const cases = [
     await typeKeys(page, 'l12.5<Enter><F7>');
     const screen = await text(page, '#screen-text');
     const said = await text(page, '#status');
-    const good = /Disk full/.test(screen.split('\n')[2]) && !/saved/.test(said) && await running(page);
+    const good = /Disk full/.test(screen.split('\n')[2]) && /could not be saved/.test(said) &&
+                 !/are saved/.test(said) && await running(page);
     await context.close();
     return [good, `status "${said}", prompt line "${screen.split('\n')[2].trim()}"`];
   }],
@@ -251,6 +252,11 @@ const cases = [
     await first.click('#start');
     await programReady(first);
     good = good && firstTold && await same(first, nativeSave('l12.5<Enter>e5<Enter><F7>').next);
+    // A tab that forgets the stored settings tells the other too.
+    first.once('dialog', dialog => dialog.accept());
+    await first.click('#forget');
+    await programReady(first);
+    good = good && await becomes(second, () => /forgot/.test(document.getElementById('notice').textContent), 3000);
     await context.close();
     return [good, toldText];
   }],

@@ -35,6 +35,7 @@ try {
     await settled(phone);
     for (const key of ['o', 'c', '0', 'Enter', 'c']) {
       const button = await phone.$(`#keys button[data-key="${key}"]`);
+      await button.evaluate(element => element.scrollIntoView({ block: 'center' }));
       const box = await button.boundingBox();
       await phone.evaluate(() => { window.stravIdle = false; });
       await phone.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);

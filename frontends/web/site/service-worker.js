@@ -3,7 +3,8 @@
 'use strict';
 
 const kCopy = 'strav-site';
-const kFiles = ['./', 'index.html', 'strav-page.js', 'strav-page.css', 'strav.js', 'strav.wasm',
+const kFiles = ['./', 'index.html', 'strav-page.js', 'page-storage.js', 'page-layout.js', 'page-keys.js',
+                'page-pictures.js', 'strav-page.css', 'strav.js', 'strav.wasm',
                 'strav-worker.js', 'strav-plots.js', 'strav-plots.wasm', 'favicon.svg',
                 'strav-icon.svg', 'manifest.webmanifest'];
 

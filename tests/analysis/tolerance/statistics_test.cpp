@@ -37,7 +37,7 @@ TEST(Statistics, PercentilesInterpolateTheOrderStatisticsAtRankNMinusOneTimesP) 
     for (std::size_t i = 0; i < count; ++i) values.push_back(std::floor(stream.uniformOpen() * 50));
     std::vector<double> ordered = values;
     std::sort(ordered.begin(), ordered.end());
-    const ResultSummary selected = summarize(values);
+    const ResultSummary selected = summarize(values, 4);
     for (std::size_t i = 0; i < kReportedPercentiles.size(); ++i)
       EXPECT_EQ(selected.percentiles[i], percentile(ordered, kReportedPercentiles[i])) << count;
   }

@@ -216,3 +216,65 @@ TEST(ToleranceStudyOnTheScreensModel, TheIntervalHoldsTheClosedFormYieldAndThrea
 
 }  // namespace
 }  // namespace strav
+
+namespace strav {
+namespace {
+
+/// The toy's open stub under five tolerances, judged on fres.
+ToleranceStudy fiveInputs(std::size_t samples) {
+  ToleranceStudy study;
+  study.nominal = toy::openStub();
+  study.tolerances = {{"w1", ToleranceInput::w2, 0.3},
+                      {"l", ToleranceInput::l, 0.3},
+                      {"h", ToleranceInput::h, 0.16},
+                      {"Er", ToleranceInput::Er, 0.2},
+                      {"t", ToleranceInput::t, 5}};
+  study.samples = samples;
+  study.result = StudyResult::fres;
+  study.window = SpecWindow{4100, 4200};
+  return study;
+}
+
+TEST(ToleranceStudy, AResponseSurfaceStandsInForTheModelWithItsErrorMeasured) {
+  const toy::ToyModel model;
+  ToleranceStudy study = fiveInputs(20000);
+  const ToleranceReport real = runToleranceStudy(model, study);
+  EXPECT_FALSE(real.surrogate);
+  study.surrogateFit = 400;
+  const ToleranceReport surface = runToleranceStudy(model, study);
+  ASSERT_TRUE(surface.surrogate);
+  EXPECT_EQ(surface.surrogate->fitted, 400u);
+  EXPECT_EQ(surface.surrogate->checked, 200u);
+  ASSERT_EQ(surface.values.size(), real.values.size());
+  // The samples computed on the model are the model's. Over the others the surface's error is
+  // what its check of 200 samples measured: the rms within a fifth (the estimate's own spread
+  // is about 5 %), the largest a little beyond the check's, as the largest of 100 times as many.
+  double worst = 0, squares = 0;
+  for (std::size_t i = 0; i < real.values.size(); ++i) {
+    if (i < 600) {
+      ASSERT_EQ(surface.values[i], real.values[i]) << i;
+      continue;
+    }
+    const double error = surface.values[i] - real.values[i];
+    worst = std::max(worst, std::fabs(error));
+    squares += error * error;
+  }
+  const double rms = std::sqrt(squares / static_cast<double>(real.values.size() - 600));
+  EXPECT_NEAR(surface.surrogate->rmsError / rms, 1, 0.2) << rms;
+  EXPECT_LT(surface.surrogate->maxError, worst);
+  EXPECT_LT(worst, 0.5) << "MHz, of about 4160";
+  EXPECT_NEAR(surface.yield->value, real.yield->value, 0.002);
+  for (std::size_t i = 0; i < real.shares->size(); ++i)
+    EXPECT_NEAR((*surface.shares)[i], (*real.shares)[i], 0.002);
+
+  // On any number of threads the same; with too few samples for the 21 terms, no surface.
+  study.jobs = 3;
+  EXPECT_EQ(runToleranceStudy(model, study).values, surface.values);
+  study.surrogateFit = 20;
+  const ToleranceReport none = runToleranceStudy(model, study);
+  EXPECT_FALSE(none.surrogate);
+  EXPECT_EQ(none.values, real.values);
+}
+
+}  // namespace
+}  // namespace strav
