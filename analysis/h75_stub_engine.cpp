@@ -1,6 +1,7 @@
 #include "analysis/h75_stub_engine.h"
 
 #include <cassert>
+#include <cmath>
 #include <string>
 
 #include "analysis/line_models/h75_line_model.h"
@@ -12,6 +13,20 @@ namespace {
 
 /// A double of the stub as the screen stores it.
 float single(double value) { return static_cast<float>(value); }
+
+/// The single the screen stores for an input: the typed one, where it is given and lies within a
+/// step of the double rounded (a typed text and its double differ by no more); else, the double
+/// having been changed since it was typed (a tolerance study's sample, a solve's length), the
+/// double rounded.
+float storedSingle(double value, const std::optional<StubSingles>& typed,
+                   float StubSingles::*field) {
+  const float rounded = single(value);
+  if (!typed) return rounded;
+  const float given = (*typed).*field;
+  const bool neighbour = given == rounded || given == std::nextafter(rounded, HUGE_VALF) ||
+                         given == std::nextafter(rounded, -HUGE_VALF);
+  return neighbour ? given : rounded;
+}
 
 /// Notes the end of the screen's search: its converged (or abandoned) frequency, and the walks.
 class SearchEnd : public PassObserver {
@@ -198,15 +213,15 @@ StubState screenRecordOf(const StubSpec& spec) {
   StubState s;
   setDefaultInputs(s);
   const std::optional<StubSingles>& typed = spec.singles;
-  s.Er = typed ? typed->Er : single(spec.substrate.Er);
-  s.h = typed ? typed->h_mm : single(spec.substrate.h_mm);
-  s.t = typed ? typed->t_um : single(spec.substrate.t_um);
-  s.w1 = typed ? typed->w1_mm : single(spec.w1_mm);
-  s.w2 = typed ? typed->w2_mm : single(spec.w2_mm);
-  s.l = typed ? typed->l_mm : single(spec.l_mm);
-  s.f = typed ? typed->f_MHz : single(spec.f_MHz);
+  s.Er = storedSingle(spec.substrate.Er, typed, &StubSingles::Er);
+  s.h = storedSingle(spec.substrate.h_mm, typed, &StubSingles::h_mm);
+  s.t = storedSingle(spec.substrate.t_um, typed, &StubSingles::t_um);
+  s.w1 = storedSingle(spec.w1_mm, typed, &StubSingles::w1_mm);
+  s.w2 = storedSingle(spec.w2_mm, typed, &StubSingles::w2_mm);
+  s.l = storedSingle(spec.l_mm, typed, &StubSingles::l_mm);
+  s.f = storedSingle(spec.f_MHz, typed, &StubSingles::f_MHz);
   s.n = static_cast<std::int16_t>(spec.n);
-  const float value = typed ? typed->endValue : single(spec.end.value);
+  const float value = storedSingle(spec.end.value, typed, &StubSingles::endValue);
   switch (spec.end.kind) {
     case EndKind::capacitance:
       s.terminationKind = TerminationKind::kC;

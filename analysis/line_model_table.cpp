@@ -36,6 +36,14 @@ const ModelTable& table() {
 
 const std::vector<const LineModelEntry*>& lineModels() { return table().entries; }
 
+std::string lineModelNames() {
+  const std::vector<const LineModelEntry*>& all = lineModels();
+  std::string names;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    names += (i == 0 ? "" : i + 1 == all.size() ? " or " : ", ") + all[i]->name();
+  return names;
+}
+
 const LineModelEntry* findLineModel(const std::string& name) {
   for (const LineModelEntry* entry : lineModels())
     if (entry->name() == name) return entry;

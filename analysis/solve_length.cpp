@@ -8,7 +8,7 @@
 
 #include "analysis/line_models/constants.h"
 #include "analysis/parallel_for.h"
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
 #include "calc/resonance.h"
 
 namespace strav {

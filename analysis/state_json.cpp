@@ -1,6 +1,8 @@
 #include "analysis/state_json.h"
 
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
+#include "base/version.h"
+#include "calc/resonance.h"
 
 namespace strav {
 std::string stubStateJson(const StubState& s) {
@@ -39,6 +41,31 @@ std::string stubStateJson(const StubState& s) {
   w.real("xPrev", s.xPrev);
   w.real("fNext", s.fNext);
   return w.finish();
+}
+
+std::string screenRecordJson(const ScreenRecordRun& run) {
+  std::string json = "{\"version\": " + jsonString(kStravVersion) + ", " +
+                     stubStateJson(run.record).substr(1);
+  if (!run.searched) return json;
+  json.pop_back();  // the closing brace; the search's members follow
+  json += ", \"fres\": " + (run.fres ? realText(*run.fres) : std::string("null"));
+  if (!run.fres) {
+    json += ", \"reason\": " +
+            jsonString(run.walkBoundReached
+                           ? "the search reached its bound of " +
+                                 std::to_string(kSearchWalkBound) + " walks"
+                           : std::string("the secant has no slope: two trials of the same X1"));
+  }
+  json += ", \"walks\": " + std::to_string(run.trials.size()) + ", \"trials\": [";
+  for (std::size_t i = 0; i < run.trials.size(); ++i) {
+    if (i > 0) json += ", ";
+    json += "[" + realText(run.trials[i].first) + ", " + realText(run.trials[i].second) + "]";
+  }
+  return json + "]}";
+}
+
+std::string screenRecordFaultJson(const std::string& reason) {
+  return "{\"version\": " + jsonString(kStravVersion) + ", \"fault\": " + jsonString(reason) + "}";
 }
 
 }  // namespace strav

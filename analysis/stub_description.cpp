@@ -1,6 +1,6 @@
 #include "analysis/stub_description.h"
 
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
 #include "base/version.h"
 
 namespace strav {

@@ -59,7 +59,10 @@ struct StubSpec {
   bool fringing = false;
   EndTermination end;
   /// The screen's model computes with these when they are given, else with each double above
-  /// rounded to the nearest single; the other models ignore them.
+  /// rounded to the nearest single; the other models ignore them. A single is taken only while
+  /// it lies within a step of its double rounded (no typed text differs more): a double changed
+  /// since (a tolerance sample, a length tried) is rounded itself, so a caller may change the
+  /// doubles alone (withLength and atFrequency change the singles too, keeping them exact).
   std::optional<StubSingles> singles;
 };
 
@@ -142,6 +145,8 @@ class LineModelEntry : public UniformLineModel {
 const std::vector<const LineModelEntry*>& lineModels();
 /// The model of that name, or null.
 const LineModelEntry* findLineModel(const std::string& name);
+/// The models' names as a usage error lists them: "h75, hjkj or field".
+std::string lineModelNames();
 
 inline const std::string& StubEngine::modelName() const { return model().name(); }
 inline Precision StubEngine::precision() const { return model().precision(); }

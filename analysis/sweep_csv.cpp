@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
 
 namespace strav {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
 
 namespace strav {
 

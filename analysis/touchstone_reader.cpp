@@ -7,7 +7,7 @@
 #include <numbers>
 #include <sstream>
 
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
 
 namespace strav {
 namespace {

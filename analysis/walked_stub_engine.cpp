@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "analysis/line_models/constants.h"
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
 
 namespace strav {
 namespace {

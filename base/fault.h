@@ -24,11 +24,16 @@ inline constexpr const char* kInputPastEnd = "Input past end of file";
 inline constexpr const char* kPermissionDenied = "Permission denied";
 inline constexpr const char* kDiskFull = "Disk full";
 inline constexpr const char* kPathFileAccess = "Path/File access error";
+/// A save refused: the values written would fault when the next start reads them.
+inline constexpr const char* kValuesFaultAtStart = "Values fault at start";
+/// A save refused: strav1.dat is a symbolic link, which a save would replace by a file.
+inline constexpr const char* kSettingsFileIsLink = "strav1.dat is a link";
 
 /// Whether `text` is one of the messages above: the only fault texts the user may see.
 inline bool isFaultText(std::string_view text) {
   for (const char* own : {kDivisionByZero, kOverflow, kIllegalFunctionCall, kFileNotFound,
-                          kInputPastEnd, kPermissionDenied, kDiskFull, kPathFileAccess}) {
+                          kInputPastEnd, kPermissionDenied, kDiskFull, kPathFileAccess,
+                          kValuesFaultAtStart, kSettingsFileIsLink}) {
     if (text == own) return true;
   }
   return false;

@@ -7,7 +7,6 @@
 #include "calc/stub_state.h"
 #include "control/command_loop.h"
 #include "control/evaluation.h"
-#include "control/run_services.h"
 #include "console/console.h"
 #include "frontends/headless/headless_frontend.h"
 
@@ -49,10 +48,11 @@ BENCHMARK(BM_Redraw);
 /// F7 after it only ends the loop (the caller of the loop saves, not the loop).
 void BM_RightArrowKey(benchmark::State& state) {
   ProgramOnConsole program(static_cast<std::int16_t>(state.range(0)));
+  CommandMemory memory;
   for (auto _ : state) {
     program.frontend.type(Key::extended(scan::kRight));
     program.frontend.type(Key::extended(scan::kF7));
-    benchmark::DoNotOptimize(commandLoop(program.console, program.s, systemServices()));
+    benchmark::DoNotOptimize(commandLoop(program.console, program.s, memory));
   }
 }
 BENCHMARK(BM_RightArrowKey)->Arg(8)->Arg(32767);

@@ -2,7 +2,7 @@
 
 #include "calc/microstrip.h"
 #include "calc/reflection.h"
-#include "calc/single.h"
+#include "calc/checked_arithmetic.h"
 #include "calc/termination.h"
 
 namespace strav {

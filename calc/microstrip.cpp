@@ -1,6 +1,6 @@
 #include "calc/microstrip.h"
 
-#include "calc/single.h"
+#include "calc/checked_arithmetic.h"
 
 namespace strav {
 namespace {

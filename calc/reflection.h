@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "calc/single.h"
+#include "calc/checked_arithmetic.h"
 
 namespace strav {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "calc/single.h"
+#include "calc/checked_arithmetic.h"
 
 namespace strav {
 namespace {

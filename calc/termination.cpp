@@ -1,6 +1,6 @@
 #include "calc/termination.h"
 
-#include "calc/single.h"
+#include "calc/checked_arithmetic.h"
 
 namespace strav {
 namespace {

@@ -1,5 +1,5 @@
-// `strav calc`: one evaluation pass (and, on request, the resonance search) from the command line,
-// the resulting state printed as one JSON object.
+// `strav calc`: what end 1 sees at f (and, on request, the series resonance) on the model --model
+// chooses, printed as one JSON object in the batch vocabulary; --state: the screen's record.
 
 #include <cerrno>
 #include <cmath>
@@ -15,12 +15,13 @@
 #include <vector>
 
 #include "analysis/batch_json.h"
-#include "analysis/real_text.h"
+#include "analysis/h75_stub_engine.h"
+#include "analysis/json_writer.h"
+#include "analysis/screen_record.h"
 #include "analysis/state_json.h"
 #include "base/fault.h"
 #include "base/number_text.h"
 #include "base/version.h"
-#include "calc/evaluation_pass.h"
 #include "calc/stub_state.h"
 #include "cli/batch_command.h"
 #include "cli/commands.h"
@@ -59,7 +60,7 @@ constexpr const char* kUsage =
     "each walk).\n";
 
 struct CalcRequest {
-  StubState state;  ///< the screen's record of the inputs (its singles)
+  StubState state;  ///< the inputs as the screen's record holds them (its singles)
   StubSpec spec;    ///< the same inputs as doubles, with the singles beside them
   bool resonance = false;
   bool record = false;  ///< --state: print the record
@@ -193,68 +194,16 @@ CalcRequest parseRequest(const std::vector<std::string>& args) {
   return request;
 }
 
-/// Records what the resonance search did, walk by walk.
-class SearchRecorder : public PassObserver {
- public:
-  void searchStarting(const StubState&) override {
-    searching_ = true;
-    trials_.reserve(kSearchWalkBound);
-  }
-  void lineWalked(const StubState& s, float xRun) override {
-    if (searching_) trials_.emplace_back(s.f, xRun);
-  }
-  void trialJudged(const StubState&, SearchOutcome outcome, float shownFrequency) override {
-    if (outcome == SearchOutcome::kConverged) fres_ = shownFrequency;
-  }
-
-  /// The search's members of the JSON object: fres (null, with the reason, when the search ended
-  /// without a resonance), walks, trials.
-  std::string jsonMembers() const {
-    std::string out = "\"fres\": " + (fres_ ? realText(*fres_) : std::string("null"));
-    if (!fres_) {
-      // The bound ends the search on its last walk; before it only a secant without slope can.
-      out += ", \"reason\": " +
-             jsonString(trials_.size() >= static_cast<std::size_t>(kSearchWalkBound)
-                            ? "the search reached its bound of " +
-                                  std::to_string(kSearchWalkBound) + " walks"
-                            : std::string("the secant has no slope: two trials of the same X1"));
-    }
-    out += ", \"walks\": " + std::to_string(trials_.size()) + ", \"trials\": [";
-    for (std::size_t i = 0; i < trials_.size(); ++i) {
-      if (i > 0) out += ", ";
-      out += "[" + realText(trials_[i].first) + ", " + realText(trials_[i].second) + "]";
-    }
-    return out + "]";
-  }
-
- private:
-  bool searching_ = false;
-  std::optional<float> fres_;
-  std::vector<std::pair<float, float>> trials_;
-};
-
 /// --state: the pass (and the search) of the screen's record, printed under the record's names,
 /// as the headless front-end writes it.
-int printRecord(CalcRequest& request) {
-  StubState& s = request.state;
-  SearchRecorder recorder;
-  try {
-    runEvaluationPass(s, EvaluationStart::atTermination, recorder);
-    if (request.resonance) {
-      s.mode = OperatingMode::kResonance;
-      enterResonanceMode(s, recorder);
-    }
-  } catch (const Fault& fault) {
-    std::printf("{%s, \"fault\": %s}\n", versionMember().c_str(), jsonString(fault.what()).c_str());
-    std::fprintf(stderr, "strav calc: %s\n", fault.what());
+int printRecord(const CalcRequest& request) {
+  const Outcome<ScreenRecordRun> run = runScreenRecord(request.spec, request.resonance);
+  if (!run) {
+    std::printf("%s\n", screenRecordFaultJson(run.reason()).c_str());
+    std::fprintf(stderr, "strav calc: %s\n", run.reason().c_str());
     return 1;
   }
-  std::string json = "{" + versionMember() + ", " + stubStateJson(s).substr(1);
-  if (request.resonance) {
-    json.pop_back();  // the closing brace; the search's members follow
-    json += ", " + recorder.jsonMembers() + "}";
-  }
-  std::printf("%s\n", json.c_str());
+  std::printf("%s\n", screenRecordJson(*run).c_str());
   return 0;
 }
 
@@ -327,7 +276,7 @@ int calcCommand(const std::vector<std::string>& args) {
                                                     : "--state") +
                           " and --tolerance cannot be combined");
   if (request.record) {
-    if (model.model != lineModels().front() || batch.any())
+    if (model.model != &h75ModelEntry() || batch.any())
       return calcUsageError("--state prints the screen's record: it takes neither --model " +
                             model.model->name() + " nor --sweep or --solve-l");
     return printRecord(request);

@@ -14,7 +14,7 @@
 
 #include "analysis/fit/board_fit.h"
 #include "analysis/fit/fit_plot.h"
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
 #include "analysis/stub_engine.h"
 #include "analysis/svg_writer.h"
 #include "analysis/touchstone_reader.h"

@@ -11,7 +11,7 @@
 
 #include "base/fault.h"
 #include "base/number_text.h"
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
 #include "cli/option_text.h"
 
 namespace strav {
@@ -82,7 +82,7 @@ LineRequest parseLineRequest(const std::vector<std::string>& args, LineCommand c
     }
     if (option == "--model") {
       const LineModelEntry* entry = findLineModel(*value);
-      if (!entry) throw LineUsageError("--model: \"" + *value + "\" is neither h75 nor hjkj");
+      if (!entry) throw LineUsageError("--model: \"" + *value + "\" is not " + lineModelNames());
       request.model = entry;
     } else {
       given.emplace_back(option, *value);

@@ -1,9 +1,13 @@
+#include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int runCommand(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args.front() == "calc") {
     args.erase(args.begin());
@@ -20,4 +24,17 @@ int main(int argc, char** argv) {
     return match ? strav::runMatchCommand(args) : strav::runFitCommand(args);
   }
   return strav::runProgram(args);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Memory that runs out anywhere (a thread's work comes back to this one) ends the run with a
+  // message, not with the runtime's abort.
+  try {
+    return runCommand(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("strav: out of memory\n", stderr);
+    return 1;
+  }
 }

@@ -16,7 +16,7 @@
 #include "analysis/match/match_smith.h"
 #include "analysis/match/stub_match.h"
 #include "analysis/line_models/synthesis.h"
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
 #include "analysis/stub_engine.h"
 #include "analysis/touchstone_reader.h"
 #include "base/number_text.h"

@@ -62,7 +62,7 @@ ModelOptions takeModelOptions(std::vector<std::string>& args) {
     }
     if (arg == "--model") {
       const LineModelEntry* entry = findLineModel(value);
-      if (!entry) throw ModelUsageError("--model: \"" + value + "\" is not h75 or hjkj");
+      if (!entry) throw ModelUsageError("--model: \"" + value + "\" is not " + lineModelNames());
       options.model = entry;
       continue;
     }

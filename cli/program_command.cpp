@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@
 #include "cli/user_folder.h"
 #include "analysis/state_json.h"
 #include "control/app.h"
-#include "control/run_services.h"
+#include "control/settings_file.h"
 #include "frontends/headless/headless_frontend.h"
 #include "frontends/headless/key_script.h"
 #include "console/console.h"
@@ -135,20 +136,11 @@ Options parseOptions(const std::vector<std::string>& args) {
   return options;
 }
 
-std::string readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError(path + ": " + std::strerror(errno));
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw InputError(path + ": cannot be read");
-  return bytes.str();
-}
-
 std::vector<Key> readKeyScript(const std::vector<ScriptPart>& parts) {
-  std::string script;
-  for (const ScriptPart& part : parts)
-    script += part.fromFile ? readWholeFile(part.text) : part.text;
   try {
+    std::string script;
+    for (const ScriptPart& part : parts)
+      script += part.fromFile ? readKeyScriptFile(part.text) : part.text;
     return parseKeyScript(script);
   } catch (const KeyScriptError& e) {
     throw InputError(e.what());
@@ -175,7 +167,8 @@ int runOnConsole(Console& console, StubState& state) {
       Frontend& frontend;
       ~RestoreOnExit() { frontend.restore(); }
     } restore{console.frontend()};
-    outcome = runStrav(console, systemServices(), state);
+    SettingsFile settings;
+    outcome = runStrav(console, settings, state);
   }
   if (!outcome.unsavedReason.empty())
     std::fprintf(stderr, "strav: %s\n", outcome.unsavedReason.c_str());
@@ -320,6 +313,8 @@ int runProgram(const std::vector<std::string>& args) {
   } catch (const InputError& e) {
     std::fprintf(stderr, "strav: %s\n", e.what());
     return 2;
+  } catch (const std::bad_alloc&) {
+    throw;  // main says so
   } catch (const std::exception& e) {
     std::fprintf(stderr, "strav: %s\n", e.what());
     return 1;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
 #include "analysis/tolerance/response_surface.h"
 #include "analysis/tolerance/tolerance_histogram.h"
 #include "analysis/tolerance/tolerance_json.h"

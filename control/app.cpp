@@ -12,8 +12,10 @@
 #include "screen/cell_prints.h"
 #include "console/console.h"
 #include "control/command_loop.h"
-#include "control/run_services.h"
+#include "control/evaluation.h"
 #include "control/settings_file.h"
+#include "control/settings_store.h"
+#include "control/start_check.h"
 
 namespace strav {
 namespace {
@@ -21,28 +23,11 @@ namespace {
 /// Where the run goes on after start-up, a finished stage or a fault.
 enum class Stage {
   kDrawScreen,   ///< graphics mode set, the main screen redrawn and evaluated
+  kGiveBack,     ///< a command faulted: the record as it stood before it, then as kDrawScreen
   kRecover,      ///< the recovery path: the eight defaults, then as kDrawScreen
-  kShowFault,    ///< a fault struck while recovering: its message shown, then the loop
+  kShowFault,    ///< the fault's message shown until the next key, then the loop
   kCommandLoop,  ///< waiting for commands
 };
-
-/// The stored kind gets its entered value back, so the first conversion reproduces the
-/// termination that was saved.
-void giveBackEnteredValue(StubState& s) {
-  switch (s.terminationKind) {
-    case TerminationKind::kC:
-      s.enteredC = s.C2;
-      break;
-    case TerminationKind::kL:
-      s.enteredL = s.L2;
-      break;
-    case TerminationKind::kX:
-      s.enteredX = s.X2;
-      break;
-    case TerminationKind::kNone:
-      break;
-  }
-}
 
 /// A message on the prompt line in the prompt colour; the colour in force is 7 again after it.
 void showMessage(Console& console, const std::string& message) {
@@ -51,9 +36,9 @@ void showMessage(Console& console, const std::string& message) {
   console.setColour(screen_map::kTextColour);
 }
 
-Stage readSettings(StubState& s, RunServices& services) {
+Stage readSettings(StubState& s, SettingsStore& settings) {
   try {
-    services.loadSettings(s);
+    settings.load(s);
   } catch (const Fault&) {
     return Stage::kRecover;
   }
@@ -75,8 +60,8 @@ bool promptLineShows(const Console& console, std::string_view message) {
 /// The one place that decides what each end of a run does.
 class RunEnding {
  public:
-  RunEnding(Console& console, StubState& s, RunServices& services)
-      : console_(console), s_(s), services_(services) {}
+  RunEnding(Console& console, StubState& s, SettingsStore& settings)
+      : console_(console), s_(s), settings_(settings) {}
 
   /// The outcome of the run for `loopEnd`, or none when the run goes on (a save that failed: its
   /// reason is shown on the prompt line so the user can mend it and try again).
@@ -101,7 +86,7 @@ class RunEnding {
           failedSave_ = std::move(failure);
           return unsaved();
         }
-        return RunOutcome{};
+        return savedOutcome();
       case RunEnd::kInputEnded:
         // The keys ran out after an exit whose save failed: the user's values are lost.
         if (failedSave_) return unsaved();
@@ -116,7 +101,7 @@ class RunEnding {
   /// Saves the settings; the reason when the file cannot be written.
   std::optional<std::string> save() {
     try {
-      services_.saveSettings(s_);
+      settings_.save(s_);
       return std::nullopt;
     } catch (const Fault& fault) {
       return std::string(fault.what());
@@ -128,73 +113,113 @@ class RunEnding {
   /// screen is drawn afresh first when asked.
   std::optional<RunOutcome> saveOrGoOn(bool redrawFirst = false) {
     if (std::optional<std::string> failure = save()) {
-      if (redrawFirst) services_.redrawMainScreen(console_, s_);
+      if (redrawFirst) redrawMainScreen(console_, s_);
       showMessage(console_, *failure);
       failedSave_ = std::move(failure);
       return std::nullopt;
     }
-    return RunOutcome{};
+    return savedOutcome();
   }
 
+  static RunOutcome savedOutcome() { return RunOutcome{0, true, {}}; }
+
   RunOutcome unsaved() const {
-    return RunOutcome{1, std::string(kSettingsFileName) + " was not saved: " + *failedSave_};
+    return RunOutcome{1, false, std::string(kSettingsFileName) + " was not saved: " + *failedSave_};
   }
 
   Console& console_;
   StubState& s_;
-  RunServices& services_;
+  SettingsStore& settings_;
   std::optional<std::string> failedSave_;    ///< why the last save failed, if one did
   std::optional<std::string> refusedClose_;  ///< the reason shown after a close whose save failed
 };
 
+/// The stage after a fault that struck in `stage`, with the message to show (none at start-up:
+/// a file that cannot be used gives the defaults without a word, and is kept as the backup).
+Stage stageAfterFault(Stage stage, const Fault& fault, std::string& message) {
+  switch (stage) {
+    case Stage::kCommandLoop:
+      // One slip costs no more than the command that made it.
+      message = fault.what();
+      return Stage::kGiveBack;
+    case Stage::kGiveBack:
+      // The record before the command faults again: the defaults.
+      message = fault.what();
+      return Stage::kRecover;
+    case Stage::kDrawScreen:
+      message.clear();
+      return Stage::kRecover;
+    case Stage::kRecover:
+    case Stage::kShowFault:
+      // Taking the recovery path again would only repeat the fault: it is shown instead.
+      message = fault.what();
+      return Stage::kShowFault;
+  }
+  return Stage::kShowFault;
+}
+
+/// The main screen drawn afresh and evaluated, from a console whose state is reset.
+void drawAfresh(Console& console, StubState& s) {
+  console.setScreenMode();
+  redrawMainScreen(console, s);
+}
+
 /// Start-up, the command loop and the recovery path, until the run ends.
-RunOutcome run(Console& console, StubState& s, RunServices& services) {
+RunOutcome run(Console& console, StubState& s, SettingsStore& settings) {
   s.tuningStep = 1.0f;
-  Stage stage = readSettings(s, services);
+  Stage stage = readSettings(s, settings);
   std::string faultMessage;
-  RunEnding ending(console, s, services);
+  CommandMemory memory;
+  RunEnding ending(console, s, settings);
   for (;;) {
     try {
       switch (stage) {
+        case Stage::kGiveBack:
+          s = memory.beforeCommand;
+          drawAfresh(console, s);
+          stage = Stage::kShowFault;
+          break;
         case Stage::kRecover:
           setDefaultInputs(s);
           // In resonance mode the redraw's search ends by putting fSaved back into f: the
           // default frequency must be the one it puts back, or f would silently return to the
           // value before the fault while the screen shows the default.
           if (s.mode == OperatingMode::kResonance) s.fSaved = s.f;
-          [[fallthrough]];
+          drawAfresh(console, s);
+          stage = faultMessage.empty() ? Stage::kCommandLoop : Stage::kShowFault;
+          break;
         case Stage::kDrawScreen:
-          console.setScreenMode();
-          services.redrawMainScreen(console, s);
+          drawAfresh(console, s);
           stage = Stage::kCommandLoop;
           break;
         case Stage::kShowFault:
           showMessage(console, faultMessage);
+          memory.noticeWidth = static_cast<int>(faultMessage.size());
           stage = Stage::kCommandLoop;
           break;
         case Stage::kCommandLoop:
-          if (std::optional<RunOutcome> outcome = ending.finish(commandLoop(console, s, services)))
+          memory.beforeCommand = s;
+          if (std::optional<RunOutcome> outcome =
+                  ending.finish(commandLoop(console, s, memory)))
             return *outcome;
           break;
       }
     } catch (const Fault& fault) {
-      // Every fault takes the recovery path, except one that strikes while the recovery path
-      // itself redraws and evaluates: taking it again would only repeat the fault.
-      faultMessage = fault.what();
-      stage = stage == Stage::kRecover ? Stage::kShowFault : Stage::kRecover;
+      stage = stageAfterFault(stage, fault, faultMessage);
     }
   }
 }
 
 }  // namespace
 
-int runStrav(Console& console, RunServices& services) {
-  StubState s;
-  return runStrav(console, services, s).status;
+RunOutcome runStrav(Console& console, SettingsStore& settings, StubState& s) {
+  return run(console, s, settings);
 }
 
-RunOutcome runStrav(Console& console, RunServices& services, StubState& s) {
-  return run(console, s, services);
+int runStrav(Console& console) {
+  SettingsFile settings;
+  StubState s;
+  return run(console, s, settings).status;
 }
 
 }  // namespace strav

@@ -2,12 +2,12 @@
 
 #include <string_view>
 
-#include "calc/single.h"
+#include "calc/checked_arithmetic.h"
 #include "screen/cell_prints.h"
 #include "control/field_edits.h"
-#include "control/run_services.h"
 #include "console/console.h"
 #include "console/line_input.h"
+#include "screen/help_pages.h"
 
 namespace strav {
 namespace {
@@ -108,8 +108,7 @@ OrEnd<Continuation> chooseTermination(Console& console, StubState& s) {
   return Then::kConvert;
 }
 
-OrEnd<Continuation> carryOut(const DispatchRow& row, Console& console, StubState& s,
-                             RunServices& services) {
+OrEnd<Continuation> carryOut(const DispatchRow& row, Console& console, StubState& s) {
   if (const FieldEdit* edit = fieldEditFor(row.command)) {
     if (const std::optional<RunEnd> end = runFieldEdit(console, s, *edit)) return *end;
     return row.then;
@@ -120,10 +119,10 @@ OrEnd<Continuation> carryOut(const DispatchRow& row, Console& console, StubState
     case C::kTerminationChoice:
       return chooseTermination(console, s);
     case C::kHelpPages:
-      if (const std::optional<RunEnd> end = services.showHelpPages(console)) return *end;
+      if (const std::optional<RunEnd> end = showHelpPages(console)) return *end;
       break;
     case C::kKeyLegend:
-      services.showKeyLegend(console);
+      showKeyLegend(console);
       break;
     case C::kLengthUp:
       stepLength(console, s, 1.0);
@@ -141,7 +140,7 @@ OrEnd<Continuation> carryOut(const DispatchRow& row, Console& console, StubState
       toggleFringing(console, s);
       break;
     case C::kBlankScreen:
-      if (const std::optional<RunEnd> end = services.blankScreen(console)) return *end;
+      if (const std::optional<RunEnd> end = blankScreen(console)) return *end;
       break;
     default:  // the exit, the recompute and the redraw only continue
       break;

@@ -9,13 +9,11 @@
 namespace strav {
 
 class Console;
-class RunServices;
 
 /// Carries out the command of `row` and returns its continuation: the row's own, or the one the
 /// mode toggle and the termination choice pick; or the end of the run that came while the command
 /// read the keyboard.
-OrEnd<Continuation> carryOut(const DispatchRow& row, Console& console, StubState& s,
-                             RunServices& services);
+OrEnd<Continuation> carryOut(const DispatchRow& row, Console& console, StubState& s);
 
 /// The termination choice: "c,l, or x ?" and a wait for exactly "c", "l", "x" or a space; the
 /// letter's value is read into its entered field, the space cancels.

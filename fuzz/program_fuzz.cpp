@@ -1,9 +1,11 @@
 // The whole program fed arbitrary keys, in a folder of its own. Input: a first byte whose bit 0
 // says that a settings file comes next (its bytes up to the first byte 0x1E, which is not part of
 // it); the rest are keys (fuzz_keys.h). Every run must end, by the keys running out, F7 or
-// Ctrl+C, with status 0; every fault that reaches the run frame carries one of the system's own
-// texts; a settings file the program writes holds exactly the line of its state and reads back
-// to the same values; and a backup, if one is made, holds the bytes of the file it replaced.
+// Ctrl+C, with status 0 (or 1 with the refusal of values that would fault at the next start);
+// every fault of the settings file carries one of the system's own texts, and so does every
+// message the run shows on the prompt line; a settings file the program writes holds exactly the
+// line of its state and reads back to the same values; and a backup, if one is made, holds the
+// bytes of the file it replaced.
 
 #include <algorithm>
 #include <cmath>
@@ -16,13 +18,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/fault.h"
 #include "calc/resonance.h"
 #include "calc/stub_state.h"
 #include "control/app.h"
-#include "control/run_services.h"
+#include "control/settings_store.h"
+#include "screen/screen_map.h"
 #include "control/settings_file.h"
 #include "frontends/headless/headless_frontend.h"
 #include "fuzz_keys.h"
@@ -34,7 +38,8 @@ namespace {
 constexpr std::uint8_t kSettingsEnd = 0x1E;
 /// Sections walked, summed over the run, after which the run is ended as if the keys were used up.
 /// A search walks the line up to kSearchWalkBound times; the budget keeps inputs that ask for
-/// searches over thousands of sections again and again from running for minutes.
+/// searches over thousands of sections again and again from running for minutes. Counted before
+/// every key delivered, as if each started a pass.
 constexpr double kSectionBudget = 2.0e6;
 
 
@@ -66,50 +71,18 @@ void requireReadsBack(const StubState& s) {
   if (read.n != s.n || terminationKindText(read) != kind) __builtin_trap();
 }
 
-/// Thrown by the watched services to stop a run whose passes have walked enough sections.
-struct BudgetSpent {};
-
-/// The system's services, watched: fault texts checked, saved files read back, work bounded.
-class WatchedServices final : public RunServices {
+/// The settings file, watched: its fault texts checked, the file read back after each save.
+class WatchedSettings final : public SettingsStore {
  public:
-  void loadSettings(StubState& s) override {
-    watch([&] { real_.loadSettings(s); });
+  void load(StubState& s) override {
+    watch([&] { file_.load(s); });
   }
-  void saveSettings(const StubState& s) override {
-    watch([&] { real_.saveSettings(s); });
+  void save(const StubState& s) override {
+    watch([&] { file_.save(s); });
     saved_ = true;
     requireReadsBack(s);
   }
   bool saved() const { return saved_; }
-  void redrawMainScreen(Console& c, StubState& s) override {
-    spend(s);
-    watch([&] { real_.redrawMainScreen(c, s); });
-  }
-  void recompute(Console& c, StubState& s) override {
-    spend(s);
-    watch([&] { real_.recompute(c, s); });
-  }
-  void convert(Console& c, StubState& s) override {
-    spend(s);
-    watch([&] { real_.convert(c, s); });
-  }
-  void startSearch(Console& c, StubState& s) override {
-    spend(s, true);
-    watch([&] { real_.startSearch(c, s); });
-  }
-  std::optional<RunEnd> showHelpPages(Console& c) override {
-    std::optional<RunEnd> end;
-    watch([&] { end = real_.showHelpPages(c); });
-    return end;
-  }
-  void showKeyLegend(Console& c) override {
-    watch([&] { real_.showKeyLegend(c); });
-  }
-  std::optional<RunEnd> blankScreen(Console& c) override {
-    std::optional<RunEnd> end;
-    watch([&] { end = real_.blankScreen(c); });
-    return end;
-  }
 
  private:
   template <typename Call>
@@ -122,16 +95,69 @@ class WatchedServices final : public RunServices {
     }
   }
 
-  /// Counts the sections a pass may walk; ends the run once the budget is spent.
-  void spend(const StubState& s, bool search = false) {
-    const double walks = search || s.mode == OperatingMode::kResonance ? kSearchWalkBound : 1;
-    spent_ += walks * std::max<double>(s.n, 1);
-    if (spent_ > kSectionBudget) throw BudgetSpent{};
+  SettingsFile file_;
+  bool saved_ = false;
+};
+
+/// Whether the prompt line shows only what the run may put there: a prompt with what is typed
+/// after it, one of the system's own messages, or what an earlier one left after a blank.
+bool promptLineIsOurs(const Console& console) {
+  auto cells = [&](int row, int column, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+      text += static_cast<char>(console.page().cell(row, column + static_cast<int>(i)).character);
+    return text;
+  };
+  // Only the main screen has a prompt line (the help pages cover it).
+  if (cells(screen_map::kTitle.row, screen_map::kTitle.column, screen_map::kTitle.text.size()) !=
+          screen_map::kTitle.text ||
+      cells(screen_map::kInputHeading.row, screen_map::kInputHeading.column,
+            screen_map::kInputHeading.text.size()) != screen_map::kInputHeading.text)
+    return true;
+  const std::string text = cells(screen_map::kPromptLine.row, screen_map::kPromptLine.column, 22);
+  if (text[0] == ' ') return true;
+  for (const std::string_view prompt :
+       {screen_map::kPromptEr, screen_map::kPromptH, screen_map::kPromptT, screen_map::kPromptW1,
+        screen_map::kPromptW2, screen_map::kPromptL, screen_map::kPromptN, screen_map::kPromptF,
+        screen_map::kPromptTerminationKind, screen_map::kPromptC2, screen_map::kPromptL2,
+        screen_map::kPromptX2}) {
+    if (text.rfind(prompt, 0) == 0) return true;
+  }
+  for (const char* message :
+       {fault_text::kDivisionByZero, fault_text::kOverflow, fault_text::kIllegalFunctionCall,
+        fault_text::kFileNotFound, fault_text::kInputPastEnd, fault_text::kPermissionDenied,
+        fault_text::kDiskFull, fault_text::kPathFileAccess, fault_text::kValuesFaultAtStart,
+        fault_text::kSettingsFileIsLink}) {
+    if (text.rfind(message, 0) == 0) return true;
+  }
+  return false;
+}
+
+/// The fuzz keys, with the work of the run bounded: before each key it adds the sections the
+/// record's next pass may walk (a whole search in resonance mode), and once the budget is spent
+/// the run ends as if the keys were used up. It checks the prompt line at every key.
+class BudgetedKeys final : public HeadlessFrontend {
+ public:
+  BudgetedKeys(std::vector<Key> keys, const StubState& s)
+      : HeadlessFrontend(std::move(keys)), s_(s) {}
+  void watch(const Console& console) { console_ = &console; }
+
+  std::optional<RunEnd> deliverKeys(KeyQueue& queue, KeyWait wait) override {
+    if (console_ != nullptr && !promptLineIsOurs(*console_)) __builtin_trap();
+    const std::uint64_t before = queue.pressCount();
+    const std::optional<RunEnd> end = HeadlessFrontend::deliverKeys(queue, wait);
+    if (queue.pressCount() != before) {
+      const double walks = s_.mode == OperatingMode::kResonance ? kSearchWalkBound : 1;
+      spent_ += walks * std::max<double>(s_.n, 1);
+      if (spent_ > kSectionBudget) return RunEnd::kInputEnded;
+    }
+    return end;
   }
 
-  RunServices& real_ = systemServices();
+ private:
+  const StubState& s_;
+  const Console* console_ = nullptr;
   double spent_ = 0;
-  bool saved_ = false;
 };
 
 std::filesystem::path runFolder;
@@ -194,23 +220,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(strav::kSettingsFileName, std::ios::binary) << settings;
     keys = settingsEnd == end ? end : settingsEnd + 1;
   }
-  strav::HeadlessFrontend frontend(strav::fuzz::keysFromBytes(keys, end - keys));
+  strav::StubState state;
+  strav::BudgetedKeys frontend(strav::fuzz::keysFromBytes(keys, end - keys), state);
   strav::Console console(frontend);
-  strav::WatchedServices services;
-  try {
-    // Every end of the run is status 0 here: the folder can always be written.
-    if (strav::runStrav(console, services) != 0) __builtin_trap();
-  } catch (const strav::BudgetSpent&) {
-    // Stopped as if the keys were used up.
-  }
+  frontend.watch(console);
+  strav::WatchedSettings store;
+  // Every end of the run is status 0 here: the folder can always be written. Only a save of
+  // values that would fault at the next start is refused, and the run then says so.
+  const strav::RunOutcome outcome = strav::runStrav(console, store, state);
+  const bool refused = outcome.unsavedReason == std::string(strav::kSettingsFileName) +
+                                                    " was not saved: " +
+                                                    strav::fault_text::kValuesFaultAtStart;
+  if (outcome.status != 0 && !(outcome.status == 1 && refused)) __builtin_trap();
+  if (outcome.saved != store.saved()) __builtin_trap();
   // A run that did not save leaves the folder as it found it.
-  if (!services.saved()) {
+  if (!store.saved()) {
     if (std::filesystem::exists(strav::kSettingsFileName) != settingsGiven) __builtin_trap();
     if (settingsGiven && strav::fileBytes(strav::kSettingsFileName) != settings) __builtin_trap();
   }
   // A backup is made only by a save over the file given, and holds that file's bytes.
   const bool backup = std::filesystem::exists(strav::kSettingsBackupName);
-  if (backup && (!services.saved() || !settingsGiven ||
+  if (backup && (!store.saved() || !settingsGiven ||
                  strav::fileBytes(strav::kSettingsBackupName) != settings))
     __builtin_trap();
   if (std::distance(std::filesystem::directory_iterator("."),

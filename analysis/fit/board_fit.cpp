@@ -7,7 +7,7 @@
 #include <unsupported/Eigen/NonLinearOptimization>
 #include <unsupported/Eigen/NumericalDiff>
 
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
 
 namespace strav {
 namespace {

@@ -7,7 +7,7 @@
 #include <Eigen/Dense>
 #include <unsupported/Eigen/NonLinearOptimization>
 
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
 
 namespace strav {
 namespace {

@@ -1,7 +1,7 @@
 #include "analysis/tolerance/tolerance_json.h"
 
 #include "analysis/batch_json.h"
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
 #include "analysis/svg_writer.h"
 
 namespace strav {

@@ -205,7 +205,7 @@ ToleranceReport runToleranceStudy(const LineModelEntry& model, const ToleranceSt
   std::vector<SampleSlot> slots(study.samples);
   std::vector<double> inputs(study.samples * count);
   FailureReasons reasons;
-  parallelFor(study.samples, study.jobs, [&](std::size_t i) {
+  auto sample = [&](std::size_t i) {
     RandomStream stream = RandomStream::forSample(study.seed, i);
     double uniforms[kToleranceInputCount];
     for (double& u : uniforms) u = stream.uniformOpen();
@@ -240,6 +240,14 @@ ToleranceReport runToleranceStudy(const LineModelEntry& model, const ToleranceSt
       // A fault of the arithmetic is this sample's failure, not the study's.
       slot.failure = reasons.indexOf(fault.what());
     }
+  };
+  // Runs of neighbouring samples to a thread, so that threads seldom write the same cache line;
+  // short enough that every thread has some 64 of them.
+  const std::size_t threads =
+      static_cast<std::size_t>(study.jobs > 0 ? study.jobs : availableCores());
+  const std::size_t run = std::clamp<std::size_t>(study.samples / (threads * 64), 1, 64);
+  parallelFor((study.samples + run - 1) / run, study.jobs, [&](std::size_t r) {
+    for (std::size_t i = r * run; i < std::min(study.samples, (r + 1) * run); ++i) sample(i);
   });
 
   ToleranceReport report;

@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
 #include "base/fault.h"
 #include "calc/stub_state.h"
-#include "control/run_services.h"
+#include "control/settings_store.h"
 #include "control/settings_file.h"
 
 namespace strav::web {
@@ -92,17 +92,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* strav_web_settings_line() {
 // reason ("Disk full"); "ended" when no run is going on.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* strav_web_save_now() {
   const strav::web::PageRun run = strav::web::currentRun();
-  if (!run.services || !run.state) {
+  if (!run.settings || !run.state) {
     answer() = "ended";
   } else {
-    strav::web::currentRun().savingForPage = true;
     try {
-      run.services->saveSettings(*run.state);
+      run.settings->save(*run.state);
       answer().clear();
     } catch (const strav::Fault& fault) {
       answer() = fault.what();
     }
-    strav::web::currentRun().savingForPage = false;
   }
   return answer().c_str();
 }

@@ -7,22 +7,23 @@
 #include <string>
 #include <string_view>
 
+#include "control/settings_file.h"
+
 namespace strav {
 
-class RunServices;
+class SettingsStore;
 struct StubState;
 
 namespace web {
 
-/// The largest settings file the page stores: a settings line is under 200 bytes, and a file far
-/// beyond that is not one.
-inline constexpr std::size_t kSettingsLimitBytes = 65536;
+/// The largest settings file the page stores: the program's own limit (control/settings_file.h).
+inline constexpr std::size_t kSettingsLimitBytes = kSettingsFileLimit;
 
-/// The run the page talks to: its record, and its services while it runs (null once it ended).
+/// The run the page talks to: its record, and its settings store while it runs (null once it
+/// ended).
 struct PageRun {
   StubState* state = nullptr;
-  RunServices* services = nullptr;
-  bool savingForPage = false;  ///< a save the page asked for (the tab is left), not the run's own
+  SettingsStore* settings = nullptr;
 };
 PageRun& currentRun();
 

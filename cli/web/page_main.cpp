@@ -18,8 +18,8 @@
 #include "cli/web/page_exports.h"
 #include "console/console.h"
 #include "control/app.h"
-#include "control/run_services.h"
 #include "control/settings_file.h"
+#include "control/settings_store.h"
 #include "frontends/web/web_frontend.h"
 #include "screen/screen_map.h"
 
@@ -57,15 +57,12 @@ EM_ASYNC_JS(void, waitForStart, (int saved), {
 });
 // clang-format on
 
-/// The system's services, the save carried on into the browser's storage and noted.
-class PageServices final : public RunServices {
+/// strav1.dat in the program's folder, each save carried on into the browser's storage.
+class PageSettings final : public SettingsStore {
  public:
-  explicit PageServices(RunServices& system) : system_(system) {}
-  bool saved = false;  ///< the run saved the inputs itself (F7), not only for the page
-
-  void loadSettings(StubState& s) override { system_.loadSettings(s); }
-  void saveSettings(const StubState& s) override {
-    system_.saveSettings(s);
+  void load(StubState& s) override { file_.load(s); }
+  void save(const StubState& s) override {
+    file_.save(s);
     // A browser whose storage is full or refused fails the save as a full or read-only disk
     // does: the run goes on with the reason on the prompt line, and nothing claims it was kept.
     switch (keepFolderInStorage()) {
@@ -76,24 +73,10 @@ class PageServices final : public RunServices {
       default:
         raiseFault(fault_text::kPermissionDenied);
     }
-    if (!web::currentRun().savingForPage) saved = true;
-  }
-  void redrawMainScreen(Console& console, StubState& s) override {
-    system_.redrawMainScreen(console, s);
-  }
-  void recompute(Console& console, StubState& s) override { system_.recompute(console, s); }
-  void convert(Console& console, StubState& s) override { system_.convert(console, s); }
-  void startSearch(Console& console, StubState& s) override { system_.startSearch(console, s); }
-  std::optional<RunEnd> showHelpPages(Console& console) override {
-    return system_.showHelpPages(console);
-  }
-  void showKeyLegend(Console& console) override { system_.showKeyLegend(console); }
-  std::optional<RunEnd> blankScreen(Console& console) override {
-    return system_.blankScreen(console);
   }
 
  private:
-  RunServices& system_;
+  SettingsFile file_;
 };
 
 /// Checks the stored strav1.dat as the start will read it, and tells the page.
@@ -155,12 +138,13 @@ int main() {
     checkStoredFile();
     web::WebFrontend frontend(spokenText);
     Console console(frontend);
-    PageServices services(systemServices());
+    PageSettings settings;
     StubState state;
-    web::PageRun run{&state, &services};
+    RunOutcome outcome;
+    web::PageRun run{&state, &settings};
     web::currentRun() = run;
     try {
-      const RunOutcome outcome = runStrav(console, services, state);
+      outcome = runStrav(console, settings, state);
       if (!outcome.unsavedReason.empty())
         std::fprintf(stderr, "strav: %s\n", outcome.unsavedReason.c_str());
     } catch (const std::exception& e) {
@@ -168,8 +152,9 @@ int main() {
     }
     // The inputs stay readable (the download gives them) until the next start; no save from the
     // page reaches a run that has ended.
-    web::currentRun().services = nullptr;
+    web::currentRun().settings = nullptr;
     if (web::restartAsked()) continue;
-    waitForStart(services.saved ? 1 : 0);
+    // Only the run's own save (F7) counts, not one the page asked for as the tab was left.
+    waitForStart(outcome.saved ? 1 : 0);
   }
 }

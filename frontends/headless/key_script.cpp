@@ -1,7 +1,13 @@
 #include "frontends/headless/key_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "console/cp437.h"
@@ -97,6 +103,36 @@ std::vector<Key> parseKeyScript(std::string_view script) {
     keys.push_back(Key::character(*code));
   }
   return keys;
+}
+
+std::string readKeyScriptFile(const std::string& path) {
+  auto failure = [&](const std::string& why) { return KeyScriptError(path + ": " + why); };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw failure(std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) throw failure(std::strerror(errno));
+  if (S_ISDIR(status.st_mode)) throw failure("a folder, not a key script");
+  const std::string tooLong = "more than " + std::to_string(kKeyScriptFileLimit / (1024 * 1024)) +
+                              " MiB, the most a key script may hold";
+  if (S_ISREG(status.st_mode) && static_cast<unsigned long long>(status.st_size) > kKeyScriptFileLimit)
+    throw failure(tooLong);
+  std::string text;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw failure(std::strerror(errno));
+    }
+    text.append(chunk, static_cast<std::size_t>(got));
+    if (text.size() > kKeyScriptFileLimit) throw failure(tooLong);
+  }
+  return text;
 }
 
 }  // namespace strav

@@ -12,6 +12,7 @@
 // page 437 is an error; an ASCII control character types its control code. Line ends (CR, LF)
 // only break the script into lines and type nothing.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,5 +30,16 @@ class KeyScriptError : public std::runtime_error {
 
 /// The keys of `script`, in order.
 [[nodiscard]] std::vector<Key> parseKeyScript(std::string_view script);
+
+/// The most bytes a key script file may hold: 16 MiB. The longest scripts in use, the soak's of
+/// 100 000 random keys, take about 1 MiB; every key then costs two bytes more in memory, so a
+/// script at the limit takes some 50 MiB in all, where an endless source (/dev/zero) would take
+/// all there is.
+inline constexpr std::size_t kKeyScriptFileLimit = 16 * 1024 * 1024;
+
+/// The text of the key script file `path` (a plain file, a pipe or a device), read to its end but
+/// no further than kKeyScriptFileLimit. A KeyScriptError names the file and why it cannot be
+/// used: it cannot be opened or read, it is a folder, or it holds more than the limit.
+[[nodiscard]] std::string readKeyScriptFile(const std::string& path);
 
 }  // namespace strav

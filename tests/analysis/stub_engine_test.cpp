@@ -173,6 +173,14 @@ TEST(H75Engine, TakesTheTypedSinglesWhereTheyDifferFromTheRoundedDouble) {
   StubSpec rounded = spec;
   rounded.singles.reset();
   EXPECT_EQ(screenRecordOf(rounded).l, static_cast<float>(asDouble));
+  // A double changed since it was typed (a tolerance sample) is taken, not the stale single.
+  StubSpec moved = spec;
+  moved.l_mm = 1.05;
+  moved.substrate.Er = 4.6;
+  EXPECT_EQ(screenRecordOf(moved).l, 1.05f);
+  EXPECT_EQ(screenRecordOf(moved).Er, 4.6f);
+  EXPECT_EQ(screenRecordOf(moved).h, 1.6f);
+  EXPECT_EQ(screenRecordOf(withLength(spec, 2.5)).l, 2.5f);
 }
 
 TEST(WalkedEngine, SectionsCascadedFromTheLoadGiveWhatEndOneSees) {

@@ -314,12 +314,50 @@ def jobs_change_no_byte():
     check(status == 0 and "--jobs N" in out, "--help lacks --jobs N")
 
 
+def one_number_every_way():
+    """For every model and a table of stubs: the length solve's own check, `--sweep F:F:1 --json`
+    and `strav calc --f F` at the length found give X1, C1, L1 and R1 in every digit; and a
+    resonance run at a length solved for fres gives the fres the solve claims, to the last
+    digit."""
+    stubs = [["--C", "0", "--fringing"], ["--C", "0.7", "--n", "1", "--w1", "2"],
+             ["--L", "12", "--n", "5", "--fringing"], ["--X", "-40", "--n", "3"],
+             ["--n", "13", "--w1", "2.5", "--w2", "0.8"]]
+    compared = 0
+    for model in ["h75", "hjkj"]:
+        losses = ["--tand", "0.005"] if model == "hjkj" else []
+        for stub in stubs:
+            inputs = [*stub, "--model", model, *losses, "--f", "1500"]
+            solution = json.loads(run_ok(*inputs, "--solve-l", "--target-X", "20"))
+            length = repr(solution["l_mm"])
+            f = repr(solution["f_MHz"])
+            single = json.loads(run_ok(*inputs, "--l", length, "--f", f))
+            row = json.loads(run_ok(*inputs, "--l", length, "--sweep", f"{f}:{f}:1",
+                                    "--json"))["rows"][0]
+            keys = ["X1_ohm", "C1_pF", "L1_nH"] + (["R1_ohm"] if model == "hjkj" else [])
+            for key in keys:
+                check(solution[key] == single[key] == row[key],
+                      f"{model} {stub}: {key} solve {solution[key]!r}, calc {single[key]!r}, "
+                      f"sweep {row[key]!r}")
+            check(row["f_MHz"] == single["f_MHz"] == solution["f_MHz"], f"{model} {stub}: f")
+            compared += 1
+        for stub, target in [(stubs[0], "2400"), (stubs[1], "2400"),
+                             (["--C", "3", "--n", "1", "--w1", "3", "--Er", "9.8"], "900")]:
+            inputs = [*stub, "--model", model, *losses]
+            solution = json.loads(run_ok(*inputs, "--solve-l", "--target-fres", target))
+            found = json.loads(run_ok(*inputs, "--resonance", "--f", target, "--l",
+                                      repr(solution["l_mm"])))
+            check(found["fres_MHz"] == solution["reached"],
+                  f"{model} {stub}: resonance at the solved length {found['fres_MHz']!r}, "
+                  f"the solve {solution['reached']!r}")
+    check(compared == 2 * len(stubs), f"{compared} stubs compared")
+
+
 CHECKS = {f.__name__: f for f in [
     sweep_rows_equal_single_calcs, sweep_json_has_the_csv_rows,
     touchstone_reads_back_to_the_same_s11, touchstone_reads_in_scikit_rf,
     plot_marks_every_series_resonance, solve_puts_the_resonance_at_3000_mhz,
     solve_reaches_a_reactance_target_as_calc_shows_it, errors_say_what_is_wrong,
-    jobs_change_no_byte]}
+    jobs_change_no_byte, one_number_every_way]}
 
 
 def main():

@@ -221,7 +221,7 @@ def usage_errors_are_clear():
             got, out, err = run("--model", "hjkj", *args, *extra)
             check(got == 2 and text in err and out == "",
                   f"{args} {extra}: status {got}, out {out!r}, err {err!r}")
-    for args, text in [(["--model", "h76"], "is not h75 or hjkj"), (["--model"], "needs a value"),
+    for args, text in [(["--model", "h76"], "is not h75, hjkj or field"), (["--model"], "needs a value"),
                        (["--model", "hjkj", "--tand"], "needs a value"),
                        (["--tand", "0.01"], "need --model hjkj"),
                        (["--sweep", "1:2:3", "--ylim", "5:1"], "below"),

@@ -8,7 +8,7 @@
 
 #include "control/app.h"
 #include "control/settings_file.h"
-#include "recording_services.h"
+#include "memory_settings.h"
 #include "console/console.h"
 #include "frontends/headless/headless_frontend.h"
 #include "tests/console/test_keys.h"
@@ -19,21 +19,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FileServices : public RecordingServices {
+/// strav1.dat in the current folder, with a look at each save: the record it stored, and a step
+/// of the test's own just before it.
+class WatchedFile final : public SettingsStore {
  public:
-  void loadSettings(StubState& s) override {
-    record("load");
-    strav::loadSettings(s);
-  }
-  void saveSettings(const StubState& s) override {
+  void load(StubState& s) override { file_.load(s); }
+  void save(const StubState& s) override {
     ++saves;
     if (beforeSave) beforeSave();
-    record("save");
-    strav::saveSettings(s);
+    file_.save(s);
     saved = s;
   }
   int saves = 0;
+  StubState saved;
   std::function<void()> beforeSave;
+
+ private:
+  SettingsFile file_;
 };
 
 class AppSettingsTest : public ::testing::Test {
@@ -43,13 +45,14 @@ class AppSettingsTest : public ::testing::Test {
 
   int run(const std::vector<Key>& keys) {
     for (const Key& key : keys) frontend.type(key);
-    return runStrav(console, services);
+    StubState s;
+    return runStrav(console, services, s).status;
   }
 
   TempWorkingFolder folder;
   HeadlessFrontend frontend;
   Console console{frontend};
-  FileServices services;
+  WatchedFile services;
 };
 
 const Key kF7 = Key::extended(scan::kF7);
@@ -64,7 +67,7 @@ TEST_F(AppSettingsTest, AStoredTerminationComesBackAsTyped) {
   EXPECT_EQ(run({kF7}), 0);
   EXPECT_EQ(terminationKindText(services.saved), "c");
   EXPECT_EQ(services.saved.enteredC, 5.0f);
-  EXPECT_EQ(services.calls, (std::vector<std::string>{"load", "redraw", "save"}));
+  EXPECT_EQ(services.saves, 1);
 }
 
 TEST_F(AppSettingsTest, AShortFileKeepsWhatWasReadBeyondTheEightInputs) {
@@ -78,7 +81,7 @@ TEST_F(AppSettingsTest, AShortFileKeepsWhatWasReadBeyondTheEightInputs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
-    services = FileServices();
+    services = WatchedFile();
     writeFile(c.bytes);
     EXPECT_EQ(run({kF7}), 0);
     const StubState& s = services.saved;

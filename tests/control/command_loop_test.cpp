@@ -7,13 +7,14 @@
 
 #include "console/console.h"
 #include "frontends/headless/headless_frontend.h"
-#include "recording_services.h"
+#include "memory_settings.h"
 #include "tests/console/test_keys.h"
 
 namespace strav {
 namespace {
 
-using Calls = std::vector<std::string>;
+using Thens = std::vector<Continuation>;
+using Then = Continuation;
 
 class CommandLoopTest : public ::testing::Test {
  protected:
@@ -24,13 +25,20 @@ class CommandLoopTest : public ::testing::Test {
     console.setColour(7);
   }
 
-  /// Types the keys and runs the loop until it returns at the exit command (true) or waits for a
-  /// key when none is left (false).
+  /// Types the keys and carries out their commands until the exit command (true) or a wait for a
+  /// key when none is left (false). The continuations are noted in `thens`, not run: this is the
+  /// loop's half that decides where the system goes on.
   bool run(const std::vector<Key>& keys) {
     for (const Key& key : keys) frontend.type(key);
-    const RunEnd end = commandLoop(console, s, services).end;
-    EXPECT_TRUE(end == RunEnd::kExitCommand || end == RunEnd::kInputEnded);
-    return end == RunEnd::kExitCommand;
+    for (;;) {
+      const OrEnd<Continuation> then = nextCommand(console, s, memory);
+      if (then.ended()) {
+        EXPECT_EQ(then.end(), RunEnd::kInputEnded);
+        return false;
+      }
+      thens.push_back(then.value());
+      if (then == Continuation::kExit) return true;
+    }
   }
 
   static std::vector<Key> line(const std::string& text) { return lineKeys(text); }
@@ -45,7 +53,8 @@ class CommandLoopTest : public ::testing::Test {
   HeadlessFrontend frontend;
   Console console{frontend};
   StubState s;
-  RecordingServices services;
+  CommandMemory memory;
+  Thens thens;
 };
 
 TEST_F(CommandLoopTest, EveryKeyOfTheTableAndTheKeysThatDoNothing) {
@@ -53,38 +62,38 @@ TEST_F(CommandLoopTest, EveryKeyOfTheTableAndTheKeysThatDoNothing) {
     const char* name;
     Key key;
     bool exits;
-    Calls calls;
+    Thens thens;
     float l = 10.0f;
     float tuningStep = 1.0f;
     OperatingMode mode = OperatingMode::kReactance;
   };
   const Case cases[] = {
-      {"F7", Key::extended(scan::kF7), true, {}},
-      {"A", keyOf('A'), true, {}},
-      {"F1", Key::extended(scan::kF1), false, {"help", "redraw"}},
-      {";", keyOf(';'), false, {"help", "redraw"}},
-      {"F2", Key::extended(scan::kF2), false, {"legend"}},
-      {"<", keyOf('<'), false, {"legend"}},
+      {"F7", Key::extended(scan::kF7), true, {Then::kExit}},
+      {"A", keyOf('A'), true, {Then::kExit}},
+      {"F1", Key::extended(scan::kF1), false, {Then::kRedraw}},
+      {";", keyOf(';'), false, {Then::kRedraw}},
+      {"F2", Key::extended(scan::kF2), false, {Then::kWait}},
+      {"<", keyOf('<'), false, {Then::kWait}},
       {"Tab",
        Key::character(code::kTab),
        false,
-       {"search"},
+       {Then::kSearchStart},
        10.0f,
        1.0f,
        OperatingMode::kResonance},
-      {"Enter / Ctrl+M", Key::character(code::kEnter), false, {"recompute"}},
-      {"Right", Key::extended(scan::kRight), false, {"recompute"}, 11.0f},
-      {"M", keyOf('M'), false, {"recompute"}, 11.0f},
-      {"Left", Key::extended(scan::kLeft), false, {"recompute"}, 9.0f},
-      {"K", keyOf('K'), false, {"recompute"}, 9.0f},
-      {"Up", Key::extended(scan::kUp), false, {}, 10.0f, 10.0f},
-      {"H", keyOf('H'), false, {}, 10.0f, 10.0f},
-      {"Down", Key::extended(scan::kDown), false, {}, 10.0f, 0.1f},
-      {"P", keyOf('P'), false, {}, 10.0f, 0.1f},
-      {"Del", Key::extended(scan::kDelete), false, {"redraw"}},
-      {"S", keyOf('S'), false, {"redraw"}},
-      {"Ctrl+U / section sign", Key::character(code::kCtrlU), false, {"blank", "redraw"}},
-      {"Alt+Y", Key::extended(scan::altLetter('y')), false, {"blank", "redraw"}},
+      {"Enter / Ctrl+M", Key::character(code::kEnter), false, {Then::kRecompute}},
+      {"Right", Key::extended(scan::kRight), false, {Then::kRecompute}, 11.0f},
+      {"M", keyOf('M'), false, {Then::kRecompute}, 11.0f},
+      {"Left", Key::extended(scan::kLeft), false, {Then::kRecompute}, 9.0f},
+      {"K", keyOf('K'), false, {Then::kRecompute}, 9.0f},
+      {"Up", Key::extended(scan::kUp), false, {Then::kWait}, 10.0f, 10.0f},
+      {"H", keyOf('H'), false, {Then::kWait}, 10.0f, 10.0f},
+      {"Down", Key::extended(scan::kDown), false, {Then::kWait}, 10.0f, 0.1f},
+      {"P", keyOf('P'), false, {Then::kWait}, 10.0f, 0.1f},
+      {"Del", Key::extended(scan::kDelete), false, {Then::kRedraw}},
+      {"S", keyOf('S'), false, {Then::kRedraw}},
+      {"Ctrl+U / section sign", Key::character(code::kCtrlU), false, {Then::kRedraw}},
+      {"Alt+Y", Key::extended(scan::altLetter('y')), false, {Then::kRedraw}},
       {"T", keyOf('T'), false, {}},
       {"L", keyOf('L'), false, {}},
       {"N", keyOf('N'), false, {}},
@@ -100,9 +109,11 @@ TEST_F(CommandLoopTest, EveryKeyOfTheTableAndTheKeysThatDoNothing) {
     setDefaultInputs(s);
     s.tuningStep = 1.0f;
     s.mode = OperatingMode::kReactance;
-    services.calls.clear();
-    EXPECT_EQ(run({c.key}), c.exits);
-    EXPECT_EQ(services.calls, c.calls);
+    thens.clear();
+    // The help pages are left with Esc, the blanked screen with any key (which the loop then
+    // reads: Esc does nothing there).
+    EXPECT_EQ(run({c.key, Key::character(code::kEscape)}), c.exits);
+    EXPECT_EQ(thens, c.thens);
     EXPECT_EQ(s.l, c.l);
     EXPECT_EQ(s.tuningStep, c.tuningStep);
     EXPECT_EQ(s.mode, c.mode);
@@ -112,7 +123,7 @@ TEST_F(CommandLoopTest, EveryKeyOfTheTableAndTheKeysThatDoNothing) {
 
 TEST_F(CommandLoopTest, NoKeyWaitsAndTheExitLeavesLaterKeysQueued) {
   EXPECT_FALSE(run({}));
-  EXPECT_TRUE(services.calls.empty());
+  EXPECT_TRUE(thens.empty());
   EXPECT_TRUE(run({keyOf('H'), keyOf('A'), keyOf('H')}));
   EXPECT_EQ(s.tuningStep, 10.0f);  // the second "H" waits for the next loop
   EXPECT_FALSE(run({}));
@@ -146,26 +157,26 @@ TEST_F(CommandLoopTest, EachEditStoresPrintsAgainAndClearsThePromptLine) {
     float value;
     int row, column;
     std::string shown;
-    Calls calls;
+    Thens thens;
   };
   const Case cases[] = {
-      {keyOf('e'), "12.25", &StubState::Er, 12.25f, 5, 15, " 12.25", {"recompute"}},
-      {keyOf('E'), "12.25", &StubState::Er, 12.25f, 5, 15, " 12.25", {"recompute"}},
-      {keyOf('h'), "12.25", &StubState::h, 12.25f, 6, 15, " 12.25", {"recompute"}},
-      {keyOf('t'), "12.25", &StubState::t, 12.25f, 7, 18, " 12", {"recompute"}},
-      {keyOf('1'), "12.25", &StubState::w1, 12.25f, 9, 15, " 12.25", {"recompute"}},
-      {keyOf('2'), "12.25", &StubState::w2, 12.25f, 10, 15, " 12.25", {"recompute"}},
-      {keyOf('l'), "12.25", &StubState::l, 12.25f, 11, 4, "   l  :     12.25 mm  ", {"recompute"}},
-      {keyOf('n'), "5", nullptr, 5, 11, 43, "   5", {"recompute"}},
+      {keyOf('e'), "12.25", &StubState::Er, 12.25f, 5, 15, " 12.25", {Then::kRecompute}},
+      {keyOf('E'), "12.25", &StubState::Er, 12.25f, 5, 15, " 12.25", {Then::kRecompute}},
+      {keyOf('h'), "12.25", &StubState::h, 12.25f, 6, 15, " 12.25", {Then::kRecompute}},
+      {keyOf('t'), "12.25", &StubState::t, 12.25f, 7, 18, " 12", {Then::kRecompute}},
+      {keyOf('1'), "12.25", &StubState::w1, 12.25f, 9, 15, " 12.25", {Then::kRecompute}},
+      {keyOf('2'), "12.25", &StubState::w2, 12.25f, 10, 15, " 12.25", {Then::kRecompute}},
+      {keyOf('l'), "12.25", &StubState::l, 12.25f, 11, 4, "   l  :     12.25 mm  ", {Then::kRecompute}},
+      {keyOf('n'), "5", nullptr, 5, 11, 43, "   5", {Then::kRecompute}},
       // f feeds the termination's reactance: it converts again.
-      {keyOf('f'), "12.25", &StubState::f, 12.25f, 9, 30, "   f  :     12.25 MHz", {"convert"}},
+      {keyOf('f'), "12.25", &StubState::f, 12.25f, 9, 30, "   f  :     12.25 MHz", {Then::kConvert}},
       // An empty line stores 0.
-      {keyOf('h'), "", &StubState::h, 0.0f, 6, 15, "  0.00", {"recompute"}},
+      {keyOf('h'), "", &StubState::h, 0.0f, 6, 15, "  0.00", {Then::kRecompute}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key.text() + " " + c.typed);
     setDefaultInputs(s);
-    services.calls.clear();
+    thens.clear();
     fill(c.row, c.column, static_cast<int>(c.shown.size()));
     EXPECT_FALSE(run(std::vector<Key>{c.key} + line(c.typed)));
     if (c.field != nullptr) {
@@ -177,7 +188,7 @@ TEST_F(CommandLoopTest, EachEditStoresPrintsAgainAndClearsThePromptLine) {
     EXPECT_EQ(cellColour(console, c.row, c.column), 7);
     EXPECT_EQ(promptLine(), std::string(22, ' '));
     EXPECT_EQ(console.colour(), 7);
-    EXPECT_EQ(services.calls, c.calls);
+    EXPECT_EQ(thens, c.thens);
   }
 }
 
@@ -224,13 +235,13 @@ TEST_F(CommandLoopTest, SectionCountTakesOnlyACountAboveZero) {
   for (const Case& c : cases) {
     SCOPED_TRACE("typed '" + c.typed + "'");
     s.n = 8;
-    services.calls.clear();
+    thens.clear();
     fill(11, 43, 4);
     EXPECT_FALSE(run(std::vector<Key>{keyOf('n')} + line(c.typed)));
     EXPECT_EQ(s.enteredN, c.entered);
     EXPECT_EQ(s.n, c.n);
     EXPECT_EQ(cellText(console, 11, 43, 4), c.shown);
-    EXPECT_EQ(services.calls, Calls{"recompute"});
+    EXPECT_EQ(thens, Thens{Then::kRecompute});
   }
 }
 
@@ -257,7 +268,7 @@ TEST_F(CommandLoopTest, TerminationWaitTakesOnlyTheThreeKindsOrTheSpace) {
   EXPECT_EQ(console.colour(), 7);
   EXPECT_EQ(terminationKindText(s), "c");
   EXPECT_EQ(s.enteredC, 5.0f);
-  EXPECT_TRUE(services.calls.empty());
+  EXPECT_EQ(thens, (Thens{Then::kWait, Then::kWait}));  // the cancel, and the key after it
   EXPECT_EQ(s.tuningStep, 10.0f);  // the loop took the key after the space
 }
 
@@ -271,7 +282,7 @@ TEST_F(CommandLoopTest, TerminationChoiceReadsTheValueOfItsKind) {
     SCOPED_TRACE(c.kind.text());
     setTerminationKindText(s, "");
     s.enteredC = 1.0f, s.enteredL = 2.0f, s.enteredX = 3.0f;
-    services.calls.clear();
+    thens.clear();
     fill(3, 26, 22, ' ');
     EXPECT_FALSE(run(std::vector<Key>{keyOf('o'), c.kind} + line("47")));
     EXPECT_EQ(terminationKindText(s), c.kind.text());
@@ -280,7 +291,7 @@ TEST_F(CommandLoopTest, TerminationChoiceReadsTheValueOfItsKind) {
     EXPECT_EQ(s.enteredX, c.kind == keyOf('x') ? 47.0f : 3.0f);
     EXPECT_EQ(promptLine(11), c.prompt + "? 47");
     EXPECT_EQ(cellColour(console, 3, 26), 14);
-    EXPECT_EQ(services.calls, Calls{"convert"});
+    EXPECT_EQ(thens, Thens{Then::kConvert});
   }
 }
 
@@ -294,7 +305,8 @@ TEST_F(CommandLoopTest, FiveStepsDownThenRightAddsATenthOfAMicrometre) {
   EXPECT_EQ(s.l, 10.0f + expected);
   EXPECT_NE(s.l, 10.0f);
   EXPECT_EQ(cellText(console, 11, 4, 22), "   l  :     10.00 mm  ");
-  EXPECT_EQ(services.calls, Calls{"recompute"});
+  EXPECT_EQ(thens, (Thens{Then::kWait, Then::kWait, Then::kWait, Then::kWait, Then::kWait,
+                          Then::kRecompute}));
 }
 
 TEST_F(CommandLoopTest, LengthStepsPastZeroShowNegativeLengths) {
@@ -314,14 +326,14 @@ TEST_F(CommandLoopTest, TabEntersAndLeavesResonanceMode) {
   for (int row = 22; row <= 24; ++row) {
     EXPECT_EQ(cellText(console, row, 4, 22), std::string(21, ' ') + "X") << "row " << row;
   }
-  EXPECT_EQ(services.calls, Calls{"search"});
+  EXPECT_EQ(thens, Thens{Then::kSearchStart});
 
   for (int row = 22; row <= 24; ++row) fill(row, 4, 22);
   EXPECT_FALSE(run({Key::character(code::kTab)}));
   EXPECT_EQ(s.mode, OperatingMode::kReactance);
   EXPECT_EQ(cellText(console, 22, 4, 22), std::string(21, ' ') + "X");
   EXPECT_EQ(cellText(console, 23, 4, 22), std::string(22, 'X'));
-  EXPECT_EQ(services.calls, (Calls{"search", "convert"}));
+  EXPECT_EQ(thens, (Thens{Then::kSearchStart, Then::kConvert}));
 }
 
 TEST_F(CommandLoopTest, FringingToggleShowsTheFlagAndRecomputesBothWays) {
@@ -334,7 +346,7 @@ TEST_F(CommandLoopTest, FringingToggleShowsTheFlagAndRecomputesBothWays) {
   EXPECT_FALSE(s.fringingOn);
   EXPECT_EQ(cellText(console, 13, 52, 3), "off");
   EXPECT_EQ(cellColour(console, 13, 52), 7);
-  EXPECT_EQ(services.calls, (Calls{"recompute", "recompute"}));
+  EXPECT_EQ(thens, (Thens{Then::kRecompute, Then::kRecompute}));
 }
 
 }  // namespace

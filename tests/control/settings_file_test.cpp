@@ -16,8 +16,10 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/fault.h"
 
@@ -339,7 +341,7 @@ TEST_F(SettingsFolder, AMissingFileIsNotFound) {
 }
 
 TEST_F(SettingsFolder, SaveReplacesTheFileAndLoadReadsItBack) {
-  writeFile(kSettingsFileName, "an older and much longer line that must disappear entirely\r\n");
+  writeFile(kSettingsFileName, "2.2,   .8,35,1.5,1.5,1,20,433,5,-7,3,   \"c\"    \r\n\r\n");
   ::chmod(kSettingsFileName, 0640);
   StubState written = defaultState();
   written.C2 = 5.0f;
@@ -371,20 +373,84 @@ TEST_F(SettingsFolder, AFolderInTheWayIsAnAccessError) {
   }
 }
 
-TEST_F(SettingsFolder, AReadOnlyFileOrFolderIsLeftAsItWas) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+TEST_F(SettingsFolder, AReadOnlyFileIsLeftAsItWasForEveryUser) {
+  // The mode is the user's way of keeping the file: the superuser, whom it does not bind, keeps
+  // it too.
+  const std::string old = "1,2,3,4,5,6,7,8,9,10,11,\"x\"\r\n";
+  for (const mode_t mode : {0444, 0400, 0555}) {
+    SCOPED_TRACE(mode);
+    writeFile(kSettingsFileName, old);
+    ::chmod(kSettingsFileName, mode);
+    EXPECT_EQ(saveFailure(defaultState()), fault_text::kPermissionDenied);
+    EXPECT_EQ(fileBytes(kSettingsFileName), old);
+    EXPECT_EQ(folderNames(), "strav1.dat ");
+    ::chmod(kSettingsFileName, 0644);
+  }
+}
+
+TEST_F(SettingsFolder, AReadOnlyFolderIsLeftAsItWas) {
+  if (::geteuid() == 0) GTEST_SKIP() << "a folder's permissions do not bind the superuser";
   const std::string old = "1,2,3,4,5,6,7,8,9,10,11,\"x\"\r\n";
   writeFile(kSettingsFileName, old);
-
-  ::chmod(kSettingsFileName, 0444);
-  EXPECT_EQ(saveFailure(defaultState()), fault_text::kPermissionDenied);
-  EXPECT_EQ(fileBytes(kSettingsFileName), old);
-
-  ::chmod(kSettingsFileName, 0644);
   ::chmod(folder_.c_str(), 0555);
   EXPECT_EQ(saveFailure(defaultState()), fault_text::kPermissionDenied);
   EXPECT_EQ(fileBytes(kSettingsFileName), old);
   EXPECT_EQ(folderNames(), "strav1.dat ");
+}
+
+TEST_F(SettingsFolder, TheNewFileHasPermissionBitsItsOwnerCanUse) {
+  // The old file's bits without setuid, setgid and sticky, and always the owner's read and write;
+  // with no old file, those of a new file (0666 less the umask), the owner's kept.
+  struct Case {
+    const char* name;
+    std::optional<mode_t> old;
+    mode_t umask;
+    mode_t mode;
+  };
+  const Case cases[] = {
+      {"0600 stays", 0600, 022, 0600},
+      {"0640 stays", 0640, 077, 0640},
+      {"0664 stays", 0664, 022, 0664},
+      {"write-only becomes readable", 0200, 022, 0600},
+      {"setuid dropped", 04755, 022, 0755},
+      {"setgid dropped", 02775, 022, 0775},
+      {"sticky dropped", 01666, 022, 0666},
+      {"a new file, umask 022", std::nullopt, 022, 0644},
+      {"a new file, umask 077", std::nullopt, 077, 0600},
+      {"a new file, umask 0277", std::nullopt, 0277, 0600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(kSettingsFileName);
+    fs::remove(kSettingsBackupName);
+    if (c.old) {
+      writeFile(kSettingsFileName, "2.2,.8,35,1.5,1.5,1,20,433,5,-7,3,\"c\"\r\n");
+      ASSERT_EQ(::chmod(kSettingsFileName, *c.old), 0);
+    }
+    const mode_t previousMask = ::umask(c.umask);
+    const std::string failure = saveFailure(defaultState());
+    ::umask(previousMask);
+    EXPECT_EQ(failure, "no fault");
+    struct stat written {};
+    ASSERT_EQ(::lstat(kSettingsFileName, &written), 0);
+    EXPECT_EQ(written.st_mode & 07777, c.mode) << std::oct << (written.st_mode & 07777);
+    EXPECT_EQ(fileBytes(kSettingsFileName), settingsLine(defaultState()));
+  }
+}
+
+TEST_F(SettingsFolder, ALinkIsNotReplacedByAFile) {
+  // A link's target would stop receiving the settings: the save says so and changes nothing.
+  const std::string targetLine = "2.2,.8,35,1.5,1.5,1,20,433,5,-7,3,\"c\"\r\n";
+  writeFile("target.dat", targetLine);
+  ::chmod("target.dat", 04755);  // a setuid target is not copied into a new file either
+  fs::create_symlink("target.dat", kSettingsFileName);
+  StubState read;
+  loadSettings(read);  // read through the link
+  EXPECT_EQ(read.Er, 2.2f);
+  EXPECT_EQ(saveFailure(defaultState()), fault_text::kSettingsFileIsLink);
+  EXPECT_TRUE(fs::is_symlink(kSettingsFileName));
+  EXPECT_EQ(fileBytes("target.dat"), targetLine);
+  EXPECT_EQ(folderNames().size(), std::string("strav1.dat target.dat ").size()) << folderNames();
 }
 
 TEST_F(SettingsFolder, AWriteCutShortLeavesTheOldFileAndNoTemporary) {
@@ -413,8 +479,20 @@ TEST_F(SettingsFolder, AFileThatCouldNotBeReadIsKeptBeforeTheFirstSaveOverIt) {
       "4.5,1.6,1E39,1,3,8,10,144,0,0,0,\"\"\r\n",   // a real out of range
       "\x89PNG\r\n\x1a\ngarbage",                     // garbage: too few items
       "4.5,1.6,30,1,3,eight,10,144,0,0,0,\"\"\r\n",  // garbage in a number item
+      // Read cleanly, but the first pass faults on them.
+      "4.5,1.6,30,1,3,0,10,144,0,0,0,\"\"\r\n",                 // no section
+      "4.5,1.6,30,0,3,8,10,144,0,0,0,\"\"\r\n",                 // a width of 0
+      "-1,1.6,30,1,3,8,10,144,0,0,0,\"\"\r\n",                  // a negative Er
+      "4.5,1.6,1E+30,1,3,8,10,144,0,0,0,\"\"\r\n",              // t = 1e30
+      "9.66,1.6,30,1,3,8,25,144,1.401298E-45,0,0,\"c\"\r\n",    // a termination that overflows
   };
-  for (const char* bytes : unreadable) {
+  // More than the file can hold, however well it reads.
+  const std::string oversized =
+      std::string(kSettingsFileLimit, ' ') + "2.2,.8,35,1.5,1.5,1,20,433,5,-7,3,\"c\"\r\n";
+  std::vector<std::string> files(std::begin(unreadable), std::end(unreadable));
+  files.push_back(oversized);
+  for (const std::string& bytes : files) {
+    SCOPED_TRACE(bytes.substr(0, 60));
     writeFile(kSettingsFileName, bytes);
     writeFile(kSettingsBackupName, "an older backup");
     SettingsFile file;
@@ -440,6 +518,7 @@ TEST_F(SettingsFolder, AFileThatCouldNotBeReadIsKeptBeforeTheFirstSaveOverIt) {
 
 TEST_F(SettingsFolder, AFileThatWasReadOrNoneAtAllIsNotBackedUp) {
   for (const bool present : {true, false}) {
+    SCOPED_TRACE(present ? "a file that reads" : "no file");
     fs::remove(kSettingsFileName);
     fs::remove(kSettingsBackupName);
     if (present) writeFile(kSettingsFileName, "2.2,.8,35,1.5,1.5,1,20,433,5,-7,3,\"c\"\r\n");
@@ -479,6 +558,55 @@ TEST_F(SettingsFolder, ABackupThatCannotBeMadeFailsTheSaveAndKeepsTheFile) {
   file.save(defaultState());
   EXPECT_EQ(fileBytes(kSettingsBackupName), damaged);
   EXPECT_EQ(fileBytes(kSettingsFileName), settingsLine(defaultState()));
+}
+
+TEST_F(SettingsFolder, TwoCopiesOverADamagedFileKeepTheOriginalAsTheBackup) {
+  const std::string damaged = "4.5,1.6,30,1,3,0,10,144,0,0,0,\"\"\r\n";
+  writeFile(kSettingsFileName, damaged);
+  SettingsFile first, second;
+  StubState s = defaultState();
+  first.load(s);
+  second.load(s);
+  StubState firstSaves = defaultState(), secondSaves = defaultState();
+  firstSaves.l = 12.0f;
+  secondSaves.l = 14.0f;
+  first.save(firstSaves);
+  EXPECT_EQ(fileBytes(kSettingsBackupName), damaged);
+  // The second copy finds the first one's file in place of the one it read: that file is sound,
+  // and it is replaced with no backup.
+  second.save(secondSaves);
+  EXPECT_EQ(fileBytes(kSettingsBackupName), damaged);
+  EXPECT_EQ(fileBytes(kSettingsFileName), settingsLine(secondSaves));
+  EXPECT_EQ(folderNames().size(), std::string("strav1.dat strav1.dat.bak ").size()) << folderNames();
+
+  // A damaged file put there meanwhile is kept, though the file read at the start was sound.
+  SettingsFile third;
+  third.load(s);
+  const std::string damagedLater = "4.5,1.6,30\r\n";
+  writeFile(kSettingsFileName, damagedLater);
+  third.save(firstSaves);
+  EXPECT_EQ(fileBytes(kSettingsBackupName), damagedLater);
+  EXPECT_EQ(fileBytes(kSettingsFileName), settingsLine(firstSaves));
+}
+
+TEST_F(SettingsFolder, ASaveNeverWritesValuesThatWouldFaultAtTheNextStart) {
+  // The values a session could reach and work with, whose next start overflows: a termination of
+  // the smallest capacitance. The old file stays as it was.
+  const std::string old = "2.2,.8,35,1.5,1.5,1,20,433,5,-7,3,\"c\"\r\n";
+  writeFile(kSettingsFileName, old);
+  StubState s = defaultState();
+  s.Er = 9.66f;
+  s.l = 25.0f;
+  s.C2 = 1.401298e-45f;
+  setTerminationKindText(s, "c");
+  EXPECT_EQ(saveFailure(s), fault_text::kValuesFaultAtStart);
+  EXPECT_EQ(fileBytes(kSettingsFileName), old);
+  EXPECT_EQ(folderNames(), "strav1.dat ");
+  // The line as written is what counts: l = 10.170004 is written 10.17, and saved.
+  s = defaultState();
+  s.l = 10.170004f;
+  EXPECT_EQ(saveFailure(s), "no fault");
+  EXPECT_EQ(fileBytes(kSettingsFileName), "4.5,1.6,30,1,3,8,10.17,144,0,0,0,\"\"\r\n");
 }
 
 TEST(FileFailureText, NamesTheReason) {

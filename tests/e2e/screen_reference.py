@@ -1,6 +1,7 @@
 """A second, independent reading of what the main screen shows after start-up, in Python.
 
-It reads a settings file, starts the run (defaults and the recovery path included), redraws the
+It reads a settings file, starts the run (defaults and the recovery path included: a fault after
+a key gives back the record before it, with the fault's message until the next key), redraws the
 main screen, runs the evaluation pass with its prints and, on request, the keys Tab, c (the
 fringing toggle), Enter and Del, and gives the 30 text rows of 80 characters as the headless text
 dump shows them (code page 437 mapped to Unicode, a cell never printed as a space). The numbers come from
@@ -10,6 +11,7 @@ settings reader and the order of every print.
 usage: screen_reference.py [SETTINGS_FILE | -] [--keys tab,c,enter,del,...]   print the screen
        screen_reference.py --self-test                                    check the reference
 """
+import copy
 import decimal
 import math
 import os
@@ -474,7 +476,18 @@ def first_state():
     return s
 
 
-def restore_defaults(screen, s):
+def show_message(screen, message):
+    """A fault's message on the prompt line in the prompt colour; its width, which the next key
+    clears."""
+    screen.set_colour(14)
+    screen.print_at(3, 26, message)
+    screen.set_colour(7)
+    return len(message)
+
+
+def restore_defaults(screen, s, message=None):
+    """The eight defaults, drawn afresh; the message shown when there is one. Returns the width of
+    the message left standing (0 for none)."""
     for name, value in DEFAULTS.items():
         s[name] = value if name == "n" else ref.f32(value)
     if s["mode"] == 1:
@@ -484,9 +497,21 @@ def restore_defaults(screen, s):
         redraw(screen, s)
     except Fault as fault:
         # A fault while the recovery itself redraws does not loop: its message on the prompt line.
-        screen.set_colour(14)
-        screen.print_at(3, 26, str(fault))
-        screen.set_colour(7)
+        return show_message(screen, str(fault))
+    return show_message(screen, message) if message else 0
+
+
+def give_back(screen, s, before, message):
+    """A fault after a key: the record as it stood before the key, drawn afresh, and the fault's
+    message; the defaults when that record faults again."""
+    s.clear()
+    s.update(copy.deepcopy(before))
+    screen.set_screen_mode()
+    try:
+        redraw(screen, s)
+    except Fault as fault:
+        return restore_defaults(screen, s, str(fault))
+    return show_message(screen, message)
 
 
 def tab(screen, s):
@@ -538,12 +563,18 @@ def run(settings_bytes, keys=()):
         screen.set_screen_mode()
         redraw(screen, s)
     except Fault:
-        restore_defaults(screen, s)
+        notice = restore_defaults(screen, s)
+    else:
+        notice = 0
     for key in keys:
+        if notice:
+            screen.print_at(3, 26, " " * notice)  # a message stands until the next key
+            notice = 0
+        before = copy.deepcopy(s)
         try:
             KEYS[key](screen, s)
-        except Fault:
-            restore_defaults(screen, s)
+        except Fault as fault:
+            notice = give_back(screen, s, before, str(fault))
     return screen, s
 
 

@@ -157,9 +157,16 @@ TEST(Exit, F7AndItsLetterWriteTheSettingsLineAndEndWithStatusZero) {
 TEST(Exit, ASettingsFileThatCouldNotBeReadIsKeptAsABackupAtTheFirstSave) {
   // Garbage in a number item (a section count of 0, and the recovery's defaults), a number out
   // of range, a file cut short.
+  // Files that read cleanly but fault in the first pass are kept the same way.
   for (const std::string damaged : {"2.2,.8,35,1.5,1.5,eight,20,433,5,0,0,\"c\"\r\n",
                                     "2.2,.8,35,1.5,1.5,1,20,1E39,5,0,0,\"c\"\r\n",
-                                    "2.2,.8,35,1.5\r\n"}) {
+                                    "2.2,.8,35,1.5\r\n",
+                                    "2.2,.8,35,1.5,1.5,0,20,433,5,0,0,\"c\"\r\n",
+                                    "-1,.8,35,1.5,1.5,1,20,433,5,0,0,\"c\"\r\n",
+                                    "2.2,-1,35,1.5,1.5,1,20,433,5,0,0,\"c\"\r\n",
+                                    "2.2,.8,-1,1.5,1.5,1,20,433,5,0,0,\"c\"\r\n",
+                                    "2.2,.8,35,0,1.5,4,20,433,5,0,0,\"c\"\r\n",
+                                    "2.2,.8,35,1.5,0,4,20,433,5,0,0,\"c\"\r\n"}) {
     StravFolder folder;
     StravFolder::writeFile(folder.work() / "strav1.dat", damaged);
     StravFolder::writeFile(folder.work() / "strav1.dat.bak", "an older backup\r\n");
@@ -183,6 +190,21 @@ TEST(Exit, ASettingsFileThatCouldNotBeReadIsKeptAsABackupAtTheFirstSave) {
   StravFolder folder;
   StravFolder::writeFile(folder.work() / "strav1.dat", "2.2,.8,35,1.5,1.5,1,20,433,5,0,0,\"c\"\r\n");
   ASSERT_EQ(folder.headless("l12<Enter><F7>").status, 0);
+  EXPECT_FALSE(std::filesystem::exists(folder.work() / "strav1.dat.bak"));
+}
+
+TEST(Exit, WhatASessionSavesStartsTheNextRunWithoutAFault) {
+  // A termination of 1e-45 pF overflows: the termination before it comes back, and the edits
+  // after it are saved and start again as they were.
+  StravFolder folder;
+  ASSERT_EQ(folder.headless("oc1e-45<Enter>e9.66<Enter>l25<Enter><F7>").status, 0);
+  const std::string line = StravFolder::readFile(folder.work() / "strav1.dat");
+  EXPECT_EQ(line, "9.66,1.6,30,1,3,8,25,144,0,0,0,\"\"\r\n");
+  ASSERT_EQ(folder.headless("<F7>").status, 0);
+  EXPECT_TRUE(shows(folder.screen(), {{3, 20, std::string(61, ' ')},
+                                      {5, 4, "   Er :      9.66 "},
+                                      {11, 4, "   l  :     25.00 mm  "}}));
+  EXPECT_EQ(StravFolder::readFile(folder.work() / "strav1.dat"), line);
   EXPECT_FALSE(std::filesystem::exists(folder.work() / "strav1.dat.bak"));
 }
 

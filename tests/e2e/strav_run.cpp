@@ -67,7 +67,8 @@ StravFolder::~StravFolder() {
 RunResult StravFolder::run(const std::vector<std::string>& args) const {
   const std::string outPath = (root_ / "stdout").string();
   const std::string errPath = (root_ / "stderr").string();
-  std::vector<std::string> argStrings = {STRAV_BINARY};
+  std::vector<std::string> argStrings = launcher_;
+  argStrings.push_back(STRAV_BINARY);
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argStrings) argv.push_back(a.data());
@@ -110,6 +111,17 @@ RunResult StravFolder::run(const std::vector<std::string>& args) const {
   result.out = readFile(outPath);
   result.err = readFile(errPath);
   return result;
+}
+
+bool StravFolder::runAsNobody() {
+  constexpr uid_t kNobody = 65534;
+  constexpr const char* kSetpriv = "/usr/bin/setpriv";
+  if (::geteuid() != 0 || ::access(kSetpriv, X_OK) != 0) return false;
+  for (const std::filesystem::path& folder : {work(), out()}) {
+    if (::chown(folder.c_str(), kNobody, kNobody) != 0) return false;
+  }
+  launcher_ = {kSetpriv, "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  return true;
 }
 
 RunResult StravFolder::headless(const std::string& keys, std::vector<std::string> extraArgs) const {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace strav::e2e {
@@ -31,6 +32,15 @@ class StravFolder {
   /// build/strav with `args`, in work().
   RunResult run(const std::vector<std::string>& args) const;
 
+  /// Runs the program through `launcher` from now on (prlimit, setpriv, ...): its words come
+  /// before the program's path.
+  void runThrough(std::vector<std::string> launcher) { launcher_ = std::move(launcher); }
+
+  /// Runs the program as the unprivileged user nobody from now on (through setpriv), with work()
+  /// and out() given to that user: for what the superuser's rights would hide. False, with the
+  /// runs unchanged, when this process cannot switch users (it is not the superuser).
+  bool runAsNobody();
+
   /// A headless run with the key script `keys` and `extraArgs`; the text screen goes to
   /// out()/screen.txt.
   RunResult headless(const std::string& keys, std::vector<std::string> extraArgs = {}) const;
@@ -43,6 +53,7 @@ class StravFolder {
 
  private:
   std::filesystem::path root_;
+  std::vector<std::string> launcher_;  ///< put before the program's path, when set
 };
 
 /// The pixels of a PNG file as 8-bit RGB, row by row (empty when it is no 640x480 PNG).

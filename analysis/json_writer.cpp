@@ -1,4 +1,4 @@
-#include "analysis/real_text.h"
+#include "analysis/json_writer.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,8 @@
 #pragma once
-// How the batch outputs (JSON, CSV, Touchstone) write what they hold: every number as the shortest
-// decimal that reads back to the same value, a single as a single and a double as a double; every
-// text of a JSON object escaped so that the object stays valid whatever bytes the text holds.
+// The JSON writer of the batch outputs (a JSON object member by member, its strings escaped so
+// that it stays valid whatever bytes a text holds) and the number text it and the CSV and
+// Touchstone files write: every number as the shortest decimal that reads back to the same
+// value, a single as a single and a double as a double.
 
 #include <string>
 #include <vector>

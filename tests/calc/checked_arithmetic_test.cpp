@@ -1,4 +1,4 @@
-#include "calc/single.h"
+#include "calc/checked_arithmetic.h"
 
 #include <gtest/gtest.h>
 
