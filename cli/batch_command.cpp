@@ -319,10 +319,16 @@ int runSweepCommand(const BatchOptions& options, const StubEngine& engine) {
     if (!writeOutputFile(*options.plotPath, reactancePlotSvg(sweep.rows, plot), "strav calc"))
       status = 1;
   }
-  if (options.smithPath &&
-      !writeOutputFile(*options.smithPath, smithChartSvg(sweep.rows, options.z0, description),
-                       "strav calc"))
-    status = 1;
+  if (options.smithPath) {
+    // The curve between the rows follows the stub, evaluated at further frequencies.
+    const SweepEvaluator evaluate = [&](const std::vector<double>& more) {
+      return runSweep(engine, more, options.jobs).rows;
+    };
+    if (!writeOutputFile(*options.smithPath,
+                         smithChartSvg(sweep.rows, options.z0, description, evaluate),
+                         "strav calc"))
+      status = 1;
+  }
   return status;
 }
 

@@ -247,12 +247,17 @@ bool standardStreamsAreTerminal() {
 /// (the other may serve), and named in the message when neither does.
 int runChosen() {
   std::string windowProblem, terminalProblem;
+  bool refused = false;  // a module stands that may not be used: said even when the other serves
   if (displayNamed()) {
-    const FrontendModule* window = loadFrontendModule(FrontendKind::kWindow, windowProblem);
+    const FrontendModule* window =
+        loadFrontendModule(FrontendKind::kWindow, windowProblem, &refused);
+    if (refused) std::fprintf(stderr, "strav: %s\n", windowProblem.c_str());
     if (window && window->reachable()) return runInteractive(*window);
   }
   if (standardStreamsAreTerminal()) {
-    const FrontendModule* terminal = loadFrontendModule(FrontendKind::kTerminal, terminalProblem);
+    const FrontendModule* terminal =
+        loadFrontendModule(FrontendKind::kTerminal, terminalProblem, &refused);
+    if (refused) std::fprintf(stderr, "strav: %s\n", terminalProblem.c_str());
     if (terminal && terminal->reachable()) return runInteractive(*terminal);
   }
   std::fputs(

@@ -4,11 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <csetjmp>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -69,16 +65,6 @@ std::string pagePngBytes(const Page& page) {
   std::string out;
   if (!encodeRgbRows(rows.data(), &out)) throw std::runtime_error("the PNG encoder failed");
   return out;
-}
-
-void writePagePng(const Page& page, const std::string& path) {
-  const std::string bytes = pagePngBytes(page);
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
-                                                       &std::fclose);
-  auto fail = [&path] { throw std::runtime_error(path + ": " + std::strerror(errno)); };
-  if (!file) fail();
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) fail();
-  if (std::fclose(file.release()) != 0) fail();
 }
 
 }  // namespace strav

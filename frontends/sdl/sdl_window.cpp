@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frontends/sdl/window_frame.h"
+#include "frontends/sdl/window_icon.h"
 #include "frontends/sdl/window_keys.h"
 #include "console/stop_signals.h"
 #include "frontends/sdl/window_manager.h"
@@ -41,6 +42,7 @@ SdlWindow::SdlWindow() {
                                  kPageWidth * scale, kPageHeight * scale,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
   if (!window_) sdlFailure("SDL window");
+  setIcon();
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (renderer_) {
@@ -53,6 +55,16 @@ SdlWindow::SdlWindow() {
   SDL_SetWindowMinimumSize(window_.get(), kPageWidth, kPageHeight);
   SDL_StartTextInput();
   catchStopSignals();
+}
+
+void SdlWindow::setIcon() {
+  IconPixels icon = windowIcon();
+  if (icon.argb.empty()) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon.argb.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;  // a window without an icon is still the window
+  SDL_SetWindowIcon(window_.get(), surface);
+  SDL_FreeSurface(surface);
 }
 
 SdlWindow::~SdlWindow() {

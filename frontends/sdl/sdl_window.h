@@ -38,6 +38,8 @@ class SdlWindow final : public Frontend {
   enum class EventMeaning { kNothing, kKey, kClose };
 
   void draw();
+  /// Hands the window manager the program's icon for the window.
+  void setIcon();
   EventMeaning handle(const SDL_Event& event, KeyQueue& queue);
   void toggleFullScreen();
 

@@ -1,6 +1,7 @@
 #include "frontends/terminal/curses_terminal.h"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -47,6 +48,16 @@ std::string capability(const char* name) {
   const char* text = tigetstr(name);
   if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return {};
   return text;
+}
+
+/// Whether the terminal has gone (its emulator or connection closed): a read then gives nothing
+/// at once and for ever, and no SIGHUP need come (it goes to the terminal's session only).
+bool terminalGone() {
+  pollfd ends[2] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}};
+  if (::poll(ends, 2, 0) <= 0) return false;
+  for (const pollfd& end : ends)
+    if ((end.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return true;
+  return false;
 }
 
 int milliseconds(Clock::duration duration) {
@@ -202,7 +213,8 @@ bool CursesTerminal::readOnce(int waitMilliseconds, std::vector<Key>& keys) {
 }
 
 std::optional<RunEnd> CursesTerminal::deliverKeys(KeyQueue& queue, KeyWait wait) {
-  if (stopSignalled()) return RunEnd::kStopSignalled;
+  // A terminal that has gone ends the run as its hangup signal does.
+  if (stopSignalled() || gone_) return RunEnd::kStopSignalled;
   if (restored_) return std::nullopt;
   const bool mayWait = wait == KeyWait::kNewPress || (wait == KeyWait::kUntilKey && queue.empty());
   const auto deadline = Clock::now() + kIdleWait;
@@ -217,13 +229,17 @@ std::optional<RunEnd> CursesTerminal::deliverKeys(KeyQueue& queue, KeyWait wait)
       waitMilliseconds = milliseconds(deadline - now);
     }
     if (readOnce(waitMilliseconds, keys)) continue;
+    if (terminalGone()) {
+      gone_ = true;
+      break;
+    }
     const auto after = Clock::now();
     decoder_.quiet(after, keys);
     if (decoder_.holdTimeLeft(after)) continue;
     if (!keys.empty() || !mayWait || after >= deadline) break;
   }
   for (const Key& key : keys) queue.press(key);
-  if (stopSignalled()) return RunEnd::kStopSignalled;
+  if (stopSignalled() || gone_) return RunEnd::kStopSignalled;
   return std::nullopt;
 }
 

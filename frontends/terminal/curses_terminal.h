@@ -29,7 +29,8 @@ class CursesTerminal final : public Frontend {
 
   void present(const Page& page) override;
   void beep() override;
-  /// Reads the terminal's keys. SIGTERM, SIGHUP or SIGINT: RunEnd::kStopSignalled.
+  /// Reads the terminal's keys. SIGTERM, SIGHUP or SIGINT, or a terminal that has gone:
+  /// RunEnd::kStopSignalled.
   std::optional<RunEnd> deliverKeys(KeyQueue& queue, KeyWait wait) override;
   void restore() override;
 
@@ -50,6 +51,7 @@ class CursesTerminal final : public Frontend {
   std::array<Rgb6, 16> pairsPalette_{};
   TerminalKeyDecoder decoder_;
   bool restored_ = false;
+  bool gone_ = false;  // the terminal hung up: no key will come
 };
 
 }  // namespace strav::terminal

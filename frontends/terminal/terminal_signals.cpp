@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 #include "console/stop_signals.h"
 
@@ -19,7 +20,17 @@ termios savedModes{};
 char resetBytes[256];
 std::size_t resetLength = 0;
 
-extern "C" void onCrash(int signal) {
+/// The signals whose default action ends the process, other than the stop signals: a crash of
+/// the program's own, or a signal from outside that it does not handle.
+std::vector<int> endingSignals() {
+  std::vector<int> signals = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,    SIGILL,  SIGQUIT, SIGTRAP,
+                              SIGSYS,  SIGUSR1, SIGUSR2, SIGALRM,   SIGPIPE, SIGXCPU, SIGXFSZ,
+                              SIGPROF, SIGVTALRM, SIGIO, SIGPWR, SIGSTKFLT};
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+  return signals;
+}
+
+extern "C" void onEndingSignal(int signal) {
   // Only async-signal-safe calls here.
   if (terminalHeld) {
     tcsetattr(heldFd, TCSAFLUSH, &savedModes);
@@ -44,12 +55,16 @@ void catchSignals(int terminalFd) {
 
   catchStopSignals();
 
-  struct sigaction crashAction {};
-  crashAction.sa_handler = onCrash;
-  sigemptyset(&crashAction.sa_mask);
-  crashAction.sa_flags = SA_RESETHAND;
-  for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
-    sigaction(signal, &crashAction, nullptr);
+  struct sigaction ending {};
+  ending.sa_handler = onEndingSignal;
+  sigfillset(&ending.sa_mask);  // one restore at a time
+  ending.sa_flags = SA_RESETHAND;
+  for (int signal : endingSignals()) {
+    // A signal ignored by whoever started the program stays ignored.
+    struct sigaction before {};
+    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &ending, nullptr);
+  }
 }
 
 void forgetTerminal() {

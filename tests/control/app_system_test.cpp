@@ -87,6 +87,9 @@ TEST_F(AppSystemTest, OneSlipGivesBackTheInputsBeforeItsCommandAndSaysWhy) {
       {"a termination of 1e-45 pF", "oc1e-45\r", "Overflow"},
       {"an arrow past the single range", std::string(38, 'H') + "M", "Overflow",
        "2.2,.8,35,1.5,2.5,4,3E+38,433,5,0,0,\"c\"\r\n"},
+      // A millihenry at end 2 of a stub of 1 um: the search divides by zero.
+      {"Tab into a search that faults", "\t", "Division by zero",
+       "10,.1,30,3,3,8,.001,10000,0,0,1000000,\"l\"\r\n"},
   };
   for (const Slip& slip : slips) {
     SCOPED_TRACE(slip.name);

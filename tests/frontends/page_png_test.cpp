@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -64,24 +61,7 @@ TEST(PagePng, SamePageGivesTheSameFileBytes) {
   Page page;
   page.palette[3] = {0, 42, 42};
   for (std::size_t i = 0; i < page.pixels.size(); i += 7) page.pixels[i] = 3;
-  const auto dir = std::filesystem::temp_directory_path() / "strav_page_png_test";
-  std::filesystem::create_directories(dir);
-  const std::string path = (dir / "page.png").string();
-  writePagePng(page, path);
-  std::ifstream in(path, std::ios::binary);
-  const std::string onDisk{std::istreambuf_iterator<char>(in), {}};
-  EXPECT_EQ(onDisk, pagePngBytes(page));
   EXPECT_EQ(pagePngBytes(page), pagePngBytes(page));
-  std::filesystem::remove_all(dir);
-}
-
-TEST(PagePng, UnwritablePathThrowsNamingIt) {
-  try {
-    writePagePng(Page{}, "/nonexistent-folder/page.png");
-    FAIL() << "no error";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("/nonexistent-folder/page.png"), std::string::npos);
-  }
 }
 
 }  // namespace

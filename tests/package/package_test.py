@@ -111,6 +111,8 @@ def check_control(package, top):
     for library in ("libc6", "libstdc++6", "libsdl2-2.0-0", "libncursesw6", "libpng16-16"):
         assert re.search(r"\b%s \(>= " % re.escape(library), field.get("Depends", "")), \
             "Depends lacks %s: %s" % (library, field.get("Depends"))
+    # The completion file does nothing without bash-completion, which a minimal system lacks.
+    assert "bash-completion" in re.split(r",\s*", field.get("Recommends", "")), fields
     description = re.search(r"^Description: (.+)\n((?: .*\n)+)", fields, re.MULTILINE)
     assert description, "no synopsis and long description:\n" + fields
     assert len(description.group(2).splitlines()) >= 4, fields

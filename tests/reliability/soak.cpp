@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -242,27 +243,38 @@ std::string keyScript(std::size_t keys, std::uint32_t seed) {
   return w.text();
 }
 
-std::string checkSaved(const std::string& stateJson, const std::string& settings) {
-  const JsonFields fields = readJsonObject(stateJson);
-  StubState state;
-  struct RealField {
-    const char* name;
-    float StubState::*field;
-  };
-  const RealField reals[] = {{"Er", &StubState::Er}, {"h", &StubState::h},   {"t", &StubState::t},
-                             {"w1", &StubState::w1}, {"w2", &StubState::w2}, {"l", &StubState::l},
-                             {"f", &StubState::f},   {"C2", &StubState::C2}, {"X2", &StubState::X2},
-                             {"L2", &StubState::L2}};
-  for (const RealField& r : reals) {
+namespace {
+
+struct RealField {
+  const char* name;
+  float StubState::*field;
+};
+constexpr RealField kReals[] = {{"Er", &StubState::Er}, {"h", &StubState::h},   {"t", &StubState::t},
+                                {"w1", &StubState::w1}, {"w2", &StubState::w2}, {"l", &StubState::l},
+                                {"f", &StubState::f},   {"C2", &StubState::C2}, {"X2", &StubState::X2},
+                                {"L2", &StubState::L2}};
+
+/// The inputs of a --state output; "" or what is missing.
+std::string inputsOfState(const JsonFields& fields, StubState& state) {
+  for (const RealField& r : kReals) {
     const auto found = fields.find(r.name);
     if (found == fields.end() || found->second == "null") return std::string("no ") + r.name;
     state.*r.field = std::strtof(found->second.c_str(), nullptr);
   }
   if (!fields.count("n") || !fields.count("terminationKind")) return "no n or kind in the state";
-  if (!fields.count("enteredN") || fields.at("enteredN") != kEndMark)
-    return "the run did not reach the end of its keys";
   state.n = static_cast<std::int16_t>(std::atoi(fields.at("n").c_str()));
   setTerminationKindText(state, fields.at("terminationKind"));
+  return "";
+}
+
+}  // namespace
+
+std::string checkSaved(const std::string& stateJson, const std::string& settings) {
+  const JsonFields fields = readJsonObject(stateJson);
+  StubState state;
+  if (std::string missing = inputsOfState(fields, state); !missing.empty()) return missing;
+  if (!fields.count("enteredN") || fields.at("enteredN") != kEndMark)
+    return "the run did not reach the end of its keys";
 
   if (settings != settingsLine(state))
     return "saved \"" + settings + "\", the state's line is \"" + settingsLine(state) + "\"";
@@ -272,7 +284,7 @@ std::string checkSaved(const std::string& stateJson, const std::string& settings
   } catch (const Fault& fault) {
     return std::string("the saved file faults: ") + fault.what();
   }
-  for (const RealField& r : reals) {
+  for (const RealField& r : kReals) {
     if (!sameToSevenDigits(state.*r.field, read.*r.field))
       return std::string(r.name) + " reads back as " + std::to_string(read.*r.field);
   }
@@ -280,6 +292,36 @@ std::string checkSaved(const std::string& stateJson, const std::string& settings
   std::replace(kind.begin(), kind.end(), '"', '\'');
   if (read.n != state.n || terminationKindText(read) != kind) return "n or the kind reads back changed";
   return "";
+}
+
+std::string checkRestart(const std::string& savedStateJson, const std::string& nextStateJson,
+                         const std::string& saved, const std::optional<std::string>& backup) {
+  StubState before, after;
+  if (std::string missing = inputsOfState(readJsonObject(savedStateJson), before); !missing.empty())
+    return "the saving run's state: " + missing;
+  if (std::string missing = inputsOfState(readJsonObject(nextStateJson), after); !missing.empty())
+    return "the next run's state: " + missing;
+  // The inputs the file keeps; of the termination, the value of its kind (the start converts
+  // the other two from it).
+  std::vector<const char*> changed;
+  for (const RealField& r : kReals) {
+    const std::string_view name = r.name;
+    const bool termination = name == "C2" || name == "X2" || name == "L2";
+    const std::string kind = terminationKindText(before);
+    if (termination && !(kind == "c" && name == "C2") && !(kind == "l" && name == "L2") &&
+        !(kind == "x" && name == "X2"))
+      continue;
+    if (!sameToSevenDigits(before.*r.field, after.*r.field)) changed.push_back(r.name);
+  }
+  if (before.n != after.n) changed.push_back("n");
+  if (terminationKindText(before) != terminationKindText(after)) changed.push_back("the kind");
+  if (changed.empty()) return "";
+  // A file the next start could not use must survive as the backup of its first save.
+  if (backup && *backup == saved) return "";
+  std::string names;
+  for (const char* name : changed) names += (names.empty() ? "" : ", ") + std::string(name);
+  return "the next start did not give back the saved " + names + " (\"" + saved +
+         "\"), and strav1.dat.bak " + (backup ? "holds other bytes" : "was not made");
 }
 
 }  // namespace strav::soak

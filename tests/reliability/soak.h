@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace strav::soak {
@@ -18,5 +19,12 @@ std::string keyScript(std::size_t keys, std::uint32_t seed);
 /// exactly the line of the state in `stateJson` (the program's --state output) and reads back to
 /// the same values; else what is wrong.
 std::string checkSaved(const std::string& stateJson, const std::string& settings);
+
+/// "" when a start after the saving run (its state `nextStateJson`, saved again by F7) gave back
+/// the inputs the saving run saved (its state `savedStateJson`, its file `saved`), or, where it
+/// could not use them, the file it could not use survives as the backup (`backup`, the bytes of
+/// strav1.dat.bak, none when there is no such file); else what is wrong.
+std::string checkRestart(const std::string& savedStateJson, const std::string& nextStateJson,
+                         const std::string& saved, const std::optional<std::string>& backup);
 
 }  // namespace strav::soak

@@ -269,7 +269,7 @@ const cases = [
     await context.close();
     return [good, said];
   }],
-  ['11. a missing strav.wasm is said plainly', async (browser, url) => {
+  ['11. a missing strav.wasm is said plainly; the stored settings can still be forgotten', async (browser, url) => {
     const context = await browser.createBrowserContext();
     const page = await openPage(context, url, { ready: false, quiet: true, before: async page => {
       await page.setRequestInterception(true);
@@ -278,8 +278,13 @@ const cases = [
     } });
     const good = await becomes(page, () => /strav\.wasm is missing/.test(document.getElementById('status').textContent), 5000);
     const said = await text(page, '#status');
+    // The stored settings can still be forgotten (the way out of a page that cannot start).
+    await page.evaluate(() => localStorage.setItem('strav/strav1.dat', '4.5,1.6,x\r\n'));
+    page.once('dialog', dialog => dialog.accept());
+    await page.click('#forget');
+    const forgotten = (await stored(page)) === null && /reload/.test(await text(page, '#status'));
     await context.close();
-    return [good && !/ASSERTIONS/.test(said), said];
+    return [good && !/ASSERTIONS/.test(said) && forgotten, said];
   }],
   ['11. without JavaScript the page says it needs JavaScript', async (browser, url) => {
     const context = await browser.createBrowserContext();

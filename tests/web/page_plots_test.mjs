@@ -99,7 +99,16 @@ await runSuite(siteDir, async (browser, url) => {
   console.log(`key to screen with the pictures, n = 8: median ${small.median.toFixed(1)} ms, ` +
               `90 % within ${small.p90.toFixed(1)} ms, slowest ${small.slowest.toFixed(1)} ms`);
   check(small.p90 < kKeyToScreenLimitMs, `at n = 8, a key reaches the screen within ${kKeyToScreenLimitMs} ms`);
-  await typeKeys(page, 'n32767<Enter>');
+  // The inputs reach strav calc as the screen holds them: l after steps of 0.1 mm, a single no
+  // short decimal gives, and X1 at f the same single as the screen's.
+  const stepped = '<Down><Right><Right><Right>';
+  await typeKeys(page, stepped);
+  shown = await newestPictures(page);
+  const state = JSON.parse(nativeRun(nativeStrav, ['--headless', '--keys',
+      'l12.5<Enter>oc2.2<Enter>' + stepped, '--state', '-']).toString());
+  check(shown.x1 === state.X1, 'the pictures\' inputs are the screen\'s to the last bit',
+        `X1 ${shown.x1}, on the screen ${state.X1}`);
+  await typeKeys(page, '<Up><Left><Left><Left>n32767<Enter>');
   const large = await keyToScreen(page, ['<Right>', '<Left>'], 10);
   console.log(`key to screen with the pictures, n = 32767: median ${large.median.toFixed(1)} ms, ` +
               `90 % within ${large.p90.toFixed(1)} ms, slowest ${large.slowest.toFixed(1)} ms`);
@@ -108,8 +117,9 @@ await runSuite(siteDir, async (browser, url) => {
   console.log(`the pictures at n = 32767 followed ${Date.now() - started} ms after the last key's screen`);
   await settled(page);
   comparePixels('the screen at n = 32767 after the keys', await canvasPixels(page),
-                nativePage(nativeStrav, 'l12.5<Enter>oc2.2<Enter>' + '<Right><Left>'.repeat(20) +
-                                        'n32767<Enter>' + '<Right><Left>'.repeat(5)));
+                nativePage(nativeStrav, 'l12.5<Enter>oc2.2<Enter>' + '<Right><Left>'.repeat(15) +
+                                        stepped + '<Up><Left><Left><Left>n32767<Enter>' +
+                                        '<Right><Left>'.repeat(5)));
   check(shown.args.includes('32767'), 'the pictures follow at n = 32767');
   await context.close();
   ok('done');

@@ -41,6 +41,7 @@ Strav.pictures = function () {
     }
     newest += 1;
     section.dataset.request = String(newest);
+    section.classList.add('stale');  // until the pictures of these inputs arrive
     worker.postMessage({ id: newest, options: options.split('\n').filter(Boolean), band: band });
     section.hidden = false;
   }
@@ -58,6 +59,7 @@ Strav.pictures = function () {
       return;
     }
     window.stravLastPlots = result;
+    section.classList.remove('stale');
     plotBox.innerHTML = result.plot;
     chartBox.innerHTML = result.smith;
     markFrequency(result);

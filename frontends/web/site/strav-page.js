@@ -33,6 +33,7 @@ var Module = (function () {
 
   let module = null;          // the program's module (this page object, filled in by strav.js)
   let running = false;
+  let alive = false;          // the program has started and not stopped
   let freshRun = true;        // no screen yet of the run that starts
   let startWaiter = null;
   let runningText = kKeyboardText;
@@ -189,6 +190,10 @@ var Module = (function () {
   startButton.addEventListener('click', start);
   // A new run on what is stored now (the program reads it as it reads its own file).
   function startAnew(message) {
+    if (!alive) {
+      say(message.replace(/STRAV starts.*$/, 'reload the page to start STRAV.'));
+      return;
+    }
     window.stravIdle = false;
     if (running) {
       module._strav_web_restart();
@@ -286,7 +291,7 @@ var Module = (function () {
     if (window.stravFirstScreen === undefined) {
       // The time from the start of the page's loading to the program's first screen.
       window.stravFirstScreen = performance.now();
-      running = true;
+      running = alive = true;
       downloadButton.disabled = loadButton.disabled = forgetButton.disabled = false;
       if (!layout.isPhone()) canvas.focus();
       registerOfflineCopy();
@@ -332,7 +337,7 @@ var Module = (function () {
       return {};
     },
     onAbort: what => {
-      running = false;
+      running = alive = false;
       app.classList.add('ended');
       say('STRAV has stopped (' + what + '). Reload the page; if it stops again, ' +
           '"Forget stored settings" starts it with the defaults.');

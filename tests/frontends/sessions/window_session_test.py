@@ -246,6 +246,44 @@ def refused_close(strav, references):
     return True
 
 
+def window_icon(window):
+    """The width and height of the first picture in the window's _NET_WM_ICON, and how many of
+    its pixels are not transparent; None when the window has no icon."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XGetWindowProperty.argtypes = [
+        ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+        ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+        ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+        ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    assert display, "cannot open the display"
+    try:
+        atom = x11.XInternAtom(display, b"_NET_WM_ICON", 0)
+        kind, format_, count, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), \
+            ctypes.c_ulong()
+        data = ctypes.c_void_p()
+        x11.XGetWindowProperty(display, int(window), atom, 0, 1 << 20, 0, 0, ctypes.byref(kind),
+                               ctypes.byref(format_), ctypes.byref(count), ctypes.byref(after),
+                               ctypes.byref(data))
+        if not data.value or format_.value != 32 or count.value < 2:
+            return None
+        # Format 32 comes as C longs: width, height, then width * height ARGB pixels.
+        words = ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))
+        width, height = words[0], words[1]
+        opaque = sum(1 for i in range(min(width * height, count.value - 2))
+                     if words[2 + i] >> 24)
+        x11.XFree(data)
+        return width, height, opaque
+    finally:
+        x11.XCloseDisplay(display)
+
+
 def window_size(window):
     shape = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], check=True,
                            capture_output=True, text=True, timeout=60).stdout
@@ -296,6 +334,9 @@ def session(strav, references):
         program = subprocess.Popen([strav, "--window"], cwd=folder, stderr=subprocess.PIPE)
         try:
             window = find_window()
+            icon = window_icon(window)
+            assert icon is not None, "the window hands the window manager no icon"
+            assert icon[:2] == (64, 64) and icon[2] > 64 * 64 // 2, "the icon is %r" % (icon,)
             for n, (step, (png, _)) in enumerate(zip(tools.STEPS, references.pages), 1):
                 for key in step:
                     type_key(key)
@@ -332,7 +373,7 @@ def main():
         terminated(sys.argv[2], references)
         refused = refused_close(sys.argv[2], references)
         print("window session: every step matched the headless page, also shrunk and in full "
-              "screen; settings saved alike, after F7 and after SIGTERM; " +
+              "screen; settings saved alike, after F7 and after SIGTERM; an icon for the window manager; " +
               ("a close that cannot save is refused once, then ends with status 1" if refused
                else "the close in a read-only folder skipped (no user who is not root)"))
         return 0
