@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/line_models/h75_line_model.h"
+#include "analysis/walked_stub_engine.h"
 #include "base/fault.h"
 #include "calc/evaluation_pass.h"
 
@@ -175,6 +176,7 @@ class H75StubEngine final : public StubEngine {
       for (const std::string& known : all) seen = seen || known == w;
       if (!seen) all.push_back(std::move(w));
     }
+    for (std::string& w : terminationWarnings(stub_.fringing, stub_.end.kind)) all.push_back(w);
     return all;
   }
 

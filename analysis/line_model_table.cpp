@@ -20,6 +20,7 @@ struct ModelTable {
     entries.push_back(&h75ModelEntry());  // the default: the screen's model
     add(walkedModelEntry(hjkjLineModel()));
     add(walkedModelEntry(fieldLineModel()));
+    add(walkedModelEntry(hjbgLineModel()));
   }
   void add(std::unique_ptr<LineModelEntry> entry) {
     entries.push_back(entry.get());

@@ -28,6 +28,9 @@ struct SeriesResonance {
   double R_ohm = 0;          ///< the resistance at fres
   double dXdf_ohmPerMHz = 0;  ///< the slope of the reactance at fres
   std::optional<double> Q;    ///< fres (dX/df) / (2 R); nullopt when R <= 0 (a lossless one-port)
+  /// The open end's radiation alone, fres (dX/df) / (2 R_rad) with R_rad the part of R it
+  /// adds; nullopt where nothing radiates (set by the lossy stubs' searches).
+  std::optional<double> Q_radiation;
   int evaluations = 0;        ///< impedances computed, the slope's included
   double scannedTo_MHz = 0;   ///< the highest frequency the scan reached
 };

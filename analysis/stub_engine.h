@@ -98,6 +98,8 @@ struct SeriesResonanceView {
   double fres_MHz = 0;
   bool converged = true;    ///< the search reached its tolerance
   std::optional<double> Q;  ///< fres (dX1/df) / (2 R1); none on a lossless model
+  /// The open end's radiation alone (it is also in Q); none where nothing radiates.
+  std::optional<double> Q_radiation;
   double R1_at_fres_ohm = 0;
   std::optional<double> dX1_df_ohm_per_MHz;  ///< none where the model's search takes no slope
   int evaluations = 0;                       ///< impedances (or walks) the search computed

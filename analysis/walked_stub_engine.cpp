@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "analysis/line_models/constants.h"
+#include "analysis/line_models/open_end.h"
 #include "analysis/json_writer.h"
 
 namespace strav {
@@ -93,6 +94,14 @@ class WalkedStubEngine final : public StubEngine {
     view.R1_at_fres_ohm = found.R_ohm;
     view.dX1_df_ohm_per_MHz = found.dXdf_ohmPerMHz;
     view.evaluations = found.evaluations;
+    if (found.Q && stub_.end.kind == EndKind::capacitance && stub_.end.value == 0 && radiates()) {
+      // The radiation's own Q: the part of R1 at fres the open end's radiation adds.
+      const Outcome<Walk> still = walkAt(found.fres_MHz, false);
+      if (still && !still->Z1.open) {
+        const double Rrad = found.R_ohm - still->Z1.Z_ohm.real();
+        if (Rrad > 0) view.Q_radiation = found.fres_MHz * found.dXdf_ohmPerMHz / (2 * Rrad);
+      }
+    }
     view.warnings = warnings(found.fres_MHz);
     return view;
   }
@@ -102,13 +111,15 @@ class WalkedStubEngine final : public StubEngine {
   /// first one dl longer with fringing), and the line at end 1 and dl when asked; the failure of
   /// the model where it gives no line.
   std::optional<Failure> sectionLinesAt(double f_MHz, std::vector<SectionLine>& out,
-                                      UniformLine* atEnd1, double* dl) const {
+                                        UniformLine* atEnd1, double* dl,
+                                        UniformLine* atEnd2Out = nullptr) const {
     if (!(f_MHz > 0) || !std::isfinite(f_MHz))
       return Failure{"the frequency must be a finite number above 0 MHz"};
     const Substrate& substrate = stub_.substrate;
     const Outcome<UniformLine> atEnd2 = model_.lineOnly(substrate, stub_.w2_mm, f_MHz);
     if (!atEnd2) return atEnd2.failure();
     if (dl != nullptr) *dl = atEnd2->dl_mm;
+    if (atEnd2Out != nullptr) *atEnd2Out = *atEnd2;
     const int n = std::max(stub_.n, 1);
     const double lSection = stub_.l_mm / n;
     const double wStep = n == 1 ? 0.0 : (stub_.w2_mm - stub_.w1_mm) / (n - 1);
@@ -134,19 +145,34 @@ class WalkedStubEngine final : public StubEngine {
     return std::nullopt;
   }
 
-  Outcome<Walk> walkAt(double f_MHz) const {
+  Outcome<Walk> walkAt(double f_MHz, bool radiating = true) const {
     Walk walk;
     std::vector<SectionLine> lines;
-    if (std::optional<Failure> failed = sectionLinesAt(f_MHz, lines, &walk.atEnd1, &walk.dl_mm))
+    UniformLine atEnd2;
+    if (std::optional<Failure> failed =
+            sectionLinesAt(f_MHz, lines, &walk.atEnd1, &walk.dl_mm, &atEnd2))
       return *failed;
-    walk.Z1 = cascade(terminationAt(stub_.end, f_MHz), lines);
+    LoadImpedance load = terminationAt(stub_.end, f_MHz);
+    if (load.open && radiating) {
+      // The open end radiates: Lewin's conductance across it, from the line at end 2.
+      const double G = openEndRadiationConductance(model_, stub_.substrate, atEnd2, f_MHz);
+      if (G > 0) load = LoadImpedance{false, {1.0 / G, 0}};
+    }
+    walk.Z1 = cascade(load, lines);
     return walk;
+  }
+
+  /// An open end radiates on a line with losses; a stub with neither tan d nor rho is the ideal
+  /// line.
+  bool radiates() const {
+    return model_.lossy() && (stub_.substrate.tand > 0 || stub_.substrate.rho_ohm_m > 0);
   }
 
   /// The model's warnings for both end widths at f, each once, in order.
   std::vector<std::string> warnings(double f_MHz) const {
     std::vector<std::string> all = model_.warnings(stub_.substrate, stub_.w1_mm, f_MHz);
     addOnce(all, model_.warnings(stub_.substrate, stub_.w2_mm, f_MHz));
+    addOnce(all, terminationWarnings(stub_.fringing, stub_.end.kind));
     return all;
   }
 
@@ -220,6 +246,18 @@ LoadImpedance cascade(LoadImpedance load, const std::vector<SectionLine>& sectio
 ReactanceEquivalents equivalentsOfReactance(double X_ohm, double f_MHz) {
   const double omega = 2 * std::numbers::pi * f_MHz;
   return {-1e6 / (omega * X_ohm), 1000 * X_ohm / omega};
+}
+
+double openEndRadiationConductance(const UniformLineModel& model, const Substrate& substrate,
+                                   const UniformLine& atEnd2, double f_MHz) {
+  if (!model.lossy() || !(substrate.tand > 0 || substrate.rho_ohm_m > 0)) return 0;
+  return radiation::openEndConductance(atEnd2.Zo_ohm, atEnd2.eeff, substrate.h_mm, f_MHz);
+}
+
+std::vector<std::string> terminationWarnings(bool fringing, EndKind end) {
+  if (!fringing || end != EndKind::shorted) return {};
+  return {"fringing lengthens the shorted end 2 by the open-end extension, which a short does "
+          "not have: the resonance comes out low"};
 }
 
 ResonanceScan stubResonanceScan(const StubSpec& stub) {

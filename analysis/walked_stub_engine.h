@@ -7,6 +7,7 @@
 
 #include <complex>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "analysis/series_resonance.h"
@@ -38,6 +39,16 @@ struct ReactanceEquivalents {
   double L_nH = 0;
 };
 ReactanceEquivalents equivalentsOfReactance(double X_ohm, double f_MHz);
+
+/// The radiation conductance (S) across an open end 2 at f, Lewin's from the line there, on a
+/// lossy model whose substrate has losses (tan d or rho above 0); 0 otherwise (the ideal lossless
+/// stub does not radiate). The walked engine's open end and any network built with its stubs.
+double openEndRadiationConductance(const UniformLineModel& model, const Substrate& substrate,
+                                   const UniformLine& atEnd2, double f_MHz);
+
+/// The warning of a shorted end 2 with fringing on: the open-end extension lengthens it though a
+/// short has no fringing field; none otherwise.
+std::vector<std::string> terminationWarnings(bool fringing, EndKind end);
 
 /// The scan for the stub's lowest series resonance: steps of 1/64 of the frequency at which the
 /// strip (with h for the open-end extension) is one wavelength long at sqrt(Er), up to where it

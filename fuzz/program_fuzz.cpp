@@ -4,8 +4,10 @@
 // Ctrl+C, with status 0 (or 1 with the refusal of values that would fault at the next start);
 // every fault of the settings file carries one of the system's own texts, and so does every
 // message the run shows on the prompt line; a settings file the program writes holds exactly the
-// line of its state and reads back to the same values; and a backup, if one is made, holds the
-// bytes of the file it replaced.
+// line of its state and reads back to the same values; a backup, if one is made, holds the
+// bytes of the file it replaced; and a run that saved is followed by a start over its file (saved
+// again by F7 at once), which gives back the inputs saved or, when it cannot use them, keeps that
+// file as the backup.
 
 #include <algorithm>
 #include <cmath>
@@ -80,9 +82,11 @@ class WatchedSettings final : public SettingsStore {
   void save(const StubState& s) override {
     watch([&] { file_.save(s); });
     saved_ = true;
+    lastSaved_ = s;
     requireReadsBack(s);
   }
   bool saved() const { return saved_; }
+  const StubState& lastSaved() const { return lastSaved_; }
 
  private:
   template <typename Call>
@@ -97,7 +101,39 @@ class WatchedSettings final : public SettingsStore {
 
   SettingsFile file_;
   bool saved_ = false;
+  StubState lastSaved_;
 };
+
+/// Whether a start gave back the inputs the file keeps: the eight inputs, the kind, and the
+/// value of the kind (the start converts the other two from it).
+bool sameInputs(const StubState& saved, const StubState& started) {
+  const float a[] = {saved.Er, saved.h, saved.t, saved.w1, saved.w2, saved.l, saved.f};
+  const float b[] = {started.Er, started.h, started.t, started.w1,
+                     started.w2, started.l, started.f};
+  for (std::size_t i = 0; i < std::size(a); ++i)
+    if (!sameToSevenDigits(a[i], b[i])) return false;
+  // The file writes a quote inside the kind as an apostrophe.
+  std::string kind = terminationKindText(saved);
+  std::replace(kind.begin(), kind.end(), '"', '\'');
+  if (saved.n != started.n || kind != terminationKindText(started)) return false;
+  if (kind == "c") return sameToSevenDigits(saved.C2, started.C2);
+  if (kind == "l") return sameToSevenDigits(saved.L2, started.L2);
+  if (kind == "x") return sameToSevenDigits(saved.X2, started.X2);
+  return true;
+}
+
+/// The start after a run that saved `saved`, F7 at once: it gives back the inputs saved, or
+/// keeps the file it could not use as the backup.
+void requireNextStartGivesBack(const StubState& saved) {
+  const std::string savedBytes = fileBytes(kSettingsFileName);
+  StubState state;
+  HeadlessFrontend frontend({Key::extended(65)});  // F7
+  Console console(frontend);
+  WatchedSettings store;
+  if (runStrav(console, store, state).status != 0 || !store.saved()) __builtin_trap();
+  if (sameInputs(saved, store.lastSaved())) return;
+  if (fileBytes(kSettingsBackupName) != savedBytes) __builtin_trap();
+}
 
 /// Whether the prompt line shows only what the run may put there: a prompt with what is typed
 /// after it, one of the system's own messages, or what an earlier one left after a blank.
@@ -246,5 +282,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::distance(std::filesystem::directory_iterator("."),
                     std::filesystem::directory_iterator()) > (backup ? 2 : 1))
     __builtin_trap();  // a temporary file left behind
+  if (store.saved()) strav::requireNextStartGivesBack(store.lastSaved());
   return 0;
 }

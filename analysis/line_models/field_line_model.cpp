@@ -5,10 +5,8 @@
 
 #include "analysis/line_models/constants.h"
 #include "analysis/line_models/field_statics.h"
-#include "analysis/line_models/kirschning_jansen.h"
 #include "analysis/line_models/line_loss.h"
 #include "analysis/line_models/models.h"
-#include "analysis/line_models/open_end.h"
 #include "analysis/line_models/ranges.h"
 #include "analysis/line_models/uniform_line_adapters.h"
 
@@ -43,18 +41,9 @@ namespace line_detail {
 
 /// The field model's line at f: the hjkj recipe on the solver's statics.
 LineProperties fieldProperties(const LineSubstrate& substrate, double w_mm, double f_MHz) {
-  const double Er = substrate.Er;
-  const double u = w_mm / substrate.h_mm;
-  const double fn = f_MHz * 1e-3 * substrate.h_mm;  // GHz mm
   const field_line::FieldStatics statics =
-      field_line::fieldStatics(Er, substrate.h_mm, substrate.t_um, w_mm);
-  LineProperties p;
-  p.eeff = kj::eeff(u, Er, statics.eeff, fn);
-  p.Zo = kj::Zo(u, Er, statics.eeff, p.eeff, statics.Zo_ohm, fn);
-  p.vf = 1.0 / std::sqrt(p.eeff);
-  p.lambda_g_mm = kLightSpeed_mm_MHz / f_MHz * p.vf;
-  p.dl_mm = substrate.h_mm * kjk::dlOverH(u, Er, p.eeff);
-  addLosses(p, substrate, w_mm, f_MHz, fillingFactor(p.eeff, Er, u));
+      field_line::fieldStatics(substrate.Er, substrate.h_mm, substrate.t_um, w_mm);
+  LineProperties p = dispersiveProperties(substrate, w_mm, f_MHz, statics.Zo_ohm, statics.eeff);
   if (statics.dLdn_per_mm > 0 && substrate.rho > 0) {
     // Wheeler: R = (Rs/mu0) dL/dn, alpha_c = R/(2 Zo), with Hammerstad's roughness factor.
     const double f_Hz = f_MHz * 1e6;
@@ -108,13 +97,26 @@ class FieldLineModel final : public UniformLineModel {
         out.push_back("t = " + number(substrate.t_um) + " um lies below 3 skin depths (" +
                       number(needed) + " um) for the conductor loss of field");
     }
+    const LineSubstrate s = line_detail::lineSubstrateOf(substrate);
+    const double ZoRatio = line_detail::fieldProperties(s, w_mm, f_MHz).Zo /
+                           line_detail::fieldProperties(s, w_mm, 1e-3).Zo;
+    for (std::string& w : line_detail::physicalLimitWarnings(s, w_mm, f_MHz, name_, ZoRatio))
+      out.push_back(std::move(w));
     return out;
   }
 
   Outcome<UniformLine> lineOnly(const Substrate& substrate, double w_mm,
                                 double f_MHz) const override {
     const LineSubstrate s = line_detail::lineSubstrateOf(substrate);
-    return line_detail::uniformLineOf(line_detail::fieldProperties(s, w_mm, f_MHz), f_MHz, name_);
+    Outcome<UniformLine> line =
+        line_detail::uniformLineOf(line_detail::fieldProperties(s, w_mm, f_MHz), f_MHz, name_);
+    if (!line) return line;
+    UniformLine withEstimate = *line;
+    const field_line::FieldStatics statics =
+        field_line::fieldStatics(substrate.Er, substrate.h_mm, substrate.t_um, w_mm);
+    withEstimate.Zo_static_error = statics.Zo_error;
+    withEstimate.eeff_static_error = statics.eeff_error;
+    return withEstimate;
   }
 
  private:

@@ -26,8 +26,8 @@ constexpr double kRecession = 1e-3;
 double inverseAirCapacitance(double h_mm, double t_mm, double w_mm, double d) {
   const double h = h_mm + 2 * d, t = t_mm - 2 * d, w = w_mm - 2 * d;
   const int fine = field::kDefaultPanelsPerFace;
-  const double C0f = field::solveAirCapacitance(h, w, t, fine);
-  const double C0c = field::solveAirCapacitance(h, w, t, fine / 2);
+  const double C0f = field::solveAirCapacitance(h, w, t, fine, w_mm / h_mm);
+  const double C0c = field::solveAirCapacitance(h, w, t, fine / 2, w_mm / h_mm);
   return 1.0 / (C0f + (C0f - C0c) / (field::kHalvingRatio - 1));  // as the solver extrapolates
 }
 

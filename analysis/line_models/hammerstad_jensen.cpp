@@ -45,6 +45,14 @@ Static line(double u, double T, double Er) {
   // The thick strip on the substrate acts as a thin one of width ur, in air as one of width u1.
   const double ur = u + dur(u, T, Er);
   const double u1 = u + du1(u, T);
+  const double eeffR = eeff(ur, Er);
+  const double ratio = Z01(u1) / Z01(ur);
+  return Static{Z01(ur) / std::sqrt(eeffR), eeffR * ratio * ratio};
+}
+
+Static lineBahlGarg(double u, double T, double Er) {
+  const double ur = u + dur(u, T, Er);
+  const double u1 = u + du1(u, T);
   // Bahl-Garg: its field fills less of the substrate than that of the thin strip.
   const double eeffT = 1.0 + (q(ur, Er) - qThickReduction(u, T)) * (Er - 1.0);
   const double ratio = Z01(u1) / Z01(ur);

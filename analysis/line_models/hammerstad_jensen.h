@@ -33,11 +33,19 @@ struct Static {
   double Zo = 0;    ///< ohm
   double eeff = 0;  ///< for the phase velocity
 };
+/// The thick strip after Hammerstad and Jensen alone: the strip widened to ur = u + dur on the
+/// substrate and to u1 = u + du1 in air; Zo = Z01(ur)/sqrt(eeff(ur)),
+/// eeff = eeff(ur) (Z01(u1)/Z01(ur))^2. Against the field solver it lies within 0.2 % (Zo) and
+/// 0.8 % (eeff) for t/h up to 0.3 (docs/accuracy.md). At T = 0 both forms are the
+/// zero-thickness values.
+Static line(double u, double T, double Er);
+
 /// The thick strip as line calculators combine the two papers: the filling factor of the
 /// widened strip ur = u + dur, reduced after Bahl-Garg, qt = q(ur) - T/(4.6 sqrt(u)), gives
 /// eeff_t = 1 + qt (Er - 1); Zo = Z01(ur)/sqrt(eeff_t); eeff = eeff_t (Z01(u1)/Z01(ur))^2 with
-/// u1 = u + du1 (Hammerstad-Jensen's correction of the phase velocity). At T = 0 both are the
-/// zero-thickness Hammerstad-Jensen values.
-Static line(double u, double T, double Er);
+/// u1 = u + du1 (Hammerstad-Jensen's correction of the phase velocity). It counts the metal's
+/// effect on the filling factor twice: eeff lies 1-17 % low for narrow strips with t/h
+/// 0.02-0.2, and falls below 1 for very thick metal.
+Static lineBahlGarg(double u, double T, double Er);
 
 }  // namespace strav::hj

@@ -27,18 +27,15 @@ void addLosses(LineProperties& p, const LineSubstrate& substrate, double w_mm, d
   p.alpha_d_dB_m = kNeperToDecibel * loss::alphaD(f_Hz, substrate.Er, p.eeff, q, substrate.tand);
 }
 
-LineProperties hjkjProperties(const LineSubstrate& substrate, double w_mm, double f_MHz) {
+LineProperties dispersiveProperties(const LineSubstrate& substrate, double w_mm, double f_MHz,
+                                    double Zo0, double eeff0) {
   const double Er = substrate.Er;
   const double u = w_mm / substrate.h_mm;
-  const double T = substrate.t_um * 1e-3 / substrate.h_mm;
   const double fn = f_MHz * 1e-3 * substrate.h_mm;  // GHz mm
-
-  // Static line with the thickness corrections.
-  const hj::Static quasiStatic = hj::line(u, T, Er);
   // Dispersion: eeff(f), then the power-current Zo(f).
   LineProperties p;
-  p.eeff = kj::eeff(u, Er, quasiStatic.eeff, fn);
-  p.Zo = kj::Zo(u, Er, quasiStatic.eeff, p.eeff, quasiStatic.Zo, fn);
+  p.eeff = kj::eeff(u, Er, eeff0, fn);
+  p.Zo = kj::Zo(u, Er, eeff0, p.eeff, Zo0, fn);
   p.vf = 1.0 / std::sqrt(p.eeff);
   p.lambda_g_mm = kLightSpeed_mm_MHz / f_MHz * p.vf;
   // The open end with the eeff at f.
@@ -46,6 +43,18 @@ LineProperties hjkjProperties(const LineSubstrate& substrate, double w_mm, doubl
   // Losses at f: the filling factor follows the field into the substrate as eeff rises.
   addLosses(p, substrate, w_mm, f_MHz, fillingFactor(p.eeff, Er, u));
   return p;
+}
+
+LineProperties hjkjProperties(const LineSubstrate& substrate, double w_mm, double f_MHz) {
+  const hj::Static s = hj::line(w_mm / substrate.h_mm, substrate.t_um * 1e-3 / substrate.h_mm,
+                                substrate.Er);
+  return dispersiveProperties(substrate, w_mm, f_MHz, s.Zo, s.eeff);
+}
+
+LineProperties hjbgProperties(const LineSubstrate& substrate, double w_mm, double f_MHz) {
+  const hj::Static s = hj::lineBahlGarg(w_mm / substrate.h_mm,
+                                        substrate.t_um * 1e-3 / substrate.h_mm, substrate.Er);
+  return dispersiveProperties(substrate, w_mm, f_MHz, s.Zo, s.eeff);
 }
 
 }  // namespace strav::line_detail

@@ -1,7 +1,8 @@
 #pragma once
-// The recipes of the two models (their uniform lines: h75_line_model.h, hjkj_line_model.h), and
-// what they share.
+// The recipes of the models (their uniform lines: h75_line_model.h, hjkj_line_model.h,
+// field_line_model.h), and what they share.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,17 @@ namespace strav::line_detail {
 /// computes them; the losses on that Zo and eeff.
 LineProperties h75Properties(const LineSubstrate& substrate, double w_mm, double f_MHz);
 
-/// Hammerstad-Jensen static, Kirschning-Jansen dispersion, Kirschning-Jansen-Koster open end.
+/// Kirschning-Jansen dispersion of a static Zo0 and eeff0, the Kirschning-Jansen-Koster open end
+/// and the losses at f: the recipe of every dispersive model.
+LineProperties dispersiveProperties(const LineSubstrate& substrate, double w_mm, double f_MHz,
+                                    double Zo0, double eeff0);
+
+/// Hammerstad-Jensen static with its own thickness correction, Kirschning-Jansen dispersion,
+/// Kirschning-Jansen-Koster open end.
 LineProperties hjkjProperties(const LineSubstrate& substrate, double w_mm, double f_MHz);
+
+/// The same with the thick strip as line calculators combine Hammerstad-Jensen and Bahl-Garg.
+LineProperties hjbgProperties(const LineSubstrate& substrate, double w_mm, double f_MHz);
 
 /// The hjkj recipe on the static line of the field solver; the conductor loss by Wheeler's
 /// incremental-inductance rule on the solver where the strip has a thickness.
@@ -29,7 +39,15 @@ void addLosses(LineProperties& p, const LineSubstrate& substrate, double w_mm, d
 std::vector<std::string> h75ValidityWarnings(const LineSubstrate& substrate, double w_mm,
                                              double f_MHz);
 std::vector<std::string> hjkjValidityWarnings(const LineSubstrate& substrate, double w_mm,
-                                              double f_MHz);
+                                              double f_MHz, bool bahlGarg = false);
+
+/// The physical limits of any quasi-TEM model at f, each a sentence: f at or above the strip's
+/// first transverse resonance c/(sqrt(Er) (2 w + 0.8 h)), at or above the TE1 surface wave's
+/// onset c/(4 h sqrt(Er - 1)), and (with the ratio Zo(f)/Zo(0) of a dispersive model) a Zo(f)
+/// beyond 1.25 times its static value or below its inverse. Every model's warnings include them.
+std::vector<std::string> physicalLimitWarnings(const LineSubstrate& substrate, double w_mm,
+                                              double f_MHz, const std::string& model,
+                                              std::optional<double> ZoRatio);
 
 /// (eeff - 1)/(Er - 1), or the zero-thickness Hammerstad-Jensen filling factor where Er is 1
 /// and the quotient says nothing.

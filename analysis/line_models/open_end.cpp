@@ -1,6 +1,7 @@
 #include "analysis/line_models/open_end.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace strav::kjk {
 
@@ -31,3 +32,20 @@ double dlOverH(double u, double Er, double eeff) {
 }
 
 }  // namespace strav::kjk
+
+namespace strav::radiation {
+
+double lewinFactor(double eeff) {
+  if (eeff - 1.0 < 1e-12) return 2.0;
+  const double r = std::sqrt(eeff);
+  return (eeff + 1.0) / eeff -
+         (eeff - 1.0) * (eeff - 1.0) / (2.0 * eeff * r) * std::log((r + 1.0) / (r - 1.0));
+}
+
+double openEndConductance(double Zo, double eeff, double h_mm, double f_MHz) {
+  const double pi = std::numbers::pi;
+  const double hOverLambda = h_mm * f_MHz / 299792.458;
+  return 120.0 * pi * pi * hOverLambda * hOverLambda * lewinFactor(eeff) / (Zo * Zo);
+}
+
+}  // namespace strav::radiation

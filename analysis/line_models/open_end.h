@@ -19,3 +19,19 @@ double xi5(double u);
 double dlOverH(double u, double Er, double eeff);
 
 }  // namespace strav::kjk
+
+namespace strav::radiation {
+
+/// Lewin's radiation factor F(eeff) = (eeff + 1)/eeff - (eeff - 1)^2/(2 eeff^1.5)
+/// ln((sqrt eeff + 1)/(sqrt eeff - 1)); 2 in air.
+double lewinFactor(double eeff);
+
+/// The radiation conductance (S) of an open microstrip end: L. Lewin, "Radiation from
+/// discontinuities in strip-line", Proc. IEE 107C (1960), pp. 163-170, in the form of
+/// E. Belohoubek and E. Denlinger, "Loss considerations for microstrip resonators", IEEE MTT-23
+/// (1975), pp. 522-526, whose open resonator has Q_r = Zo/(480 pi (h/lambda0)^2 F):
+/// G = 120 pi^2 (h/lambda0)^2 F(eeff)/Zo^2 (so that Q_r = pi/(4 Zo G) for a quarter wave).
+/// For a narrow strip on a thin substrate (h << lambda0).
+double openEndConductance(double Zo, double eeff, double h_mm, double f_MHz);
+
+}  // namespace strav::kjk

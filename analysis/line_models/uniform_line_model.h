@@ -5,6 +5,7 @@
 // of a line is one implementation of this interface and one line of the model table.
 
 #include <complex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ struct UniformLine {
   std::complex<double> Zc_ohm;        ///< with the losses
   std::complex<double> gamma_per_mm;  ///< alpha + j beta
   std::vector<std::string> warnings;  ///< inputs outside the ranges the model's formulas hold for
+  /// The model's own estimate of the relative error of its static Zo and eeff, where it computes
+  /// one (the field solver's discretisation); none for the closed-form models.
+  std::optional<double> Zo_static_error;
+  std::optional<double> eeff_static_error;
 };
 
 class UniformLineModel {

@@ -1,6 +1,8 @@
 // Where each model's formulas hold, said as sentences.
 
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,13 @@ namespace strav {
 namespace {
 
 using line_ranges::Range;
+
+// Zo(f) more than this many times its static value (or less than its inverse) is no longer the
+// power-current impedance the fit was made to: Jansen and Kirschning's own curves rise by tens of
+// percent at most inside its range.
+constexpr double kZoRunaway = 1.25;
+// The frequency of the static line (the dispersion formulas give Zo(0) there within 1e-9).
+constexpr double kStaticFrequency_MHz = 1e-3;
 
 std::string number(double value) {
   char text[32];
@@ -55,19 +64,51 @@ void lossWarnings(Warnings& out, const LineSubstrate& substrate, double f_MHz) {
 
 namespace line_detail {
 
+std::vector<std::string> physicalLimitWarnings(const LineSubstrate& substrate, double w_mm,
+                                              double f_MHz, const std::string& model,
+                                              std::optional<double> ZoRatio) {
+  using line_constants::kLightSpeed_mm_MHz;
+  std::vector<std::string> out;
+  const double Er = substrate.Er, h = substrate.h_mm;
+  // The first transverse resonance across the strip, its width widened by the fringing field.
+  const double fTR = kLightSpeed_mm_MHz / (std::sqrt(Er) * (2 * w_mm + 0.8 * h));
+  if (f_MHz >= fTR) {
+    out.push_back("f = " + number(f_MHz) + " MHz lies above the transverse resonance of the " +
+                  number(w_mm) + " mm strip (" + number(fTR) +
+                  " MHz, c/(sqrt(Er) (2 w + 0.8 h))): the line is no longer quasi-TEM");
+  }
+  // The grounded slab's TE1 surface wave, which the strip's field couples to.
+  if (Er > 1) {
+    const double fTE1 = kLightSpeed_mm_MHz / (4 * h * std::sqrt(Er - 1));
+    if (f_MHz >= fTE1) {
+      out.push_back("f = " + number(f_MHz) + " MHz lies above the onset of the substrate's TE1 " +
+                    "surface wave (" + number(fTE1) +
+                    " MHz, c/(4 h sqrt(Er - 1))): the strip loses power into the substrate");
+    }
+  }
+  if (ZoRatio && (*ZoRatio > kZoRunaway || *ZoRatio < 1 / kZoRunaway)) {
+    out.push_back("Jansen-Kirschning's Zo(f) is " + number(*ZoRatio) + " times the static Zo at " +
+                  number(f_MHz) + " MHz for " + model + ": beyond what its fit follows");
+  }
+  return out;
+}
+
 std::vector<std::string> h75ValidityWarnings(const LineSubstrate& substrate, double w_mm,
                                              double f_MHz) {
   Warnings out("h75");
   out.range("w/h", w_mm / substrate.h_mm, line_ranges::kH75WidthRatio);
   out.range("Er", substrate.Er, line_ranges::kH75Er);
   lossWarnings(out, substrate, f_MHz);
-  return out.take();
+  std::vector<std::string> all = out.take();
+  for (std::string& w : physicalLimitWarnings(substrate, w_mm, f_MHz, "h75", std::nullopt))
+    all.push_back(std::move(w));
+  return all;
 }
 
 std::vector<std::string> hjkjValidityWarnings(const LineSubstrate& substrate, double w_mm,
-                                              double f_MHz) {
+                                              double f_MHz, bool bahlGarg) {
   namespace r = line_ranges;
-  Warnings out("hjkj");
+  Warnings out(bahlGarg ? "hjbg" : "hjkj");
   const double u = w_mm / substrate.h_mm;
   const double Er = substrate.Er;
   {
@@ -85,7 +126,13 @@ std::vector<std::string> hjkjValidityWarnings(const LineSubstrate& substrate, do
     out.range("Er", Er, r::kKJKEr, "open-end extension");
   }
   lossWarnings(out, substrate, f_MHz);
-  return out.take();
+  std::vector<std::string> all = out.take();
+  auto properties = bahlGarg ? hjbgProperties : hjkjProperties;
+  const double ZoRatio = properties(substrate, w_mm, f_MHz).Zo /
+                         properties(substrate, w_mm, kStaticFrequency_MHz).Zo;
+  for (std::string& w : physicalLimitWarnings(substrate, w_mm, f_MHz, out.kind(), ZoRatio))
+    all.push_back(std::move(w));
+  return all;
 }
 
 }  // namespace line_detail

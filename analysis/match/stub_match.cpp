@@ -8,6 +8,7 @@
 #include <unsupported/Eigen/NonLinearOptimization>
 
 #include "analysis/json_writer.h"
+#include "analysis/walked_stub_engine.h"
 
 namespace strav {
 namespace {
@@ -62,15 +63,17 @@ struct MatchEquations {
   UniformLine line;
   double z0 = 50;
   StubEnd end = StubEnd::open;
+  double Gend = 0;  ///< the open end's radiation conductance (S), as the stub engine has it
   mutable int evaluations = 0;
 
   std::complex<double> residual(double d_mm, double l_mm) const {
     const std::complex<double> Zc = line.Zc_ohm;
     const std::complex<double> g = line.gamma_per_mm;
     const std::complex<double> Yline = 1.0 / throughLine(ZL, Zc, g, d_mm);
-    const std::complex<double> Ystub = end == StubEnd::open
-                                           ? std::tanh(g * (l_mm + line.dl_mm)) / Zc
-                                           : 1.0 / (Zc * std::tanh(g * l_mm));
+    const std::complex<double> t = std::tanh(g * (l_mm + line.dl_mm));
+    const std::complex<double> Ystub =
+        end == StubEnd::open ? (Gend * Zc + t) / (Zc * (1.0 + Gend * Zc * t))
+                             : 1.0 / (Zc * std::tanh(g * l_mm));
     return z0 * (Yline + Ystub) - 1.0;
   }
 
@@ -219,6 +222,9 @@ Outcome<MatchResult> matchSingleStub(const MatchRequest& request) {
   const std::vector<StubPlacement> starts =
       losslessPlacements(result.loadOhm, request.z0_ohm, lossless, request.end);
   MatchEquations equations{result.loadOhm, *line, request.z0_ohm, request.end};
+  if (request.end == StubEnd::open)
+    equations.Gend =
+        openEndRadiationConductance(*request.model, request.substrate, *line, request.f_MHz);
   for (const StubPlacement& start : starts) {
     equations.evaluations = 0;
     std::optional<StubPlacement> found = solveFrom(equations, start);

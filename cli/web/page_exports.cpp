@@ -3,12 +3,15 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "analysis/json_writer.h"
 #include "base/fault.h"
 #include "calc/stub_state.h"
 #include "control/settings_store.h"
 #include "control/settings_file.h"
+#include "control/start_check.h"
+#include "screen/screen_map.h"
 
 namespace strav::web {
 
@@ -18,9 +21,9 @@ PageRun& currentRun() {
 }
 
 std::string settingsFileProblem(std::string_view bytes) {
-  if (bytes.size() > kSettingsLimitBytes) {
+  if (bytes.size() > kSettingsFileLimit) {
     return "it is " + std::to_string(bytes.size()) + " bytes; a settings file is at most " +
-           std::to_string(kSettingsLimitBytes);
+           std::to_string(kSettingsFileLimit);
   }
   StubState scratch;
   try {
@@ -28,7 +31,34 @@ std::string settingsFileProblem(std::string_view bytes) {
   } catch (const Fault& fault) {
     return fault.what();
   }
+  if (const std::optional<std::string> fault = faultAtStart(scratch))
+    return "its values fault at the start (" + *fault + ")";
   return {};
+}
+
+char fieldKeyAt(int row, int column) {
+  namespace map = screen_map;
+  struct Field {
+    const map::FieldPrint& print;
+    char key;
+  };
+  // The keys of the dispatch table: each edit's letter; the three termination rows choose the
+  // kind again; the extension's row and its on/off flag switch fringing.
+  static const Field kFields[] = {
+      {map::kErField, 'e'}, {map::kHField, 'h'}, {map::kTField, 't'}, {map::kW1Field, '1'},
+      {map::kW2Field, '2'}, {map::kLField, 'l'}, {map::kNField, 'n'}, {map::kFField, 'f'},
+      {map::kC2Field, 'o'}, {map::kL2Field, 'o'}, {map::kX2Field, 'o'}, {map::kCfField, 'c'},
+  };
+  for (const Field& field : kFields) {
+    const int width = static_cast<int>(field.print.numberTemplate.size());
+    if (row == field.print.row && column >= field.print.column &&
+        column < field.print.column + width)
+      return field.key;
+  }
+  const map::Position flag = map::kFringingFlag;
+  const int flagWidth = static_cast<int>(map::kFringingOffText.size());
+  if (row == flag.row && column >= flag.column && column < flag.column + flagWidth) return 'c';
+  return 0;
 }
 
 std::string collapsedSpaces(std::string_view text) {
@@ -113,7 +143,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* strav_web_settings_problem(const cha
 
 // The largest settings file the page stores, in bytes.
 extern "C" EMSCRIPTEN_KEEPALIVE int strav_web_settings_limit() {
-  return static_cast<int>(strav::web::kSettingsLimitBytes);
+  return static_cast<int>(strav::kSettingsFileLimit);
+}
+
+// The key that edits the main screen's field over the cell (row, column), or 0.
+extern "C" EMSCRIPTEN_KEEPALIVE int strav_web_field_key(int row, int column) {
+  return strav::web::fieldKeyAt(row, column);
 }
 
 // The inputs as `strav calc` options, one a line (empty before the first start).

@@ -3,7 +3,6 @@
 // them, a save now (the tab is being left), a check of a settings file before it is stored, and the
 // inputs as `strav calc` options for the pictures beside the screen.
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,12 +26,18 @@ struct PageRun {
 };
 PageRun& currentRun();
 
-/// Why the bytes of a settings file cannot be read as the program reads strav1.dat (too large,
-/// ending early, a number out of range, a damaged item), or empty when they can.
+/// Why the bytes of a settings file cannot start the program as strav1.dat (too large, ending
+/// early, a number out of range, a damaged item, values that fault in the first pass), or empty
+/// when they can.
 std::string settingsFileProblem(std::string_view bytes);
 
 /// `text` with its runs of spaces made one and its ends trimmed.
 std::string collapsedSpaces(std::string_view text);
+
+/// The key that edits the field of the main screen printed over the cell (`row`, `column`),
+/// counted from 1: a field's letter, `o` for the termination's rows, `c` for the open end's
+/// extension; 0 for any other cell.
+char fieldKeyAt(int row, int column);
 
 /// The inputs of `s` as `strav calc` options, one argument a line: each real written so that it
 /// reads back to the same single.

@@ -19,7 +19,7 @@ strav_export_folder(strav_page ${CMAKE_CURRENT_SOURCE_DIR})
 # Room to spare for the frames a wait saves (a prompt inside a command inside the loop); Asyncify's
 # default is 4 KiB.
 target_link_options(strav_page PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
-  -sALLOW_MEMORY_GROWTH=1 "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_strav_web_key','_strav_web_key_name','_strav_web_restart','_strav_web_settings_line','_strav_web_save_now','_strav_web_settings_problem','_strav_web_calc_options','_strav_web_settings_limit']"
+  -sALLOW_MEMORY_GROWTH=1 "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_strav_web_key','_strav_web_key_name','_strav_web_restart','_strav_web_settings_line','_strav_web_save_now','_strav_web_settings_problem','_strav_web_calc_options','_strav_web_settings_limit','_strav_web_field_key']"
   "-sEXPORTED_RUNTIME_METHODS=['stringToUTF8','UTF8ToString','FS']")
 # The page's own files (the canvas's page, its keys and buttons) beside the program.
 set(site_sources ${PROJECT_SOURCE_DIR}/frontends/web/site)

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "analysis/line_models/hjkj_line_model.h"
+#include "analysis/line_models/open_end.h"
 #include "analysis/stub_engine.h"
 
 namespace strav {
@@ -106,13 +107,29 @@ TEST(WalkedEngineResonance, OpenQuarterWaveStub) {
   ASSERT_TRUE(lossy.ok());
   ASSERT_TRUE(lossy->Q.has_value());
   EXPECT_NEAR(lossy->fres_MHz, lossless->fres_MHz, lossless->fres_MHz / (*lossy->Q * *lossy->Q));
-  // Dielectric Q alone is about 1 / (q tan d) with the filling factor q near 0.9: about 55;
-  // the conductor lowers it a little.
-  EXPECT_GT(*lossy->Q, 40);
-  EXPECT_LT(*lossy->Q, 60);
-  // Q from the slope agrees with beta / (2 alpha), the Q of a quarter wave of the line.
+  // The open end radiates (Lewin): the total Q adds the lines' loss and the radiation, whose own
+  // Q at 3.8 GHz on 1.6 mm is that of Belohoubek and Denlinger's quarter-wave resonator,
+  // Zo/(480 pi (h/lambda0)^2 F(eeff)).
+  ASSERT_TRUE(lossy->Q_radiation.has_value());
+  const double Qlines = 1 / (1 / *lossy->Q - 1 / *lossy->Q_radiation);
   const UniformLine at = *hjkjLineModel().line(stub.substrate, 3, lossy->fres_MHz);
-  EXPECT_NEAR(*lossy->Q, at.gamma_per_mm.imag() / (2 * at.gamma_per_mm.real()), 0.03 * *lossy->Q);
+  const double hOverLambda = 1.6 * lossy->fres_MHz / 299792.458;
+  const double Qr = at.Zo_ohm / (480 * std::numbers::pi * hOverLambda * hOverLambda *
+                                 radiation::lewinFactor(at.eeff));
+  EXPECT_NEAR(*lossy->Q_radiation, Qr, 0.05 * Qr);
+  EXPECT_LT(*lossy->Q, 0.75 * Qlines);  // a third of this stub's loss
+  // The lines alone: dielectric Q is about 1 / (q tan d) with the filling factor q near 0.9,
+  // about 55; the conductor lowers it a little. It agrees with beta / (2 alpha), the Q of a
+  // quarter wave of the line.
+  EXPECT_GT(Qlines, 40);
+  EXPECT_LT(Qlines, 60);
+  EXPECT_NEAR(Qlines, at.gamma_per_mm.imag() / (2 * at.gamma_per_mm.real()), 0.03 * Qlines);
+  // A shorted end does not radiate.
+  stub.end = {EndKind::shorted, 0};
+  stub.fringing = false;
+  const Outcome<SeriesResonanceView> shorted = hjkj.engine(stub)->resonance();
+  ASSERT_TRUE(shorted.ok());
+  EXPECT_FALSE(shorted->Q_radiation.has_value());
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(SmithChart, MarksTheEndsAndTheResonanceWhereTheyLie) {
   // -10 to +10 ohm at R1 = 5 ohm: at 250 MHz, S11 = (5 - 50) / 55 there), a last row.
   const std::vector<SweepRow> rows = {lossyRow(100, {50, 0}), lossyRow(200, {5, -10}),
                                         lossyRow(300, {5, 10}), lossyRow(400, {20, 80})};
-  const std::string svg = smithChartSvg(rows, 50, {"STRAV 0.4.0", "model: hjkj"});
+  const std::string svg = smithChartSvg(rows, 50, {"STRAV 0.5.0", "model: hjkj"});
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
   // The centre of the chart holds the first marker.
   EXPECT_NE(svg.find("<circle cx=\"420\" cy=\"380\" r=\"5\""), std::string::npos) << svg;
@@ -35,7 +35,7 @@ TEST(SmithChart, MarksTheEndsAndTheResonanceWhereTheyLie) {
   char expected[64];
   std::snprintf(expected, sizeof expected, "<circle cx=\"%.2f\" cy=\"380\"", x);
   EXPECT_NE(svg.find(expected), std::string::npos) << expected;
-  for (const char* text : {">100 MHz<", ">400 MHz<", ">fres \u2248 250 MHz<", ">STRAV 0.4.0<",
+  for (const char* text : {">100 MHz<", ">400 MHz<", ">fres \u2248 250 MHz<", ">STRAV 0.5.0<",
                            ">model: hjkj<", ">+j1<", ">-j0.2<", ">0.5<"})
     EXPECT_NE(svg.find(text), std::string::npos) << text;
   EXPECT_NE(smithChartSvg({}, 50, {}).find("no frequency of the sweep gave a result"),

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/h75_stub_engine.h"
+#include "analysis/line_models/open_end.h"
 #include "analysis/walked_stub_engine.h"
 #include "base/fault.h"
 #include "calc/evaluation_pass.h"
@@ -183,6 +184,31 @@ TEST(H75Engine, TakesTheTypedSinglesWhereTheyDifferFromTheRoundedDouble) {
   EXPECT_EQ(screenRecordOf(withLength(spec, 2.5)).l, 2.5f);
 }
 
+TEST(StubEngines, FringingOnAShortedEndIsWarnedOnEveryModel) {
+  // A short has no open-end field: fringing there lengthens the stub (fres 5.7 % low for 10 mm).
+  for (const LineModelEntry* entry : lineModels()) {
+    const auto shorted = entry->engine(stub(1, 3, 3, 10, 1000, EndKind::shorted, 0, true));
+    const auto open = entry->engine(stub(1, 3, 3, 10, 1000, EndKind::capacitance, 0, true));
+    const auto plain = entry->engine(stub(1, 3, 3, 10, 1000, EndKind::shorted, 0, false));
+    auto says = [](const std::vector<std::string>& warnings) {
+      for (const std::string& w : warnings)
+        if (w.find("fringing lengthens the shorted end") != std::string::npos) return true;
+      return false;
+    };
+    EXPECT_TRUE(says(shorted->at(1000)->warnings)) << entry->name();
+    EXPECT_FALSE(says(open->at(1000)->warnings)) << entry->name();
+    EXPECT_FALSE(says(plain->at(1000)->warnings)) << entry->name();
+    // The resonance says it too (the screen's search, from f upward, may find none here).
+    const Outcome<SeriesResonanceView> r = shorted->resonance();
+    if (entry->precision() == Precision::full) {
+      ASSERT_TRUE(r) << entry->name();
+    }
+    if (r) {
+      EXPECT_TRUE(says(r->warnings)) << entry->name();
+    }
+  }
+}
+
 TEST(WalkedEngine, SectionsCascadedFromTheLoadGiveWhatEndOneSees) {
   for (const LineModelEntry* entry : lineModels()) {
     for (const StubSpec& spec : stubTable()) {
@@ -193,7 +219,16 @@ TEST(WalkedEngine, SectionsCascadedFromTheLoadGiveWhatEndOneSees) {
         ASSERT_TRUE(view.ok() && lines.ok()) << entry->name();
         ASSERT_EQ(lines->size(), static_cast<std::size_t>(spec.n));
         EXPECT_EQ(lines->front().w_mm, engine->stub().w2_mm);
-        const LoadImpedance Z = cascade(terminationAt(engine->stub().end, view->f_MHz), *lines);
+        LoadImpedance load = terminationAt(engine->stub().end, view->f_MHz);
+        if (load.open && entry->lossy() &&
+            (spec.substrate.tand > 0 || spec.substrate.rho_ohm_m > 0)) {
+          // A lossy model's open end radiates: Lewin's conductance across it.
+          const Outcome<UniformLine> end2 = entry->line(spec.substrate, spec.w2_mm, f);
+          load = LoadImpedance{false, {1 / radiation::openEndConductance(
+                                                end2->Zo_ohm, end2->eeff, spec.substrate.h_mm, f),
+                                       0}};
+        }
+        const LoadImpedance Z = cascade(load, *lines);
         ASSERT_FALSE(Z.open);
         if (entry->precision() == Precision::full) {
           // The same arithmetic: the same doubles.

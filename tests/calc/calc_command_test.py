@@ -45,12 +45,12 @@ def main():
               f"bad options {bad}: status 2, one line naming {named}: {err!r}")
 
     status, out, err = run(strav, "--version")
-    check(status == 0 and out == "strav 0.4.0\n" and err == "", f"--version: {out!r} {err!r}")
+    check(status == 0 and out == "strav 0.5.0\n" and err == "", f"--version: {out!r} {err!r}")
 
     status, out, _ = run(strav, "--state")
     state = json.loads(out)
     check(status == 0, "defaults: status 0")
-    check(out.startswith('{"version": "0.4.0", "Er": 4.5, "h": 1.6, "t": 30, '),
+    check(out.startswith('{"version": "0.5.0", "Er": 4.5, "h": 1.6, "t": 30, '),
           f"--state: the version first, then the record in shortest decimals: {out[:60]}")
     check(state["terminationKind"] == "" and state["C2"] == 0 and state["tuningStep"] == 1,
           "defaults: no kind, C2 = 0, tuning step 1")
@@ -58,7 +58,7 @@ def main():
 
     status, out, _ = run(strav)
     result = json.loads(out)
-    check(status == 0 and out.startswith('{"version": "0.4.0", "model": "h75", "Er": 4.5, '
+    check(status == 0 and out.startswith('{"version": "0.5.0", "model": "h75", "Er": 4.5, '
                                          '"h_mm": 1.6, "t_um": 30, '),
           f"the version and the model first, then the inputs with their units: {out[:80]}")
     check(result["termination"] == "short" and result["fringing"] is False
@@ -123,11 +123,11 @@ def main():
 
     # A fault of the screen's arithmetic inside the ranges: the fault's text, status 1.
     status, out, err = run(strav, "--w1", "1e-30")
-    check(status == 1 and json.loads(out) == {"version": "0.4.0", "model": "h75",
+    check(status == 1 and json.loads(out) == {"version": "0.5.0", "model": "h75",
                                               "fault": "Illegal function call"}
           and "Illegal function call" in err, "a fault: JSON on stdout, message on stderr, status 1")
     status, out, err = run(strav, "--n", "0", "--state")
-    check(status == 1 and json.loads(out) == {"version": "0.4.0", "fault": "Division by zero"}
+    check(status == 1 and json.loads(out) == {"version": "0.5.0", "fault": "Division by zero"}
           and "Division by zero" in err, "--state: the record's fault as the screen meets it")
 
     for failure in failures:

@@ -149,7 +149,7 @@ def lossy_touchstone_reads_in_scikit_rf():
             networks[z0] = skrf.Network(path)
             if z0 == "50":
                 text = open(path).read()
-    for name in ["STRAV 0.4.0", "model: hjkj", "Er 4.5, h 1.6 mm, t 30 um", "w1 3 mm",
+    for name in ["STRAV 0.5.0", "model: hjkj", "Er 4.5, h 1.6 mm, t 30 um", "w1 3 mm",
                  "l 10 mm, n 1 section", "C 0 pF (an open end)", "fringing on", "tan d 0.02"]:
         check(name in text, f"the header does not name {name!r}:\n{text[:600]}")
     for z0, network in networks.items():
@@ -185,7 +185,7 @@ def smith_chart_and_plot_name_the_stub():
         for grid in ["0.5", "1", "2", "+j1", "-j1", "+j0.2", "-j5"]:
             check(grid in texts, f"grid label {grid} missing")
         for texts_of in [texts, plot_texts]:
-            check("STRAV 0.4.0" in texts_of and any(t.startswith("model: hjkj") for t in texts_of)
+            check("STRAV 0.5.0" in texts_of and any(t.startswith("model: hjkj") for t in texts_of)
                   and any("tan d 0.005" in t for t in texts_of), f"caption in {texts_of}")
         # The reactance axis runs from -300 to 250 ohm: ticks at -300 and 200, none at 300.
         check("-300" in plot_texts and "200" in plot_texts and "300" not in plot_texts and
@@ -221,7 +221,7 @@ def usage_errors_are_clear():
             got, out, err = run("--model", "hjkj", *args, *extra)
             check(got == 2 and text in err and out == "",
                   f"{args} {extra}: status {got}, out {out!r}, err {err!r}")
-    for args, text in [(["--model", "h76"], "is not h75, hjkj or field"), (["--model"], "needs a value"),
+    for args, text in [(["--model", "h76"], "is not h75, hjkj, field or hjbg"), (["--model"], "needs a value"),
                        (["--model", "hjkj", "--tand"], "needs a value"),
                        (["--tand", "0.01"], "need --model hjkj"),
                        (["--sweep", "1:2:3", "--ylim", "5:1"], "below"),
@@ -238,7 +238,7 @@ def usage_errors_are_clear():
     check(all("nan" not in v.lower() for row in read_csv(out) for v in row.values()), out)
     # h75 keeps the screen's faults and messages inside its ranges.
     got, out, _ = run("--w1", "1e-30", "--n", "1")
-    check(got == 1 and json.loads(out) == {"version": "0.4.0", "model": "h75",
+    check(got == 1 and json.loads(out) == {"version": "0.5.0", "model": "h75",
                                            "fault": "Illegal function call"}, f"{got} {out}")
 
 

@@ -51,12 +51,22 @@ def scikit_rf():
         sys.exit(77)
 
 
-def cascade_reflection(skrf, media_class, f_MHz, Zc, gamma_mm, ZL, z0, d, l, dl, stub):
-    """S11 against z0 of the match built in scikit-rf: the load, d mm of line, the stub in shunt."""
+def lewin_conductance(Zo, eeff, h_mm, f_MHz):
+    """The open end's radiation conductance (S) as strav's lossy models put it across the end:
+    Lewin's, in Belohoubek and Denlinger's form, 120 pi^2 (h/lambda0)^2 F(eeff)/Zo^2."""
+    r = eeff ** 0.5
+    F = (eeff + 1) / eeff - (eeff - 1) ** 2 / (2 * eeff * r) * math.log((r + 1) / (r - 1))
+    h_lambda = h_mm * f_MHz / 299792.458
+    return 120 * math.pi ** 2 * h_lambda ** 2 * F / Zo ** 2
+
+
+def cascade_reflection(skrf, media_class, f_MHz, Zc, gamma_mm, ZL, z0, d, l, dl, stub, G=0.0):
+    """S11 against z0 of the match built in scikit-rf: the load, d mm of line, the stub in shunt
+    (its open end with the radiation conductance G)."""
     f = skrf.Frequency(f_MHz, f_MHz, 1, 'mhz')
     m = media_class(frequency=f, Z0=Zc, gamma=gamma_mm * 1e3)
     load = m.load((ZL - Zc) / (ZL + Zc))
-    end = m.open() if stub == 'open' else m.short()
+    end = (m.load((1 - G * Zc) / (1 + G * Zc)) if G > 0 else m.open()) if stub == 'open' else m.short()
     stub_network = m.line((l + (dl if stub == 'open' else 0)) * 1e-3, 'm') ** end
     built = m.shunt(stub_network) ** m.line(d * 1e-3, 'm') ** load
     s = built.s[0, 0, 0]
@@ -99,10 +109,13 @@ def match_agrees_with_a_scikit_rf_cascade():
                 gamma = complex(*out['line']['gamma_per_mm'])
                 ZL = complex(out['load']['R_ohm'], out['load']['X_ohm'])
                 dl = out['line']['dl_mm']
+                # The lossy model's open end radiates.
+                G = lewin_conductance(out['line']['Zo_ohm'], out['line']['eeff'], out['h_mm'],
+                                      2400) if model == 'hjkj' else 0.0
                 expect(len(out['solutions']) == 2, '%s %s %s: %r' % (model, stub, load, out))
                 for s in out['solutions']:
                     reflection = lambda d, l: cascade_reflection(
-                        skrf, DefinedGammaZ0, 2400, Zc, gamma, ZL, 50, d, l, dl, stub)
+                        skrf, DefinedGammaZ0, 2400, Zc, gamma, ZL, 50, d, l, dl, stub, G)
                     at_ours = abs(reflection(s['d_mm'], s['l_mm']))
                     expect(at_ours < 1e-3, '%s %s %s: the cascade at our lengths: %g dB' %
                            (model, stub, load, 20 * math.log10(at_ours)))
@@ -173,7 +186,8 @@ def match_draws_its_smith_chart():
 
 def synthetic_stub(np, skrf, DefinedGammaZ0, MLine, folder, name, Er, tand, w, h, l, feed, low, high, seed):
     """An open stub measured at the end of `feed` mm of its strip, from scikit-rf's microstrip at
-    t = 0, its open end as the extension strav's model gives; noise at -50 dB."""
+    t = 0, its open end as the extension strav's model gives and radiating as Lewin's; noise at
+    -50 dB."""
     dl = run_json('line', '--model', 'hjkj', '--Er', repr(Er), '--h', repr(h), '--t', '0',
                   '--w', repr(w), '--f', repr(0.5 * (low + high)))['dl_mm']
     freq = skrf.Frequency(low, high, 501, 'mhz')
@@ -185,7 +199,13 @@ def synthetic_stub(np, skrf, DefinedGammaZ0, MLine, folder, name, Er, tand, w, h
     Zo, beta = np.real(mline.Z0_f), mline.beta_phase
     Z0 = Zo * np.sqrt((2 * mline.alpha_conductor + 1j * beta) / (2 * mline.alpha_dielectric + 1j * beta))
     m = DefinedGammaZ0(frequency=freq, Z0=Z0, gamma=mline.gamma)
-    stub = m.line(feed * 1e-3, 'm') ** m.line((l + dl) * 1e-3, 'm') ** m.open()
+    # The open end radiates, as on strav's lossy models (Lewin's conductance at each frequency).
+    eeff = np.real(mline.ep_reff_f)
+    r = np.sqrt(eeff)
+    F = (eeff + 1) / eeff - (eeff - 1) ** 2 / (2 * eeff * r) * np.log((r + 1) / (r - 1))
+    G = 120 * math.pi ** 2 * (h * freq.f / 1e6 / 299792.458) ** 2 * F / Zo ** 2
+    end = m.load((1 - G * Z0) / (1 + G * Z0))
+    stub = m.line(feed * 1e-3, 'm') ** m.line((l + dl) * 1e-3, 'm') ** end
     # The media's ports are in its own Zc(f): S11 against 50 ohm from the impedance.
     s = stub.s[:, 0, 0]
     Z = Z0 * (1 + s) / (1 - s)

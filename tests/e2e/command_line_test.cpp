@@ -55,7 +55,7 @@ TEST(CommandLine, VersionIsOneLine) {
        {std::vector<std::string>{"--version"}, std::vector<std::string>{"calc", "--version"}}) {
     const RunResult run = folder.run(args);
     EXPECT_EQ(run.status, 0) << args.back();
-    EXPECT_EQ(run.out, "strav 0.4.0\n");
+    EXPECT_EQ(run.out, "strav 0.5.0\n");
     EXPECT_TRUE(run.err.empty()) << run.err;
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder.work()));

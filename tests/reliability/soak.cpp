@@ -314,7 +314,10 @@ std::string checkRestart(const std::string& savedStateJson, const std::string& n
     if (!sameToSevenDigits(before.*r.field, after.*r.field)) changed.push_back(r.name);
   }
   if (before.n != after.n) changed.push_back("n");
-  if (terminationKindText(before) != terminationKindText(after)) changed.push_back("the kind");
+  // The file writes a quote inside the kind as an apostrophe.
+  std::string kind = terminationKindText(before);
+  std::replace(kind.begin(), kind.end(), '"', '\'');
+  if (kind != terminationKindText(after)) changed.push_back("the kind");
   if (changed.empty()) return "";
   // A file the next start could not use must survive as the backup of its first save.
   if (backup && *backup == saved) return "";

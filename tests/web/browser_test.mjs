@@ -132,6 +132,21 @@ async function runChecks(browser, url) {
     await context.close();
   }
 
+  // A click with the mouse on a field only puts the focus on the screen (a tap edits the field).
+  {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, url);
+    const box = await page.$eval('#page', canvas => {
+      const r = canvas.getBoundingClientRect();
+      return { x: r.left + 9.5 * r.width / 80, y: r.top + 10.5 * r.height / 30 };
+    });
+    await page.mouse.click(box.x, box.y);
+    await new Promise(resolve => setTimeout(resolve, 300));
+    await settled(page);
+    comparePixels('a mouse click on the l field', await canvasPixels(page), nativePage(''));
+    await context.close();
+  }
+
   // A key the line refuses (PgUp while a number is typed) beeps, as in the window.
   {
     const keys = 'e1<PgUp>';

@@ -157,19 +157,24 @@ const cases = [
     await context.close();
     return [good, 'the focus is on ' + focused];
   }],
-  ['6. a damaged file from disk is refused, the stored settings kept and still shown', async (browser, url) => {
+  ['6. a damaged file from disk, or one whose values fault at the start, is refused; the stored settings are kept and still shown', async (browser, url) => {
     const context = await browser.createBrowserContext();
     const page = await openPage(context, url);
     await typeKeys(page, 'l12.5<Enter><F7>');
     const before = await stored(page);
     await page.click('#start');
     await programReady(page);
-    const damaged = path.join(freshFolder(), 'damaged.dat');
-    fs.writeFileSync(damaged, dirtyBytes);
-    await upload(page, damaged);
-    const said = await text(page, '#status');
-    const good = /cannot be read/.test(said) && (await stored(page)) === before &&
-                 await same(page, nativeSave('l12.5<Enter><F7>').next);
+    // A damaged number, and values that read cleanly but fault in the first pass (no section).
+    let good = true, said = '';
+    for (const bytes of [dirtyBytes, '4.5,1.6,30,1,3,0,10,144,0,0,0,""\r\n']) {
+      const damaged = path.join(freshFolder(), 'damaged.dat');
+      fs.writeFileSync(damaged, bytes);
+      await upload(page, damaged);
+      said = await text(page, '#status');
+      good = good && /cannot be read/.test(said) && (await stored(page)) === before &&
+             await same(page, nativeSave('l12.5<Enter><F7>').next);
+      if (!good) break;
+    }
     await context.close();
     return [good, said];
   }],

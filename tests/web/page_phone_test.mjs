@@ -1,7 +1,8 @@
 // The page on a phone, by touch alone: at 375x667 (portrait) and 844x390 (landscape) the page
 // never scrolls sideways, the screen pans inside its box and zooms with + and −, and the on-screen
 // keys edit l and show the new X1 (the canvas equal to the native program's picture of the same
-// keys, the screen's text holding its X1 line). Exit status 77: the browser cannot start here.
+// keys, the screen's text holding its X1 line); a tap on a field of the screen edits that field.
+// Exit status 77: the browser cannot start here.
 //
 //   node page_phone_test.mjs SITE_DIR NATIVE_STRAV
 
@@ -57,6 +58,24 @@ await runSuite(siteDir, async (browser, url) => {
                   nativePage(nativeStrav, keys));
     const shown = (await text(page, '#screen-text')).split('\n').find(line => /X1 :/.test(line)) || '';
     check(shown.trimEnd() === x1Line, `${phone.what}: the screen's text shows the new X1`, shown);
+
+    // A tap on the f field of the screen edits f.
+    const field = await page.$eval('#page', canvas => {
+      canvas.scrollIntoView({ block: 'start' });
+      const r = canvas.getBoundingClientRect();
+      return { x: r.left + (40 - 0.5) * r.width / 80, y: r.top + (9 - 0.5) * r.height / 30 };
+    });
+    await page.evaluate(() => { window.stravIdle = false; });
+    await page.touchscreen.tap(field.x, field.y);
+    await settled(page);
+    for (const key of ['4', '3', '3']) {
+      await tap(page, `#keys .digits button[data-key="${key}"]`);
+      await settled(page);
+    }
+    await tap(page, '#keys .named button[data-key="Enter"]');
+    await settled(page);
+    comparePixels(`${phone.what}: the f field tapped on the screen, then "433<Enter>" on the keys`,
+                  await canvasPixels(page), nativePage(nativeStrav, keys + 'f433<Enter>'));
 
     // The screen pans in its box when it is wider than the phone, and + makes it larger.
     const size = () => page.$eval('#page', canvas => canvas.getBoundingClientRect().width);

@@ -197,8 +197,11 @@ Capacitances solveCapacitances(const CrossSection& s, int panelsPerFace) {
   return c;
 }
 
-double solveAirCapacitance(double h, double w, double t, int panelsPerFace) {
-  const std::vector<Panel> panels = halfSurface(w / h, t / h, panelsPerFace);
+double solveAirCapacitance(double h, double w, double t, int panelsPerFace,
+                           double panelWidthRatio) {
+  const int across =
+      horizontalPanels(panelWidthRatio > 0 ? panelWidthRatio : w / h, panelsPerFace);
+  const std::vector<Panel> panels = halfSurface(w / h, t / h, panelsPerFace, 1.0, across);
   return charge(panels, potentialMatrices(panels, {}).air);
 }
 

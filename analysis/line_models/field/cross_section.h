@@ -35,8 +35,11 @@ struct Capacitances {
 Capacitances solveCapacitances(const CrossSection& section, int panelsPerFace);
 
 /// C0 / eps0 of the strip in vacuum at height h over the ground (no substrate at all), at one
-/// discretisation: the air line of the incremental-inductance rule.
-double solveAirCapacitance(double h, double w, double t, int panelsPerFace);
+/// discretisation: the air line of the incremental-inductance rule. The panels are laid out as
+/// for a strip panelWidthRatio (w/h) wide when that is given, so that neighbouring geometries
+/// (a finite difference) share their discretisation.
+double solveAirCapacitance(double h, double w, double t, int panelsPerFace,
+                           double panelWidthRatio = 0);
 
 struct FieldSolution {
   double Zo_ohm = 0;

@@ -1,5 +1,6 @@
 #include "analysis/line_models/field/surface_panels.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace strav::field {
@@ -10,6 +11,8 @@ namespace {
 // the collocation an error falling about 7 times per halving of the panels, where squares
 // (exponent 2) gave 4.
 constexpr double kGrading = 3.0;
+// Half-width (in h) up to which a horizontal face has the panel count asked for.
+constexpr double kWideHalf = 10.0;
 
 // Fraction of the face from its start to node k of n, the corners at the ends named.
 double node(int k, int n, bool cornerAtStart, bool cornerAtEnd) {
@@ -42,17 +45,24 @@ void addFace(std::vector<Panel>& out, double ax, double ay, double bx, double by
 
 }  // namespace
 
-std::vector<Panel> halfSurface(double w, double t, int perFace, double bottom) {
+int horizontalPanels(double w, int perFace) {
+  // Beyond w/h = 20 the horizontal faces get panels in proportion to their length, so that no
+  // panel of the middle outgrows the few heights over which the charge still varies.
+  return std::max(perFace, static_cast<int>(std::ceil(perFace * 0.5 * w / kWideHalf)));
+}
+
+std::vector<Panel> halfSurface(double w, double t, int perFace, double bottom, int across) {
   std::vector<Panel> panels;
   const double half = 0.5 * w;
+  if (across <= 0) across = horizontalPanels(w, perFace);
   const bool onSubstrate = bottom == 1.0;
   if (t <= 0) {
-    addFace(panels, 0, bottom, half, bottom, perFace, false, true, onSubstrate);
+    addFace(panels, 0, bottom, half, bottom, across, false, true, onSubstrate);
     return panels;
   }
-  addFace(panels, 0, bottom, half, bottom, perFace, false, true, onSubstrate);
+  addFace(panels, 0, bottom, half, bottom, across, false, true, onSubstrate);
   addFace(panels, half, bottom, half, bottom + t, perFace, true, true, false);
-  addFace(panels, half, bottom + t, 0, bottom + t, perFace, true, false, false);
+  addFace(panels, half, bottom + t, 0, bottom + t, across, true, false, false);
   return panels;
 }
 

@@ -17,7 +17,13 @@ struct Panel {
 
 /// `perFace` panels on each face: for t > 0 the underside from the axis to the corner, the side,
 /// the top from the corner back to the axis; for t = 0 the strip from the axis to its edge.
-/// `bottom` is the height of the strip's underside (1 on the substrate).
-std::vector<Panel> halfSurface(double w, double t, int perFace, double bottom = 1.0);
+/// `bottom` is the height of the strip's underside (1 on the substrate). The horizontal faces of
+/// a strip wider than 20 get more panels, `across` of them when given.
+std::vector<Panel> halfSurface(double w, double t, int perFace, double bottom = 1.0,
+                               int across = 0);
+
+/// The panels of each horizontal face for a strip w wide (in h): perFace up to w = 20, in
+/// proportion beyond.
+int horizontalPanels(double w, int perFace);
 
 }  // namespace strav::field

@@ -163,6 +163,18 @@ var Module = (function () {
       event.preventDefault();
   });
   Strav.onScreenKeys(keysPanel, key => { if (running) sendKey(key, 0); });
+  // A tap on a field of the main screen edits it (its key pressed), when no prompt is open.
+  canvas.addEventListener('click', event => {
+    if (!running || (event.pointerType !== 'touch' && event.pointerType !== 'pen')) return;
+    const rows = shownText.split('\n');
+    const mainScreen = /^ {3}Results:/.test(rows[17] || '') && (rows[2] || '').slice(25).trim() === '';
+    if (!mainScreen) return;
+    const box = canvas.getBoundingClientRect();
+    const row = 1 + Math.floor((event.clientY - box.top) / box.height * 30);
+    const column = 1 + Math.floor((event.clientX - box.left) / box.width * 80);
+    const key = module._strav_web_field_key(row, column);
+    if (key) sendKey(String.fromCharCode(key), 0);
+  });
 
   // --- The screen's place: the keys and the running text follow the phone's layout
   layout.onPhoneChange(phone => {

@@ -51,6 +51,11 @@ TEST(FieldLine, TheSolversStaticsAtLowFrequencyAndDispersionAbove) {
   ASSERT_TRUE(low);
   EXPECT_NEAR(low->Zo_ohm / 138.5635, 1, 2e-5);  // the field solution's 138.56 ohm
   EXPECT_NEAR(low->eeff / 2.892357, 1, 2e-5);
+  // It carries the solver's own estimate of its static error; the closed forms carry none.
+  ASSERT_TRUE(low->Zo_static_error && low->eeff_static_error);
+  EXPECT_GT(*low->Zo_static_error, 0);
+  EXPECT_LT(*low->Zo_static_error, 1e-4);
+  EXPECT_FALSE(hjkjLineModel().line(s, 0.2, 1)->Zo_static_error);
   // Dispersion raises eeff as in hjkj, from the solver's static value.
   const Outcome<UniformLine> high = field.line(s, 0.2, 10000);
   const Outcome<UniformLine> hj = hjkjLineModel().line(s, 0.2, 10000);

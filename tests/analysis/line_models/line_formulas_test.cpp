@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "analysis/line_models/field_statics.h"
 #include "analysis/line_models/hammerstad_jensen.h"
 #include "analysis/line_models/kirschning_jansen.h"
 #include "analysis/line_models/line_loss.h"
@@ -94,31 +96,27 @@ TEST(HammerstadJensen, ThicknessWidensAndLowersEeff) {
   EXPECT_EQ(hj::du1(1.0, 0), 0);
 }
 
-struct FieldSolution {
-  double w_mm, t_um;
-  double Zo, eeff;  // Zo 0: not judged (a one-pixel strip's Zo does not converge)
-};
-
-// Debian's atlc, a 2-D finite-difference field solver, on Er 4.5, h 1.6 mm, its grid and its box
-// extrapolated to an open line (scripts/atlc_check.py, docs/accuracy.md). Its own uncertainty is
-// about 1 % on Zo (the order of the grid's convergence) and 0.35 % on eeff.
-constexpr FieldSolution kAtlc[] = {
-    {0.2, 30, 136.777, 2.8697}, {1, 30, 84.317, 3.0856}, {3, 30, 49.217, 3.3491},
-    {0.2, 0, 0, 2.9793},        {1, 0, 0, 3.1466},       {3, 0, 0, 3.3917},
-};
-
-TEST(HammerstadJensen, WithinTheFieldSolversFigures) {
-  for (const FieldSolution& a : kAtlc) {
-    const hj::Static s = hj::line(a.w_mm / kH, a.t_um * 1e-3 / kH, 4.5);
-    // Thin strips: Hammerstad-Jensen's eeff is quoted at 0.2 %, and meets it.
-    // 30 um copper: the thickness correction lies 1.1 % from the solver's eeff at most and its
-    // Zo 2 % from these first-order figures: 1.2 % and 2.5 % catch a change of formula (h75's
-    // correction lies 4.5 % off in eeff), not the solver's own 1 %.
-    const double eeffBound = a.t_um == 0 ? 0.002 : 0.012;
-    EXPECT_NEAR(s.eeff / a.eeff, 1, eeffBound) << "w " << a.w_mm << " t " << a.t_um;
-    if (a.Zo > 0) {
-      EXPECT_NEAR(s.Zo / a.Zo, 1, 0.025) << "w " << a.w_mm << " t " << a.t_um;
+TEST(HammerstadJensen, ThickStripWithinTheFieldSolution) {
+  // The field solver (0.01 %) judges the thick strip: Hammerstad-Jensen's own correction stays
+  // within 0.2 % (Zo) and 0.6 % (eeff) for w/h >= 0.2 and t/h <= 0.05, the common calculators'
+  // Bahl-Garg combination lies up to 1.7 % and 3.9 % off (it counts the metal twice).
+  double worstBgEeff = 0;
+  for (const double Er : {2.2, 4.5, 9.8}) {
+    for (const double u : {0.2, 0.5, 1.0, 3.0, 10.0}) {
+      for (const double T : {0.01, 0.02, 0.05}) {
+        const field_line::FieldStatics f = field_line::solveStatics(Er, 1.0, T * 1e3, u);
+        const hj::Static s = hj::line(u, T, Er);
+        EXPECT_NEAR(s.Zo / f.Zo_ohm, 1, 0.002) << Er << " " << u << " " << T;
+        EXPECT_NEAR(s.eeff / f.eeff, 1, 0.006) << Er << " " << u << " " << T;
+        worstBgEeff = std::max(worstBgEeff, std::abs(hj::lineBahlGarg(u, T, Er).eeff / f.eeff - 1));
+      }
     }
+  }
+  EXPECT_GT(worstBgEeff, 0.02);
+  // Very thick metal: eeff stays above 1 (the combination gave 0.74 for w 0.2 mm, t = h).
+  for (const double u : {0.01, 0.05, 0.125}) {
+    EXPECT_GT(hj::line(u, 1.0, 4.5).eeff, 1.0) << u;
+    EXPECT_TRUE(std::isfinite(hj::line(u, 1.0, 4.5).Zo)) << u;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/line_models/field_line_model.h"
 #include "analysis/line_models/h75_line_model.h"
 #include "analysis/line_models/hjkj_line_model.h"
 #include "analysis/line_models/line_model.h"
@@ -161,7 +162,11 @@ TEST(Validity, NamesTheInputAndTheRange) {
        {"Er = 25 lies outside 1..20 for hjkj (dispersion of eeff)",
         "Er = 25 lies outside 1..18 for hjkj (dispersion of Zo)"}},
       {&hjkjLineModel(), 4.5, 1.6, 30, 1, 30000, 0,
-       {"h/lambda0 = 0.1601 lies outside 0..0.13 for hjkj (dispersion)"}},
+       {"h/lambda0 = 0.1601 lies outside 0..0.13 for hjkj (dispersion)",
+        "f = 3e+04 MHz lies above the onset of the substrate's TE1 surface wave (2.504e+04 MHz, "
+        "c/(4 h sqrt(Er - 1))): the strip loses power into the substrate",
+        "Jansen-Kirschning's Zo(f) is 1.456 times the static Zo at 3e+04 MHz for hjkj: beyond "
+        "what its fit follows"}},
       {&hjkjLineModel(), 4.5, 0.1, 30, 1, 1000, 0,
        {"t/h = 0.3 lies outside 0..0.2 for hjkj (thickness correction)"}},
       {&hjkjLineModel(), 4.5, 1.6, 0, 1, 1000, 1.72e-8,
@@ -173,6 +178,34 @@ TEST(Validity, NamesTheInputAndTheRange) {
     EXPECT_EQ(c.model->warnings(sub, c.w, c.f), c.expected)
         << c.model->name() << " Er " << c.Er << " w " << c.w << " f " << c.f;
   }
+}
+
+bool mentions(const std::vector<std::string>& warnings, const std::string& part) {
+  for (const std::string& w : warnings)
+    if (w.find(part) != std::string::npos) return true;
+  return false;
+}
+
+TEST(PhysicalLimits, WarnedForEveryModelAtTheLimitNotBelow) {
+  // The transverse resonance of 3 mm on 1.6 mm FR-4 lies at 19.41 GHz, the TE1 surface wave of
+  // Er 10.2, 1.27 mm at 19.46 GHz: each said at the limit and not a little below it.
+  for (const UniformLineModel* model : {&h75LineModel(), &hjkjLineModel(), &hjbgLineModel(),
+                                        &fieldLineModel()}) {
+    const Substrate fr4 = substrate(4.5, 1.6, 30);
+    EXPECT_TRUE(mentions(model->warnings(fr4, 3, 19500), "transverse resonance")) << model->name();
+    EXPECT_FALSE(mentions(model->warnings(fr4, 3, 19300), "transverse resonance"));
+    const Substrate ceramic = substrate(10.2, 1.27, 17);
+    EXPECT_TRUE(mentions(model->warnings(ceramic, 1.2, 19600), "TE1 surface wave"))
+        << model->name();
+    EXPECT_FALSE(mentions(model->warnings(ceramic, 1.2, 19300), "TE1 surface wave"));
+  }
+  // Jansen-Kirschning's Zo(f) runs away inside its own range (Er 18, w/h 0.1, h/lambda0 0.127):
+  // 3.8 times its static value.
+  const Substrate high = substrate(18, 1, 0);
+  EXPECT_TRUE(mentions(hjkjLineModel().warnings(high, 0.1, 38000), "Zo(f) is 3."));
+  EXPECT_FALSE(mentions(hjkjLineModel().warnings(substrate(4.5, 1.6, 30), 1, 5000), "Zo(f)"));
+  // The screen's model has no Zo(f) to run away.
+  EXPECT_FALSE(mentions(h75LineModel().warnings(high, 0.1, 38000), "Zo(f)"));
 }
 
 TEST(Synthesis, RoundTripOverTargetsForBothModels) {
