@@ -8,6 +8,7 @@
 #include "analysis/walked_stub_engine.h"
 #include "base/fault.h"
 #include "calc/evaluation_pass.h"
+#include "calc/termination.h"
 
 namespace strav {
 namespace {
@@ -122,6 +123,22 @@ class H75StubEngine final : public StubEngine {
     return out;
   }
 
+  double reactanceOf(const EndTermination& end, double f_MHz) const override {
+    // The screen's own conversions, in singles, with its signed convention (X < 0 capacitive).
+    const float f = single(f_MHz);
+    switch (end.kind) {
+      case EndKind::capacitance:
+        return end.value == 0 ? HUGE_VAL : -double{reactanceFromC(f, single(end.value)).X};
+      case EndKind::inductance:
+        return reactanceFromL(f, single(end.value)).X;
+      case EndKind::reactance:
+        return single(end.value);
+      case EndKind::shorted:
+        break;
+    }
+    return 0;
+  }
+
   Outcome<SeriesResonanceView> resonance() const override {
     // As `strav calc --resonance` runs it: a pass of reactance mode at f (the termination
     // converted there), then the entry into resonance mode.
@@ -195,6 +212,9 @@ class H75ModelEntry final : public LineModelEntry {
   InputRange widthRatioRange() const override { return h75LineModel().widthRatioRange(); }
   bool lossy() const override { return false; }
   Precision precision() const override { return Precision::single; }
+  double freeSpaceWavelength_mm(double f_MHz) const override {
+    return h75LineModel().freeSpaceWavelength_mm(f_MHz);
+  }
   std::vector<std::string> warnings(const Substrate& substrate, double w_mm,
                                     double f_MHz) const override {
     return h75LineModel().warnings(substrate, w_mm, f_MHz);

@@ -6,15 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/line_models/constants.h"
 #include "analysis/parallel_for.h"
 #include "analysis/json_writer.h"
 #include "calc/resonance.h"
 
 namespace strav {
 namespace {
-
-using line_constants::kLightSpeed_mm_MHz;
 
 // Grid steps per shortest line wavelength: a half wavelength (pole to pole) spans 32 steps, so no
 // step holds both a zero of the goal's quantity minus the target and a pole.
@@ -149,22 +146,30 @@ Probe passProbe(const LineModelEntry& model, const StubSpec& stub, double f, Len
 }
 
 Outcome<LengthSolution> solveForQuantity(const StubEngine& engine, LengthGoal goal,
-                                         double wanted, int jobs) {
+                                         double target, int jobs) {
   const LineModelEntry& model = engine.model();
   const StubSpec& stub = engine.stub();
   const double f = stub.f_MHz;
-  if (goal != LengthGoal::kReactance && wanted == 0)
+  if (goal != LengthGoal::kReactance && target == 0)
     return Failure{"a capacitance or inductance target must not be 0"};
-  const double wavelength = kLightSpeed_mm_MHz / f;
+  // An inductance is sought as the reactance the model gives it at f: L1 is X1 scaled, with the
+  // same rises. A capacitance is sought as C1 itself: C1 = -1/(w X1) rises through a target just
+  // past a pole of X1, inside a grid step where X1 itself shows no rise through the target's
+  // reactance.
+  const LengthGoal compared = goal == LengthGoal::kInductance ? LengthGoal::kReactance : goal;
+  const double wanted = goal == LengthGoal::kInductance
+                            ? engine.reactanceOf({EndKind::inductance, target}, f)
+                            : target;
+  const double wavelength = model.freeSpaceWavelength_mm(f);
   const double lMax = kWavelengthsSearched * wavelength;
   const double step = gridStep(wavelength, stub.substrate.Er);
-  const Probe probe = passProbe(model, stub, f, goal);
+  const Probe probe = passProbe(model, stub, f, compared);
   LengthSolution solution;
   const auto bracket =
       firstRise(probe, wanted, lMax, step, LengthGrid(model, step), jobs, solution.steps);
   if (!bracket)
     return Failure{"no length from 0 to " + lengthText(lMax) + " makes end 1 see " +
-                   goalKey(goal) + " = " + shownText(wanted) + " at " +
+                   goalKey(goal) + " = " + shownText(target) + " at " +
                    realText(f, engine.precision()) + " MHz"};
   solution.l_mm = refine(probe, wanted, *bracket, model.precision(), solution.steps);
   solution.stub = withLength(stub, solution.l_mm);
@@ -182,7 +187,7 @@ Outcome<LengthSolution> solveForResonance(const StubEngine& engine, double fTarg
   // The stub at the target frequency: the termination converted there, so that the stub
   // resonates with the load it really has at that frequency.
   const StubSpec stub = atFrequency(engine.stub(), fTarget);
-  const double wavelength = kLightSpeed_mm_MHz / fTarget;
+  const double wavelength = model.freeSpaceWavelength_mm(fTarget);
   const double lMax = kWavelengthsSearched * wavelength;
   const double step = gridStep(wavelength, stub.substrate.Er);
   const Probe probe = passProbe(model, stub, fTarget, LengthGoal::kReactance);

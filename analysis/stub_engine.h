@@ -134,6 +134,11 @@ class StubEngine {
   /// The lowest series resonance: on the screen's model its own search, the termination held at
   /// its reactance at the stub's f; on the others the load follows the trial frequency.
   virtual Outcome<SeriesResonanceView> resonance() const = 0;
+
+  /// The reactance a termination has at f as this model converts it (the screen's model with its
+  /// own single-precision conversions, pi as 3.14159); by default -1/(wC), wL or X itself, and
+  /// infinite for 0 pF (an open end).
+  virtual double reactanceOf(const EndTermination& end, double f_MHz) const;
 };
 
 /// A model by its --model name: its uniform line, and the stub engine for a stub on it.

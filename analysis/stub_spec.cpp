@@ -1,8 +1,28 @@
-// What the batch side does with a stub's inputs: change one, and check them against a model.
+// What the batch side does with a stub's inputs: change one, check them against a model, convert
+// its termination.
 
 #include "analysis/stub_engine.h"
 
+#include <cmath>
+#include <limits>
+#include <numbers>
+
 namespace strav {
+
+double StubEngine::reactanceOf(const EndTermination& end, double f_MHz) const {
+  const double omega = 2 * std::numbers::pi * f_MHz;  // rad/us: pF and nH give ohm below
+  switch (end.kind) {
+    case EndKind::capacitance:
+      return end.value == 0 ? std::numeric_limits<double>::infinity() : -1e6 / (omega * end.value);
+    case EndKind::inductance:
+      return omega * end.value / 1000;
+    case EndKind::reactance:
+      return end.value;
+    case EndKind::shorted:
+      break;
+  }
+  return 0;
+}
 
 StubSpec withLength(const StubSpec& spec, double l_mm) {
   StubSpec out = spec;

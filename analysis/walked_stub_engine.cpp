@@ -190,6 +190,9 @@ class WalkedModelEntry final : public LineModelEntry {
   InputRange widthRatioRange() const override { return line_.widthRatioRange(); }
   bool lossy() const override { return line_.lossy(); }
   Precision precision() const override { return line_.precision(); }
+  double freeSpaceWavelength_mm(double f_MHz) const override {
+    return line_.freeSpaceWavelength_mm(f_MHz);
+  }
   std::vector<std::string> warnings(const Substrate& substrate, double w_mm,
                                     double f_MHz) const override {
     return line_.warnings(substrate, w_mm, f_MHz);

@@ -6,6 +6,7 @@
 #include "analysis/line_models/ranges.h"
 #include "analysis/line_models/uniform_line_adapters.h"
 #include "base/fault.h"
+#include "calc/line_walk.h"
 
 namespace strav {
 namespace {
@@ -30,6 +31,9 @@ class H75LineModel final : public UniformLineModel {
   }
   bool lossy() const override { return false; }
   Precision precision() const override { return Precision::single; }
+  double freeSpaceWavelength_mm(double f_MHz) const override {
+    return kScreenLightSpeed_mm_MHz / f_MHz;
+  }
 
   std::vector<std::string> warnings(const Substrate& substrate, double w_mm,
                                     double f_MHz) const override {
@@ -58,7 +62,7 @@ class H75LineModel final : public UniformLineModel {
 
  private:
   std::string name_ = "h75";
-  std::string description_ = "the screen's quasi-static, lossless model (Hammerstad 1975)";
+  std::string description_ = "the screen's quasi-static, lossless model, after Hammerstad 1975";
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/line_models/constants.h"
 #include "analysis/line_models/uniform_line_adapters.h"
 
 namespace strav {
@@ -27,6 +28,10 @@ Outcome<UniformLine> UniformLineModel::line(const Substrate& substrate, double w
   UniformLine withWarnings = *found;
   withWarnings.warnings = warnings(substrate, w_mm, f_MHz);
   return withWarnings;
+}
+
+double UniformLineModel::freeSpaceWavelength_mm(double f_MHz) const {
+  return line_constants::kLightSpeed_mm_MHz / f_MHz;
 }
 
 bool allFinite(const UniformLine& line) {

@@ -70,6 +70,9 @@ class UniformLineModel {
   /// Whether the model computes losses (tand, rho and roughness are usage errors otherwise).
   virtual bool lossy() const = 0;
   virtual Precision precision() const { return Precision::full; }
+  /// The free-space wavelength at f as the model takes it (mm): the physical one, or the screen's
+  /// round 300000 / f on the screen's model. A length solve scans in steps of it.
+  virtual double freeSpaceWavelength_mm(double f_MHz) const;
   /// The line of width w at f (inputs inside the ranges), its warnings left empty: a walk asks
   /// for the warnings once per end, not once per section. A failure where the model gives no
   /// finite line.

@@ -191,11 +191,26 @@ Outcome<double> studyResultOf(const StubEngine& engine, StudyResult result) {
 
 ToleranceReport runToleranceStudy(const LineModelEntry& model, const ToleranceStudy& study) {
   const std::size_t count = study.tolerances.size();
-  // The model's ranges of the inputs that move, asked once.
+  // The model's ranges of the inputs that move, asked once, each with the reason a sample
+  // outside it fails. No capacitor or inductor has a value below zero, whatever the model would
+  // take: a sample whose C or L falls below it fails too (unless the nominal one lies there).
   std::vector<std::optional<InputRange>> ranges;
+  std::vector<std::string> outsideReasons;
   for (const InputTolerance& tolerance : study.tolerances) {
     const char* name = rangeName(tolerance.input);
-    ranges.push_back(name ? std::optional<InputRange>(model.range(name)) : std::nullopt);
+    const EndKind end = study.nominal.end.kind;
+    if (name) {
+      ranges.push_back(model.range(name));
+      outsideReasons.push_back(std::string(name) + " outside the model's range");
+    } else if ((end == EndKind::capacitance || end == EndKind::inductance) &&
+               study.nominal.end.value >= 0) {
+      ranges.push_back(InputRange{0, HUGE_VAL});
+      outsideReasons.push_back(end == EndKind::capacitance ? "C2_pF below 0 (no capacitor)"
+                                                           : "L2_nH below 0 (no inductor)");
+    } else {
+      ranges.push_back(std::nullopt);
+      outsideReasons.emplace_back();
+    }
   }
 
   // With a surrogate only the samples that fit and check it are computed on the model.
@@ -211,7 +226,7 @@ ToleranceReport runToleranceStudy(const LineModelEntry& model, const ToleranceSt
     for (double& u : uniforms) u = stream.uniformOpen();
     StubSpec stub = study.nominal;
     SampleSlot& slot = slots[i];
-    const char* outside = nullptr;  // the first input outside the model's range
+    const std::string* outside = nullptr;  // why the first input outside its range is
     for (std::size_t j = 0; j < count; ++j) {
       const InputTolerance& tolerance = study.tolerances[j];
       const double value =
@@ -219,10 +234,10 @@ ToleranceReport runToleranceStudy(const LineModelEntry& model, const ToleranceSt
                        tolerance.absolute, uniforms[drawIndex(tolerance.input)]);
       setInputValue(stub, tolerance.input, value);
       inputs[i * count + j] = value;
-      if (ranges[j] && !ranges[j]->holds(value) && !outside) outside = rangeName(tolerance.input);
+      if (ranges[j] && !ranges[j]->holds(value) && !outside) outside = &outsideReasons[j];
     }
     if (outside) {
-      slot.failure = reasons.indexOf(std::string(outside) + " outside the model's range");
+      slot.failure = reasons.indexOf(*outside);
       return;
     }
     if (i >= computed) {

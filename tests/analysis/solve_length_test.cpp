@@ -117,6 +117,56 @@ TEST(SolveLength, SaysWhyNoLengthReachesTheTarget) {
   }
 }
 
+TEST(SolveLength, TheScreensModelFindsTheLengthsItFoundBeforeTheEngines) {
+  // The solutions `strav calc --solve-l` printed before it computed through the stub engine,
+  // each a single: the same length, value and lengths tried.
+  struct Case {
+    StubSpec stub;
+    LengthTarget target;
+    float l, reached;
+    int steps;
+  };
+  StubSpec openEnd = openStub();
+  StubSpec halfPicofarad = openStub();
+  halfPicofarad.end.value = 0.5;
+  StubSpec taper;
+  taper.substrate.Er = 8.9;
+  taper.substrate.h_mm = 1.25;
+  taper.w1_mm = 2.23;
+  taper.w2_mm = 5.72;
+  taper.end = {EndKind::capacitance, 0};
+  const Case cases[] = {
+      {openEnd, {LengthGoal::kReactance, 7.5, {}}, 271.60718f, 7.4999967f, 38},
+      {openEnd, {LengthGoal::kInductance, 7.5, {}}, 269.83698f, 7.4999943f, 38},
+      {halfPicofarad, {LengthGoal::kResonance, 2000, {}}, 13.5776825f, 1999.9984f, 34},
+      {taper, {LengthGoal::kInductance, -16.1, {}}, 121.35003f, -16.099995f, 34},
+  };
+  for (const Case& c : cases) {
+    const LengthSolution s = solved("h75", c.stub, c.target);
+    EXPECT_EQ(s.l_mm, double{c.l}) << c.target.value;
+    EXPECT_EQ(s.reached, double{c.reached}) << c.target.value;
+    EXPECT_EQ(s.steps, c.steps) << c.target.value;
+  }
+}
+
+TEST(SolveLength, ACapacitanceTargetJustPastAPoleIsTheShortestLength) {
+  // C1 = -1/(w X1) reaches a positive target just past a pole of X1, where X1 rises from minus
+  // infinity through the target's reactance within one grid step: compared as a reactance, that
+  // rise hides between two grid lengths and the search went on to 685.88 mm. As C1 it is found.
+  StubSpec shorted;
+  shorted.substrate.Er = 8.5;
+  shorted.substrate.h_mm = 1.07;
+  shorted.w1_mm = 3.94;
+  shorted.w2_mm = 1;
+  shorted.n = 2;
+  for (const char* model : {"h75", "hjkj"}) {
+    const LengthSolution s = solved(model, shorted, {LengthGoal::kCapacitance, 1.7, {}});
+    EXPECT_LT(s.l_mm, 170) << model;
+    EXPECT_NEAR(s.reached, 1.7, 1e-5) << model;
+    EXPECT_EQ(engineOf(model, s.stub)->at(144)->C1_pF, s.reached) << model;
+  }
+}
+
 /// A table of stubs for the agreement of the three ways to one number.
 std::vector<StubSpec> agreementStubs() {
   std::vector<StubSpec> stubs;

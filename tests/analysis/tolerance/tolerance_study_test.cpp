@@ -129,6 +129,13 @@ TEST(ToleranceStudy, SamplesOutsideTheModelsRangesFailApartAndCountOutsideTheWin
   EXPECT_EQ(report.yield->passed, inside);
   EXPECT_DOUBLE_EQ(report.yield->value, static_cast<double>(inside) / 4000);
 
+  // No capacitor is below 0 pF: an open end (0 pF) with a tolerance on C fails half its samples.
+  ToleranceStudy parasitic = lengthStudy(0.3, {4100, 4200}, 4000, 2);
+  parasitic.tolerances.push_back({"C", ToleranceInput::termination, 0.1});
+  const ToleranceReport half = runToleranceStudy(model, parasitic);
+  EXPECT_NEAR(static_cast<double>(half.failures.at("C2_pF below 0 (no capacitor)")), 2000, 150);
+  EXPECT_EQ(half.failed, half.failures.at("C2_pF below 0 (no capacitor)"));
+
   // The engine's own failures are counted with their reason: a shorted toy has no resonance.
   study.nominal.end = {EndKind::shorted, 0};
   const ToleranceReport none = runToleranceStudy(model, study);
