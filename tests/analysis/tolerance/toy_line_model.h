@@ -25,13 +25,10 @@ inline double zo(const StubSpec& s) {
   return 120 * kPi / std::sqrt(eeff(s)) / (u + 1.393 + 0.667 * std::log(u + 1.444));
 }
 
-/// The toy's entry, which every toy engine names as its model.
-const LineModelEntry& toyModel();
-
 class ToyEngine : public StubEngine {
  public:
   explicit ToyEngine(const StubSpec& spec) : spec_(spec) {}
-  const LineModelEntry& model() const override { return toyModel(); }
+  const LineModelEntry& model() const override;
   const StubSpec& stub() const override { return spec_; }
   Outcome<EndOneView> at(double f_MHz) const override {
     const double beta = 2 * kPi * f_MHz * std::sqrt(eeff(spec_)) / kLightMmPerMicrosecond;
@@ -81,9 +78,9 @@ class ToyModel : public LineModelEntry {
   std::string name_ = "toy";
 };
 
-inline const LineModelEntry& toyModel() {
-  static const ToyModel model;
-  return model;
+inline const LineModelEntry& ToyEngine::model() const {
+  static const ToyModel toy;
+  return toy;
 }
 
 /// The toy's uniform open stub: Er 4.5, h 1.6 mm, w 3 mm, l 10 mm, n 1.
