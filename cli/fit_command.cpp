@@ -21,7 +21,8 @@
 #include "base/number_text.h"
 #include "base/version.h"
 #include "cli/commands.h"
-#include "cli/option_text.h"
+#include "cli/option_help.h"
+#include "cli/option_parser.h"
 #include "cli/output_file.h"
 
 namespace strav {
@@ -29,62 +30,11 @@ namespace {
 
 constexpr const char* kCommand = "strav fit";
 
-constexpr const char* kHelp =
-    "usage: strav fit --s1p FILE [stub options] [--fit Er,tand] [options]\n"
-    "The board's Er, loss tangent and roughness from a measured one-port of a stub of known\n"
-    "geometry: the stub on the line model, seen through the feed line, fitted to the measured\n"
-    "S11 (real and imaginary part at every point) by Levenberg-Marquardt least squares.\n"
-    "  --s1p FILE      the measurement, a Touchstone 1.1 one-port, its reference plane at end 1\n"
-    "                  (or --feed-l before it); it must hold a series resonance of the stub\n"
-    "  --feed-l MM     a feed line of the strip (width w1) from the reference plane to end 1 (0)\n"
-    "  --fit LIST      what to fit, of Er, tand and rough (Er,tand); rough only when the band\n"
-    "                  holds two resonances: one cannot tell tand from roughness\n"
-    "  --w1 MM --w2 MM --l MM --n N   the stub as in strav calc (1, 3, 10, 8; n = 1: width w1)\n"
-    "  --C PF | --L NH | --X OHM  the termination of end 2 (--C 0: an open end; none: a short)\n"
-    "  --fringing      the open end's extension lengthens the stub\n"
-    "  --model NAME    the line model (hjkj: dispersion and losses, the default here; h75 has no\n"
-    "                  loss and can fit Er alone)\n"
-    "  --Er N --h MM --t UM --tand N --rho OHMM --rough UM   the substrate, metal and losses:\n"
-    "                  the fixed values, and the starting values of the fitted ones (4.5, 1.6,\n"
-    "                  30, 0, 1.72e-8, 0; a fit from tand 0 starts at 0.01, from rough 0 at 1 um)\n"
-    "  --plot FILE     also the measured and fitted |S11| and phase against f (SVG)\n"
-    "Prints one JSON object: the inputs, the resonance read from the data alone (\"data\": where\n"
-    "the impedance's reactance rises through zero, Q from its phase slope, the feed line\n"
-    "included), what the fit leaves out, then \"fit\" (each value with its sigma, from the\n"
-    "covariance scaled by the residual), \"residual\" (RMS of |S11 fitted - S11 measured|),\n"
-    "and the fitted stub's \"fres_MHz\" and \"Q\". A band that holds no resonance of the stub\n"
-    "exits with status 1, a bad option with status 2.\n";
-
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-/// A usage error unless `value` lies in the model's range of `input`.
-void checkRange(const LineModelEntry& model, const char* input, const char* option, double value) {
-  const InputRange range = model.range(input);
-  if (range.holds(value)) return;
-  const bool unbounded = !(range.high < 1e300);
-  throw UsageError(std::string(option) + ": the " + model.name() + " model takes " +
-                   (unbounded ? std::string(range.lowIncluded ? "at least " : "above ") + realText(range.low)
-                              : std::string(range.lowIncluded ? "[" : "(") + realText(range.low) + ", " +
-                                    realText(range.high) + (range.highIncluded ? "]" : ")")) +
-                   ", not " + realText(value));
-}
-
-double numberOf(const std::string& option, const std::string& text) {
-  const std::optional<NumberText> number = wholeNumber(text);
-  if (!number) throw UsageError(option + ": not a number: \"" + text + "\"");
-  const double value = std::strtod(number->normalized.c_str(), nullptr);
-  if (!std::isfinite(value)) throw UsageError(option + ": out of range: " + text);
-  return value;
-}
-
 struct FitCommand {
   FitRequest request;
   std::string s1pPath;
   OnePortMeasurement data;
   std::optional<std::string> plotPath;
-  bool help = false;
 };
 
 std::string readWhole(const std::string& path) {
@@ -112,93 +62,43 @@ std::vector<FitParameter> parametersOf(const std::string& list) {
   return out;
 }
 
-FitCommand parse(const std::vector<std::string>& args) {
+FitCommand parse(const ParsedOptions& options) {
   FitCommand c;
-  std::map<std::string, std::string> given;
-  bool fringing = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--help" || args[i] == "-h") {
-      c.help = true;
-      continue;
-    }
-    if (args[i] == "--fringing") {
-      fringing = true;
-      continue;
-    }
-    OptionArgument split = splitOption(args[i]);
-    static const char* const known[] = {"--s1p", "--feed-l", "--fit", "--w1", "--w2", "--l",
-                                        "--n", "--C", "--L", "--X", "--model", "--Er", "--h",
-                                        "--t", "--tand", "--rho", "--rough", "--plot"};
-    bool isKnown = false;
-    for (const char* k : known) isKnown = isKnown || split.name == k;
-    if (!isKnown) throw UsageError("unknown option: " + split.name);
-    if (!split.attached) {
-      if (i + 1 >= args.size()) throw UsageError(split.name + " needs a value");
-      split.attached = args[++i];
-    }
-    given[split.name] = *split.attached;
-  }
-  if (c.help) return c;
-  const auto has = [&given](const char* o) { return given.count(o) > 0; };
   FitRequest& r = c.request;
-  r.model = findLineModel(has("--model") ? given["--model"] : "hjkj");
-  if (!r.model) throw UsageError("--model: no model is called \"" + given["--model"] + "\"");
-  if (!r.model->lossy() && (has("--tand") || has("--rho") || has("--rough")))
-    throw UsageError("--tand, --rho and --rough need a lossy model (" + r.model->name() +
-                     " is lossless)");
+  r.model = options.model;
+  requireLossyModelForLosses(options);
   StubSpec& spec = r.stub;
   Substrate& s = spec.substrate;
   if (!r.model->lossy()) s.rho_ohm_m = 0;
-  spec.fringing = fringing;
-  const auto value = [&](const char* o, double& into) {
-    if (has(o)) into = numberOf(o, given[o]);
-  };
-  value("--Er", s.Er);
-  value("--h", s.h_mm);
-  value("--t", s.t_um);
-  value("--tand", s.tand);
-  value("--rho", s.rho_ohm_m);
-  value("--rough", s.rough_um);
-  value("--w1", spec.w1_mm);
-  value("--w2", spec.w2_mm);
-  value("--l", spec.l_mm);
-  value("--feed-l", r.feed_l_mm);
-  if (has("--n")) {
-    const double n = numberOf("--n", given["--n"]);
-    if (!(n >= 1 && n <= 32767 && n == std::floor(n)))
-      throw UsageError("--n: a whole number from 1 to 32767, not " + given["--n"]);
-    spec.n = static_cast<int>(n);
-  }
+  spec.fringing = options.has(OptionId::fringing);
+  s.Er = options.real(OptionId::Er, s.Er);
+  s.h_mm = options.real(OptionId::h, s.h_mm);
+  s.t_um = options.real(OptionId::t, s.t_um);
+  s.tand = options.real(OptionId::tand, s.tand);
+  s.rho_ohm_m = options.real(OptionId::rho, s.rho_ohm_m);
+  s.rough_um = options.real(OptionId::rough, s.rough_um);
+  spec.w1_mm = options.real(OptionId::w1, spec.w1_mm);
+  spec.w2_mm = options.real(OptionId::w2, spec.w2_mm);
+  spec.l_mm = options.real(OptionId::l, spec.l_mm);
+  spec.n = options.whole(OptionId::n, spec.n);
+  r.feed_l_mm = options.real(OptionId::feedL, r.feed_l_mm);
   int ends = 0;
-  for (const auto& [option, kind] : {std::pair{"--C", EndKind::capacitance},
-                                     std::pair{"--L", EndKind::inductance},
-                                     std::pair{"--X", EndKind::reactance}}) {
-    if (!has(option)) continue;
+  for (const auto& [option, kind] : {std::pair{OptionId::C, EndKind::capacitance},
+                                     std::pair{OptionId::L, EndKind::inductance},
+                                     std::pair{OptionId::X, EndKind::reactance}}) {
+    if (!options.has(option)) continue;
     ++ends;
-    spec.end = {kind, numberOf(option, given[option])};
+    spec.end = {kind, options.real(option, 0)};
   }
-  if (ends > 1) throw UsageError("--C, --L and --X each give the termination: one of them");
+  if (ends > 1) throw UsageError("only one of --C, --L and --X may be given");
   // One section has one width, w2: it follows w1 unless given, as in strav calc.
-  if (spec.n == 1 && !has("--w2")) spec.w2_mm = spec.w1_mm;
-  if (has("--fit")) r.parameters = parametersOf(given["--fit"]);
-  if (!has("--s1p")) throw UsageError("--s1p FILE is required");
-  c.s1pPath = given["--s1p"];
-  if (has("--plot")) c.plotPath = given["--plot"];
-  const LineModelEntry& model = *r.model;
-  checkRange(model, "Er", "--Er", s.Er);
-  checkRange(model, "h_mm", "--h", s.h_mm);
-  checkRange(model, "t_um", "--t", s.t_um);
-  checkRange(model, "w_mm", "--w1", spec.w1_mm);
-  checkRange(model, "w_mm", "--w2", spec.w2_mm);
-  checkRange(model, "l_mm", "--l", spec.l_mm);
-  checkRange(model, "n", "--n", spec.n);
-  if (model.lossy()) {
-    checkRange(model, "tand", "--tand", s.tand);
-    checkRange(model, "rho_ohm_m", "--rho", s.rho_ohm_m);
-    checkRange(model, "rough_um", "--rough", s.rough_um);
-  }
-  if (!(r.feed_l_mm >= 0))
-    throw UsageError("--feed-l: must be at least 0, not " + realText(r.feed_l_mm));
+  if (spec.n == 1 && !options.has(OptionId::w2)) spec.w2_mm = spec.w1_mm;
+  if (const std::optional<std::string> list = options.text(OptionId::fitList))
+    r.parameters = parametersOf(*list);
+  const std::optional<std::string> s1p = options.text(OptionId::s1p);
+  if (!s1p) throw UsageError("--s1p FILE is required");
+  c.s1pPath = *s1p;
+  c.plotPath = options.text(OptionId::fitPlot);
   return c;
 }
 
@@ -220,11 +120,10 @@ std::string optionalReal(const std::optional<double>& v) { return v ? jsonReal(*
 int runFitCommand(const std::vector<std::string>& args) {
   FitCommand c;
   try {
-    c = parse(args);
-    if (c.help) {
-      std::fputs(kHelp, stdout);
-      return 0;
-    }
+    const ParsedOptions options = parseOptions(CommandId::fit, args);
+    if (options.helpAsked) return printHelp(CommandId::fit);
+    if (options.versionAsked) return printVersion();
+    c = parse(options);
     const Outcome<OnePortMeasurement> file = readOnePort(readWhole(c.s1pPath));
     if (!file) throw UsageError("--s1p: " + c.s1pPath + ": " + file.reason());
     c.data = *file;
@@ -241,8 +140,7 @@ int runFitCommand(const std::vector<std::string>& args) {
       return 1;
     }
   } catch (const UsageError& bad) {
-    std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", kCommand, bad.what(), kCommand);
-    return 2;
+    return reportUsageError(kCommand, bad);
   }
   const FitRequest& r = c.request;
   const Outcome<FitResult> outcome = fitBoard(r);
@@ -307,9 +205,12 @@ int runFitCommand(const std::vector<std::string>& args) {
   std::vector<std::string> leftOut = {
       "the connector and its launch onto the strip: the reference plane is taken as end 1 (or "
       "--feed-l before it) of an ideal strip"};
-  if (r.model->name() == "h75" || r.model->name() == "hjkj")
+  // A lossy model radiates from an open end (its conductance is in R1); a lossless one has none.
+  if (r.model->lossy())
+    leftOut.push_back("surface waves launched at the open end: they show as loss in tand");
+  else
     leftOut.push_back("radiation and surface waves of the open end: the " + r.model->name() +
-                      " model has none, so they show as loss in tand");
+                      " model is lossless");
   json.add("left_out", jsonStringList(leftOut));
   json.text("status", fit.status);
   json.integer("evaluations", fit.evaluations);

@@ -4,24 +4,35 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/option_table.h"
 
 namespace {
 
-int runCommand(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && args.front() == "calc") {
-    args.erase(args.begin());
-    return strav::runCalcCommand(args);
+/// The command's run; the compiler asks for a case when a command joins CommandId.
+int runCommand(strav::CommandId command, const std::vector<std::string>& args) {
+  switch (command) {
+    case strav::CommandId::calc:
+      return strav::runCalcCommand(args);
+    case strav::CommandId::line:
+      return strav::runLineCommand(args);
+    case strav::CommandId::synth:
+      return strav::runSynthCommand(args);
+    case strav::CommandId::match:
+      return strav::runMatchCommand(args);
+    case strav::CommandId::fit:
+      return strav::runFitCommand(args);
+    case strav::CommandId::program:
+      break;
   }
-  if (!args.empty() && (args.front() == "line" || args.front() == "synth")) {
-    const bool line = args.front() == "line";
+  return strav::runProgram(args);
+}
+
+/// The first word names the command, or the program's own options follow.
+int runWords(std::vector<std::string> args) {
+  for (const strav::CommandSpec& command : strav::commandTable()) {
+    if (args.empty() || !*command.word || args.front() != command.word) continue;
     args.erase(args.begin());
-    return line ? strav::runLineCommand(args) : strav::runSynthCommand(args);
-  }
-  if (!args.empty() && (args.front() == "match" || args.front() == "fit")) {
-    const bool match = args.front() == "match";
-    args.erase(args.begin());
-    return match ? strav::runMatchCommand(args) : strav::runFitCommand(args);
+    return runCommand(command.id, args);
   }
   return strav::runProgram(args);
 }
@@ -32,7 +43,7 @@ int main(int argc, char** argv) {
   // Memory that runs out anywhere (a thread's work comes back to this one) ends the run with a
   // message, not with the runtime's abort.
   try {
-    return runCommand(argc, argv);
+    return runWords(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::bad_alloc&) {
     std::fputs("strav: out of memory\n", stderr);
     return 1;

@@ -22,56 +22,14 @@
 #include "base/number_text.h"
 #include "base/version.h"
 #include "cli/commands.h"
-#include "cli/option_text.h"
+#include "cli/option_help.h"
+#include "cli/option_parser.h"
 #include "cli/output_file.h"
 
 namespace strav {
 namespace {
 
 constexpr const char* kCommand = "strav match";
-
-constexpr const char* kHelp =
-    "usage: strav match (--load R+jX | --load-s1p FILE) --f MHZ [options]\n"
-    "The classic single shunt-stub match on the real substrate: a line of the strip from the load\n"
-    "to the stub, and an open or shorted stub of the same strip in shunt there. The lossless\n"
-    "closed form starts a solve on the model's own lines at f (dispersion, loss, the open end's\n"
-    "extension); each solution is then walked on the built lines: |S11| at f and the bandwidths\n"
-    "where |S11| < -10 dB and -20 dB.\n"
-    "  --load R+jX     the load in ohm (25-j30, 100+j0, 75), the same at every frequency\n"
-    "  --load-s1p FILE the load as a Touchstone 1.1 one-port (its units, S/Z/Y, MA/DB/RI and R\n"
-    "                  as its option line says), interpolated between its points\n"
-    "  --f MHZ         the design frequency (required; inside the file's band with --load-s1p)\n"
-    "  --stub open|short  the stub's far end (open, with its end's extension)\n"
-    "  --z0 OHM        the system impedance the match is made to (50)\n"
-    "  --w MM          the strip width of line and stub (3); or\n"
-    "  --Zo OHM        the strip width of this Zo at f\n"
-    "  --model NAME    the line model (h75: the screen's lossless model, the default; hjkj:\n"
-    "                  Hammerstad-Jensen with Kirschning-Jansen dispersion and losses)\n"
-    "  --Er N --h MM --t UM   the substrate and metal (4.5, 1.6, 30)\n"
-    "  --tand N --rho OHMM --rough UM   the losses (0, 1.72e-8, 0; a lossy model only)\n"
-    "  --smith FILE    also the Smith chart of the match at f (SVG)\n"
-    "Prints one JSON object: the inputs, the load, the line at f, \"case\" (matched, already\n"
-    "matched, cannot be matched, no solution) and its \"message\", and \"solutions\": for each,\n"
-    "d_mm (the line from the load to the stub), l_mm (the stub's physical length, its open end's\n"
-    "extension not included), S11_dB at f, bw10_MHz and bw20_MHz, scanned over the file's band\n"
-    "or f +/- 50 % (\"scan_MHz\"; a band cut by the scan's end is named in \"notes\"). A load that\n"
-    "cannot be matched or has no solution exits with status 1, a bad option with status 2.\n";
-
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-/// A usage error unless `value` lies in the model's range of `input`.
-void checkRange(const LineModelEntry& model, const char* input, const char* option, double value) {
-  const InputRange range = model.range(input);
-  if (range.holds(value)) return;
-  const bool unbounded = !(range.high < 1e300);
-  throw UsageError(std::string(option) + ": the " + model.name() + " model takes " +
-                   (unbounded ? std::string(range.lowIncluded ? "at least " : "above ") + realText(range.low)
-                              : std::string(range.lowIncluded ? "[" : "(") + realText(range.low) + ", " +
-                                    realText(range.high) + (range.highIncluded ? "]" : ")")) +
-                   ", not " + realText(value));
-}
 
 double numberOf(const std::string& option, const std::string& text) {
   const std::optional<NumberText> number = wholeNumber(text);
@@ -116,80 +74,40 @@ struct MatchCommand {
   OnePortMeasurement file;
   std::optional<double> Zo;
   std::optional<std::string> smithPath;
-  bool help = false;
 };
 
-MatchCommand parse(const std::vector<std::string>& args) {
+MatchCommand parse(const ParsedOptions& options) {
   MatchCommand c;
-  std::map<std::string, std::string> given;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--help" || args[i] == "-h") {
-      c.help = true;
-      continue;
-    }
-    OptionArgument split = splitOption(args[i]);
-    static const char* const known[] = {"--load", "--load-s1p", "--f", "--stub", "--z0", "--w",
-                                        "--Zo", "--model", "--Er", "--h", "--t", "--tand",
-                                        "--rho", "--rough", "--smith"};
-    bool isKnown = false;
-    for (const char* k : known) isKnown = isKnown || split.name == k;
-    if (!isKnown) throw UsageError("unknown option: " + split.name);
-    if (!split.attached) {
-      if (i + 1 >= args.size()) throw UsageError(split.name + " needs a value");
-      split.attached = args[++i];
-    }
-    given[split.name] = *split.attached;
-  }
-  if (c.help) return c;
-  const auto has = [&given](const char* o) { return given.count(o) > 0; };
-  c.model = findLineModel(has("--model") ? given["--model"] : lineModels().front()->name());
-  if (!c.model) throw UsageError("--model: no model is called \"" + given["--model"] + "\"");
-  if (!c.model->lossy() && (has("--tand") || has("--rho") || has("--rough")))
-    throw UsageError("--tand, --rho and --rough need a lossy model (" + c.model->name() +
-                     " is lossless)");
+  c.model = options.model;
+  requireLossyModelForLosses(options);
   MatchRequest& r = c.request;
   r.model = c.model;
   Substrate& s = r.substrate;
   if (!c.model->lossy()) s.rho_ohm_m = 0;
-  const auto value = [&](const char* o, double& into) {
-    if (has(o)) into = numberOf(o, given[o]);
-  };
-  value("--Er", s.Er);
-  value("--h", s.h_mm);
-  value("--t", s.t_um);
-  value("--tand", s.tand);
-  value("--rho", s.rho_ohm_m);
-  value("--rough", s.rough_um);
-  value("--w", r.w_mm);
-  value("--z0", r.z0_ohm);
-  if (!has("--f")) throw UsageError("--f MHZ is required");
-  value("--f", r.f_MHz);
-  if (has("--Zo")) c.Zo = numberOf("--Zo", given["--Zo"]);
-  if (has("--Zo") && has("--w")) throw UsageError("--w and --Zo both give the width: one of them");
-  if (has("--stub")) {
-    if (given["--stub"] != "open" && given["--stub"] != "short")
-      throw UsageError("--stub: open or short, not \"" + given["--stub"] + "\"");
-    r.end = given["--stub"] == "open" ? StubEnd::open : StubEnd::shorted;
+  s.Er = options.real(OptionId::Er, s.Er);
+  s.h_mm = options.real(OptionId::h, s.h_mm);
+  s.t_um = options.real(OptionId::t, s.t_um);
+  s.tand = options.real(OptionId::tand, s.tand);
+  s.rho_ohm_m = options.real(OptionId::rho, s.rho_ohm_m);
+  s.rough_um = options.real(OptionId::rough, s.rough_um);
+  r.w_mm = options.real(OptionId::matchW, r.w_mm);
+  r.z0_ohm = options.real(OptionId::matchZ0, r.z0_ohm);
+  if (!options.has(OptionId::matchF)) throw UsageError("--f MHZ is required");
+  r.f_MHz = options.real(OptionId::matchF, r.f_MHz);
+  c.Zo = options.real(OptionId::matchZo);
+  if (c.Zo && options.has(OptionId::matchW))
+    throw UsageError("--w and --Zo both give the width: one of them");
+  if (const std::optional<std::string> stub = options.text(OptionId::stub)) {
+    if (*stub != "open" && *stub != "short")
+      throw UsageError("--stub: open or short, not \"" + *stub + "\"");
+    r.end = *stub == "open" ? StubEnd::open : StubEnd::shorted;
   }
-  if (has("--smith")) c.smithPath = given["--smith"];
-  if (has("--load") == has("--load-s1p"))
+  c.smithPath = options.text(OptionId::matchSmith);
+  if (options.has(OptionId::load) == options.has(OptionId::loadS1p))
     throw UsageError("give the load once: --load R+jX or --load-s1p FILE");
-  if (has("--load")) c.load = impedanceOf(given["--load"]);
-  if (has("--load-s1p")) c.loadFile = given["--load-s1p"];
-
-  const LineModelEntry& model = *c.model;
-  checkRange(model, "Er", "--Er", s.Er);
-  checkRange(model, "h_mm", "--h", s.h_mm);
-  checkRange(model, "t_um", "--t", s.t_um);
-  checkRange(model, "w_mm", "--w", r.w_mm);
-  checkRange(model, "f_MHz", "--f", r.f_MHz);
-  if (model.lossy()) {
-    checkRange(model, "tand", "--tand", s.tand);
-    checkRange(model, "rho_ohm_m", "--rho", s.rho_ohm_m);
-    checkRange(model, "rough_um", "--rough", s.rough_um);
-  }
-  if (!(r.z0_ohm > 0)) throw UsageError("--z0: must be above 0, not " + realText(r.z0_ohm));
-  if (c.Zo && !(*c.Zo > 0)) throw UsageError("--Zo: must be above 0, not " + realText(*c.Zo));
+  if (const std::optional<std::string> load = options.text(OptionId::load))
+    c.load = impedanceOf(*load);
+  c.loadFile = options.text(OptionId::loadS1p);
   return c;
 }
 
@@ -210,11 +128,10 @@ std::string bandJson(const MatchBand& b) {
 int runMatchCommand(const std::vector<std::string>& args) {
   MatchCommand c;
   try {
-    c = parse(args);
-    if (c.help) {
-      std::fputs(kHelp, stdout);
-      return 0;
-    }
+    const ParsedOptions options = parseOptions(CommandId::match, args);
+    if (options.helpAsked) return printHelp(CommandId::match);
+    if (options.versionAsked) return printVersion();
+    c = parse(options);
     MatchRequest& r = c.request;
     if (c.loadFile) {
       const Outcome<OnePortMeasurement> file = readOnePort(readWhole(*c.loadFile));
@@ -244,8 +161,7 @@ int runMatchCommand(const std::vector<std::string>& args) {
       r.w_mm = w->w_mm;
     }
   } catch (const UsageError& bad) {
-    std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", kCommand, bad.what(), kCommand);
-    return 2;
+    return reportUsageError(kCommand, bad);
   }
 
   const MatchRequest& r = c.request;

@@ -20,6 +20,8 @@
 #include "base/version.h"
 #include "cli/commands.h"
 #include "cli/frontend_loader.h"
+#include "cli/option_help.h"
+#include "cli/option_parser.h"
 #include "cli/output_file.h"
 #include "cli/user_folder.h"
 #include "analysis/state_json.h"
@@ -34,33 +36,6 @@
 namespace strav {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: strav                 the program: in a window when a display is reachable, else in\n"
-    "                             the terminal when standard input and output are a terminal\n"
-    "       strav --window        the program in a window\n"
-    "       strav --terminal      the program in the terminal\n"
-    "       strav --headless [--keys TEXT] [--keys-file FILE]\n"
-    "                    [--screen FILE] [--png FILE] [--state FILE]\n"
-    "                             the program with no display, its keys from a key script\n"
-    "                             (TEXT or FILE, in the order given); when the run ends it writes\n"
-    "                             the text screen, the page as PNG and the state as JSON\n"
-    "                             (\"-\" is standard output)\n"
-    "       strav ... --user-folder\n"
-    "                             the program (any front-end) in the user's own folder,\n"
-    "                             $XDG_DATA_HOME/strav (~/.local/share/strav), made if\n"
-    "                             missing; the settings file strav1.dat is kept in the\n"
-    "                             working folder\n"
-    "       strav --help, -h      this text\n"
-    "       strav --version       the version of strav\n"
-    "       strav calc ...        the batch calculation\n"
-    "       strav line ...        the properties of one uniform line\n"
-    "       strav synth ...       the width of a wanted Zo\n"
-    "       strav match ...       a load matched with one shunt stub\n"
-    "       strav fit ...         the board's Er and tan d from a measured stub\n"
-    "key script: each character is its key; <F1>..<F12> <Tab> <Enter> <Esc> <Bksp> <Up> <Down>\n"
-    "  <Left> <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del> <C-Left> <C-Right> <C-End>\n"
-    "  <C-x> (Ctrl+letter) <A-x> (Alt+letter) <lt> (the character \"<\"); line ends type nothing\n";
-
 enum class Display { kChosen, kWindow, kTerminal, kHeadless };
 
 struct ScriptPart {
@@ -69,18 +44,10 @@ struct ScriptPart {
 };
 
 struct Options {
-  bool help = false;
-  bool version = false;
   bool userFolder = false;
   Display display = Display::kChosen;
   std::vector<ScriptPart> script;
   std::optional<std::string> screenPath, pngPath, statePath;
-};
-
-/// A mistake in the command line: one line of message, then status 2.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
 };
 
 /// Something the command line names that cannot be used (a key script, its file): message, then
@@ -90,47 +57,29 @@ class InputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-Options parseOptions(const std::vector<std::string>& args) {
+Options programOptionsFrom(const ParsedOptions& given) {
   Options options;
+  options.userFolder = given.has(OptionId::userFolder);
+  const std::pair<OptionId, Display> displays[] = {{OptionId::window, Display::kWindow},
+                                                   {OptionId::terminal, Display::kTerminal},
+                                                   {OptionId::headless, Display::kHeadless}};
   bool headlessOnly = false;  // an option that only a headless run takes was given
-  auto chooseDisplay = [&options](Display display, const std::string& name) {
-    if (options.display != Display::kChosen && options.display != display)
-      throw UsageError(name + " cannot be combined with another front-end");
-    options.display = display;
-  };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 == args.size()) throw UsageError(arg + " needs a value");
-      headlessOnly = true;
-      return args[++i];
-    };
-    if (arg == "--help" || arg == "-h") {
-      options.help = true;
-    } else if (arg == "--version") {
-      options.version = true;
-    } else if (arg == "--user-folder") {
-      options.userFolder = true;
-    } else if (arg == "--window") {
-      chooseDisplay(Display::kWindow, arg);
-    } else if (arg == "--terminal") {
-      chooseDisplay(Display::kTerminal, arg);
-    } else if (arg == "--headless") {
-      chooseDisplay(Display::kHeadless, arg);
-    } else if (arg == "--keys") {
-      options.script.push_back({false, value()});
-    } else if (arg == "--keys-file") {
-      options.script.push_back({true, value()});
-    } else if (arg == "--screen") {
-      options.screenPath = value();
-    } else if (arg == "--png") {
-      options.pngPath = value();
-    } else if (arg == "--state") {
-      options.statePath = value();
-    } else {
-      throw UsageError("unknown option " + arg);
+  for (const GivenOption& option : given.given()) {
+    const OptionId id = option.row->id;
+    for (const auto& [displayOption, display] : displays) {
+      if (id != displayOption) continue;
+      if (options.display != Display::kChosen && options.display != display)
+        throw UsageError(std::string(option.row->name) +
+                         " cannot be combined with another front-end");
+      options.display = display;
     }
+    if (id == OptionId::keys || id == OptionId::keysFile)
+      options.script.push_back({id == OptionId::keysFile, option.text});
+    headlessOnly |= option.row->kind != ValueKind::none;
   }
+  options.screenPath = given.text(OptionId::screen);
+  options.pngPath = given.text(OptionId::png);
+  options.statePath = given.text(OptionId::stateFile);
   if (headlessOnly && options.display != Display::kHeadless)
     throw UsageError("--keys, --keys-file, --screen, --png and --state need --headless");
   return options;
@@ -273,15 +222,10 @@ int runChosen() {
 
 int runProgram(const std::vector<std::string>& args) {
   try {
-    Options options = parseOptions(args);
-    if (options.help) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (options.version) {
-      std::printf("strav %s\n", kStravVersion);
-      return 0;
-    }
+    const ParsedOptions given = parseOptions(CommandId::program, args);
+    if (given.helpAsked) return printHelp(CommandId::program);
+    if (given.versionAsked) return printVersion();
+    Options options = programOptionsFrom(given);
     if (options.userFolder) enterUserFolder(options);
     switch (options.display) {
       case Display::kHeadless:
@@ -313,8 +257,7 @@ int runProgram(const std::vector<std::string>& args) {
         return runChosen();
     }
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "strav: %s (strav --help lists the options)\n", e.what());
-    return 2;
+    return reportUsageError(commandName(CommandId::program), e);
   } catch (const InputError& e) {
     std::fprintf(stderr, "strav: %s\n", e.what());
     return 2;

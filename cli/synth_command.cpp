@@ -14,20 +14,6 @@
 namespace strav {
 namespace {
 
-constexpr const char* kCommand = "strav synth";
-
-constexpr const char* kUsage =
-    "usage: strav synth --Zo OHM [--deg DEG] [options]\n"
-    "The strip width whose Zo at f is the target within 1e-6 relative.\n"
-    "  --Zo OHM   the wanted characteristic impedance (required)\n"
-    "  --deg DEG  also the length of this electrical length at f (l_mm)\n";
-
-constexpr const char* kOutputHelp =
-    "Prints one JSON object: the inputs, w_mm, l_mm (with --deg), the line's properties at that\n"
-    "width as `strav line` gives them, steps (evaluations of the model) and warnings. A target\n"
-    "no width reaches within the widths the model holds for exits with status 1; a bad option\n"
-    "with status 2.\n";
-
 /// Where the Zo jumps across the target at a width where the screen's formulas change form: at
 /// w/h = 0.16 its thickness correction, at w/h = 1 from the narrow to the wide strip equations.
 /// Empty when neither (a continuous model never jumps).
@@ -66,8 +52,7 @@ std::string reachText(const LineRequest& r) {
 }  // namespace
 
 int runSynthCommand(const std::vector<std::string>& args) {
-  const LineCommandStart start =
-      startLineCommand(args, {LineCommand::synth, kCommand, kUsage, kOutputHelp});
+  const LineCommandStart start = startLineCommand(CommandId::synth, args);
   if (!start.request) return start.status;
   const LineRequest& request = *start.request;
   const double target = *request.Zo_target;
@@ -79,12 +64,12 @@ int runSynthCommand(const std::vector<std::string>& args) {
     std::string why = formJumpText(request, target);
     if (why.empty()) why = reachText(request);
     std::fprintf(stderr, "%s: no width gives Zo = %.9g ohm within 1e-6 with the %s model: %s\n",
-                 kCommand, target, model.name().c_str(), why.c_str());
+                 commandName(CommandId::synth).c_str(), target, model.name().c_str(), why.c_str());
     return 1;
   }
   const std::string json =
       synthJson(model, request.substrate, request.f_MHz, target, *found, request.deg);
-  return printResult(json, kCommand) ? 0 : 1;
+  return printResult(json, commandName(CommandId::synth)) ? 0 : 1;
 }
 
 }  // namespace strav

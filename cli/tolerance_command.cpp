@@ -11,48 +11,15 @@
 #include "analysis/tolerance/tolerance_histogram.h"
 #include "analysis/tolerance/tolerance_json.h"
 #include "base/number_text.h"
-#include "cli/batch_command.h"
-#include "cli/option_text.h"
+#include "cli/option_table.h"
 #include "cli/output_file.h"
 
 namespace strav {
 
-const char* const kToleranceHelp =
-    "the yield under tolerances (a Monte Carlo study of the stub):\n"
-    "  --tolerance LIST     the tolerance of each input that varies, NAME=AMOUNT separated by\n"
-    "                       commas: Er, h (mm), t (um), w1, w2, l (mm), f (MHz) and the\n"
-    "                       termination's C (pF), L (nH) or X (ohm); AMOUNT absolute in that\n"
-    "                       unit or relative with %: "
-    "\"w1=0.05,w2=0.05,l=0.1,h=5%,Er=2%,t=5,C=0.1\"\n"
-    "                       (with --n 1, w1 and w2 both name the one width). Prints the study\n"
-    "                       as one JSON object\n"
-    "  --distribution KIND  normal (the default) with the tolerance as 3 sigma, or uniform over\n"
-    "                       +- the tolerance\n"
-    "  --samples N          the number of samples (default 10000)\n"
-    "  --seed S             the seed of the random numbers (default 1): the same samples in\n"
-    "                       every build and on any number of threads (--jobs)\n"
-    "  --spec NAME=LOW:HIGH the window the result must lie in, both ends included: X1, C1, L1\n"
-    "                       (R1 on a lossy model) in reactance mode, fres (Q) with --resonance;\n"
-    "                       without it the result is X1, or fres with --resonance, and the\n"
-    "                       yield is null\n"
-    "  --histogram FILE     also write the histogram of the results with the window, SVG\n"
-    "  --surrogate N        for a slow model (field: every substrate is a new solve): the first\n"
-    "                       N samples are computed and fit a quadratic in the inputs, the next\n"
-    "                       N/2 are computed to measure its error (\"surrogate\": rms and\n"
-    "                       largest), the rest are computed on it\n"
-    "  the study prints \"samples\", \"failed\", \"result\", \"mean\", \"sigma\" (N - 1), "
-    "\"percentiles\"\n"
-    "  (1, 5, 50, 95, 99: order statistics interpolated at rank (N - 1) P / 100), \"yield\" (the\n"
-    "  share of all samples inside the window, Wilson's 95 % interval) and \"sensitivity\" (each\n"
-    "  input's share of the variance to first order: the slope of a least-squares fit of the\n"
-    "  result on the sampled inputs times the input's sigma, squared, normalised). A sample\n"
-    "  outside the model's ranges or whose computation fails counts in \"failed\" and outside\n"
-    "  the window; standard error says why.\n";
-
 namespace {
 
 [[noreturn]] void refuse(const std::string& reason) {
-  throw ToleranceUsageError(reason);
+  throw UsageError(reason);
 }
 
 /// A number of the program's syntax, or nothing.
@@ -62,15 +29,6 @@ std::optional<double> numberIn(const std::string& text) {
   const double value = std::strtod(number->normalized.c_str(), nullptr);
   if (!std::isfinite(value)) return std::nullopt;
   return value;
-}
-
-/// A whole number from `low` to `high`, or the usage error of `option`.
-double wholeIn(const std::string& option, const std::string& text, double low, double high) {
-  const std::optional<double> value = numberIn(text);
-  if (!value || *value != std::floor(*value) || *value < low || *value > high)
-    refuse(option + " must be a whole number from " + realText(low) + " to " + realText(high) +
-           ": \"" + text + "\"");
-  return *value;
 }
 
 /// "NAME=LOW:HIGH" read.
@@ -134,53 +92,32 @@ ToleranceStudy studyOf(const ToleranceRequest& request, const StubSpec& nominal,
 
 }  // namespace
 
-std::optional<ToleranceRequest> takeToleranceOptions(std::vector<std::string>& args) {
-  std::optional<std::string> tolerance, distribution, samples, seed, spec, histogram, surrogate;
-  const std::pair<const char*, std::optional<std::string>*> options[] = {
-      {"--tolerance", &tolerance}, {"--distribution", &distribution},
-      {"--samples", &samples},     {"--seed", &seed},
-      {"--spec", &spec},           {"--histogram", &histogram},
-      {"--surrogate", &surrogate}};
-  std::vector<std::string> rest;
-  const char* first = nullptr;  // the first of the study's options given
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const OptionArgument split = splitOption(args[i]);
-    std::optional<std::string>* slot = nullptr;
-    for (const auto& [name, target] : options)
-      if (split.name == name) {
-        slot = target;
-        if (!first) first = name;
-      }
-    if (!slot) {
-      rest.push_back(args[i]);
-      continue;
-    }
-    if (split.attached) {
-      *slot = *split.attached;
-    } else {
-      if (i + 1 == args.size()) refuse(split.name + " needs a value");
-      *slot = args[++i];
-    }
-  }
+std::optional<ToleranceRequest> toleranceRequestFrom(const ParsedOptions& options) {
+  const OptionId study[] = {OptionId::tolerance, OptionId::distribution, OptionId::samples,
+                            OptionId::seed,      OptionId::spec,         OptionId::histogram,
+                            OptionId::surrogate};
+  const GivenOption* first = nullptr;  // the first of the study's options given
+  for (const GivenOption& given : options.given())
+    for (const OptionId id : study)
+      if (!first && given.row->id == id) first = &given;
   if (!first) return std::nullopt;
-  if (!tolerance) refuse(std::string(first) + " needs --tolerance");
-  args = std::move(rest);
+  const std::optional<std::string> tolerance = options.text(OptionId::tolerance);
+  if (!tolerance) refuse(std::string(first->row->name) + " needs --tolerance");
 
   ToleranceRequest request;
   const Outcome<std::vector<ToleranceItem>> items = parseToleranceText(*tolerance);
   if (!items) refuse("--tolerance: " + items.reason());
   request.items = *items;
-  if (distribution) {
+  if (const std::optional<std::string> distribution = options.text(OptionId::distribution)) {
     const std::optional<Distribution> kind = distributionNamed(*distribution);
     if (!kind) refuse("--distribution: \"" + *distribution + "\" is not normal or uniform");
     request.distribution = *kind;
   }
-  if (samples) request.samples = static_cast<std::size_t>(wholeIn("--samples", *samples, 1, 1e7));
-  if (seed) request.seed = static_cast<std::uint64_t>(wholeIn("--seed", *seed, 0, 0x1p53));
-  if (spec) readSpec(*spec, request);
-  if (surrogate)
-    request.surrogateFit = static_cast<std::size_t>(wholeIn("--surrogate", *surrogate, 1, 1e7));
-  request.histogramPath = histogram;
+  request.samples = static_cast<std::size_t>(options.real(OptionId::samples, 10000));
+  request.seed = static_cast<std::uint64_t>(options.real(OptionId::seed, 1));
+  if (const std::optional<std::string> spec = options.text(OptionId::spec)) readSpec(*spec, request);
+  request.surrogateFit = static_cast<std::size_t>(options.real(OptionId::surrogate, 0));
+  request.histogramPath = options.text(OptionId::histogram);
   return request;
 }
 
@@ -189,8 +126,8 @@ int runToleranceCommand(const ToleranceRequest& request, const StubSpec& nominal
   ToleranceStudy study;
   try {
     study = studyOf(request, nominal, model, resonance, jobs);
-  } catch (const ToleranceUsageError& bad) {
-    return calcUsageError(bad.what());
+  } catch (const UsageError& bad) {
+    return reportUsageError(commandName(CommandId::calc), bad);
   }
   const ToleranceReport report = runToleranceStudy(model, study);
   const std::unique_ptr<StubEngine> engine = model.engine(nominal);

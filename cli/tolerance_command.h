@@ -10,6 +10,7 @@
 
 #include "analysis/stub_engine.h"
 #include "analysis/tolerance/tolerance_study.h"
+#include "cli/option_parser.h"
 
 namespace strav {
 
@@ -25,16 +26,9 @@ struct ToleranceRequest {
   std::size_t surrogateFit = 0;  ///< --surrogate N; 0: every sample on the model
 };
 
-/// A mistake in the study's options: the message for the user (exit status 2).
-class ToleranceUsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-/// Removes the study's options (--tolerance, --distribution, --samples, --seed, --spec,
-/// --histogram, --surrogate, with their values) from `args`, leaving the others in their order;
-/// the request, or nothing when none of them is there. Throws ToleranceUsageError.
-std::optional<ToleranceRequest> takeToleranceOptions(std::vector<std::string>& args);
+/// The study's options (--tolerance, --distribution, --samples, --seed, --spec, --histogram,
+/// --surrogate) read; nothing when none of them is given. Throws UsageError.
+std::optional<ToleranceRequest> toleranceRequestFrom(const ParsedOptions& options);
 
 /// Runs the study of `request` on the stub `nominal` (its inputs inside the model's ranges) on
 /// `model`, on `jobs` threads (0: every core), judging fres with `resonance`, else X1 (or the
@@ -42,8 +36,5 @@ std::optional<ToleranceRequest> takeToleranceOptions(std::vector<std::string>& a
 /// not written, 2 a usage mistake (the message on standard error).
 int runToleranceCommand(const ToleranceRequest& request, const StubSpec& nominal,
                         const LineModelEntry& model, bool resonance, int jobs);
-
-/// The help of the study's options, for `strav calc --help`.
-extern const char* const kToleranceHelp;
 
 }  // namespace strav

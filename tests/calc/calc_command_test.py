@@ -30,7 +30,7 @@ def main():
     for help in ("--help", "-h"):
         status, out, _ = run(strav, help)
         check(status == 0 and "--resonance" in out, f"{help} prints the usage, status 0")
-        check("C2 = L2 = X2 = 0, end 2\n" in out and "shorted" in out and "none" not in out,
+        check("C2 = L2 = X2 = 0: end 2 shorted" in out and "none" not in out,
               f"{help}: no termination option is said to be a shorted end 2")
 
     # Each mistake: status 2, one line on standard error that names the option and points at
@@ -47,11 +47,36 @@ def main():
     status, out, err = run(strav, "--version")
     check(status == 0 and out == "strav 0.5.0\n" and err == "", f"--version: {out!r} {err!r}")
 
+    # The vocabulary: "version" and "model" first, the inputs and the results under unit-suffixed
+    # names, booleans as true and false, the same keys on every model.
+    stub = ["w1_mm", "w2_mm", "n", "l_mm", "f_MHz", "termination", "C2_pF", "fringing"]
+    for model, losses, resistance in (("h75", [], []),
+                                      ("hjkj", ["tand", "rho_ohm_m", "rough_um"], ["R1_ohm"])):
+        status, out, _ = run(strav, "--model", model, "--C", "0", "--fringing", "--resonance")
+        result = json.loads(out)
+        want = (["version", "model", "Er", "h_mm", "t_um"] + losses + stub +
+                ["X1_ohm", "C1_pF", "L1_nH"] + resistance + ["Zo_ohm", "eeff", "vf", "dl_mm",
+                                                             "fres_MHz", "Q"] +
+                [k.replace("R1", "R1_fres") for k in resistance] +
+                # The open end radiates on a lossy model: its own Q beside the total.
+                ["Q_radiation" for k in resistance] +
+                ["dX1_df_ohm_MHz", "converged", "evaluations", "warnings"])
+        check(status == 0 and list(result) == want, f"{model}: keys {list(result)}")
+        check(result["version"] == "0.5.0" and result["model"] == model and
+              result["fringing"] is True and result["converged"] is True, f"{model}: {result}")
+    status, out, _ = run(strav)
+    check(status == 0 and out.startswith('{"version": "0.5.0", "model": "h75", "Er": 4.5, '
+                                         '"h_mm": 1.6, "t_um": 30, ') and
+          '"termination": "short", "fringing": false, "X1_ohm": 3.5086925, "C1_pF"' in out,
+          f"the defaults: a shorted end 2, the screen's singles in shortest decimals: {out}")
+    check("fres_MHz" not in json.loads(out), "no search members without --resonance")
+
+    # --state: the screen's record under its own names, as the headless program writes it.
     status, out, _ = run(strav, "--state")
     state = json.loads(out)
     check(status == 0, "defaults: status 0")
     check(out.startswith('{"version": "0.5.0", "Er": 4.5, "h": 1.6, "t": 30, '),
-          f"--state: the version first, then the record in shortest decimals: {out[:60]}")
+          f"the version first, then the state in shortest decimals: {out[:60]}")
     check(state["terminationKind"] == "" and state["C2"] == 0 and state["tuningStep"] == 1,
           "defaults: no kind, C2 = 0, tuning step 1")
     check("fres" not in state, "no search members without --resonance")
@@ -105,6 +130,10 @@ def main():
     check(done.returncode == 1 and "standard output: No space left on device" in done.stderr,
           f"a full standard output: status 1 with the reason, got {done.returncode} {done.stderr!r}")
 
+    status, out, _ = run(strav, "--L", "10", "--resonance")
+    check(status == 0 and json.loads(out)["fres_MHz"] is None and
+          json.loads(out)["reason"] == "the secant has no slope: two trials of the same X1",
+          f"an inductive end: no resonance, and why: {out}")
     status, out, _ = run(strav, "--L", "10", "--resonance", "--state")
     state = json.loads(out)
     check(status == 0 and state["fres"] is None and state["walks"] == 2 and state["f"] == 144,
@@ -118,17 +147,35 @@ def main():
           and result.get("reason") == "the secant has no slope: two trials of the same X1",
           f"an inductive end in the vocabulary: fres_MHz null and the reason: {result}")
 
-    status, out, _ = run(strav, "--C", "0", "--fringing")
-    check(status == 0 and '"h_mm": 1.6,' in out, f"h written as 1.6: {out[:60]}")
+    status, out, _ = run(strav, "--C", "0", "--fringing", "--state")
+    check(status == 0 and '"h": 1.6,' in out, f"h written as 1.6: {out[:60]}")
+    for bad, text in ((["--state", "--sweep", "1:2:3"], "--state cannot be combined with --sweep"),
+                      (["--state", "--model", "hjkj"], "--state prints the screen's record")):
+        status, out, err = run(strav, *bad)
+        check(status == 2 and out == "" and text in err, f"{bad}: {status} {err!r}")
 
-    # A fault of the screen's arithmetic inside the ranges: the fault's text, status 1.
+    # Inputs inside their ranges whose arithmetic faults on the screen fault here too.
+    status, out, err = run(strav, "--L", "3e37", "--f", "3000")
+    check(status == 1 and json.loads(out) == {"version": "0.5.0", "model": "h75", "fault": "Overflow"}
+          and err == "strav calc: Overflow\n", "a fault: JSON on stdout, message on stderr, status 1")
     status, out, err = run(strav, "--w1", "1e-30")
     check(status == 1 and json.loads(out) == {"version": "0.5.0", "model": "h75",
                                               "fault": "Illegal function call"}
-          and "Illegal function call" in err, "a fault: JSON on stdout, message on stderr, status 1")
-    status, out, err = run(strav, "--n", "0", "--state")
-    check(status == 1 and json.loads(out) == {"version": "0.5.0", "fault": "Division by zero"}
-          and "Division by zero" in err, "--state: the record's fault as the screen meets it")
+          and "Illegal function call" in err, "a fault of a width inside its range")
+
+    # Outside the physical ranges every model keeps: a usage error that names the option, the
+    # value and the range, before any pass; the screen's model takes a negative length.
+    for bad, range_text in ((["--n", "0"], "1 <= n <= 32767"), (["--n", "-3"], "1 <= n <= 32767"),
+                            (["--w1", "0"], "w1 > 0 mm"), (["--t", "-5"], "t >= 0 um"),
+                            (["--h", "0"], "h > 0 mm"), (["--f", "-5"], "f > 0 MHz"),
+                            (["--Er", "0.5"], "Er >= 1")):
+        for model in ([], ["--model", "hjkj"]):
+            status, out, err = run(strav, *bad, *model)
+            check(status == 2 and out == "" and err ==
+                  f"strav calc: {' '.join(bad)}: the allowed range is {range_text} "
+                  "(strav calc --help lists the options)\n", f"{bad} {model}: {status} {err!r}")
+    status, out, _ = run(strav, "--l", "-3")
+    check(status == 0 and json.loads(out)["l_mm"] == -3, "h75 takes a negative length")
 
     for failure in failures:
         print("FAILED:", failure)

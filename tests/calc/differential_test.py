@@ -73,7 +73,17 @@ FIXED_CASES = [
 ]
 
 
+# The physical ranges every line model holds its inputs to: outside them `strav calc` refuses the
+# command line (status 2) before any pass. The screen's model takes any length.
+def outside_the_ranges(case):
+    s = ref.new_state(**case)
+    return not (s["Er"] >= 1 and s["h"] > 0 and s["t"] >= 0 and s["w1"] > 0 and s["w2"] > 0
+                and s["n"] >= 1 and s["f"] > 0)
+
+
 def run_reference(case, kind, value, fringing, resonance):
+    if outside_the_ranges(case):
+        return {"usage error": True}
     s = ref.new_state(**case)
     if kind:
         s["terminationKind"] = kind
@@ -91,7 +101,7 @@ def run_reference(case, kind, value, fringing, resonance):
 
 
 def run_program(strav, case, kind, value, fringing, resonance):
-    # The record under its own names, as the screen holds it.
+    # --state: the screen's whole record under its own names, with the search's walks and trials.
     args = [strav, "calc", "--state"]
     for name in ["Er", "h", "t", "w1", "w2", "l", "f"]:
         if name in case:
@@ -105,6 +115,9 @@ def run_program(strav, case, kind, value, fringing, resonance):
     if resonance:
         args.append("--resonance")
     done = subprocess.run(args, capture_output=True, text=True, timeout=60)
+    if done.returncode == 2:
+        return args, {"usage error": done.stdout == "" and done.stderr.count("\n") == 1,
+                      "longer than needed": []}
     numbers = []
     out = json.loads(done.stdout, parse_float=lambda t: numbers.append(t) or float(t))
     out["longer than needed"] = [t for t in numbers if longer_than_needed(t)]
@@ -114,6 +127,8 @@ def run_program(strav, case, kind, value, fringing, resonance):
 def differences(expected, actual):
     if actual["longer than needed"]:
         return ["longer than needed"]
+    if "usage error" in expected or "usage error" in actual:
+        return [] if expected.get("usage error") == actual.get("usage error") else ["usage error"]
     if "fault" in expected or "fault" in actual:
         return [] if expected.get("fault") == actual.get("fault") else ["fault"]
     wrong = [name for name in FIELDS if bits(expected[name]) != bits(actual[name])]
@@ -147,7 +162,9 @@ def main():
                 print("MISMATCH in", wrong, "for:", " ".join(args[1:]))
                 for name in wrong:
                     print("   ", name, "expected", expected.get(name), "got", actual.get(name))
-    print(f"{len(everyCase) - failures} of {len(everyCase)} cases agree")
+    refused = sum(1 for case in everyCase if outside_the_ranges(case[0]))
+    print(f"{len(everyCase) - failures} of {len(everyCase)} cases agree "
+          f"({refused} outside the ranges, refused as usage errors)")
     sys.exit(1 if failures else 0)
 
 

@@ -245,7 +245,9 @@ def errors_say_what_is_wrong():
     bad = [
         (["--sweep", "1:2"], 2, "F1:F2:N"),
         (["--sweep", "5:5:3"], 2, "differ"),
-        (["--sweep", "0:10:3", "--log"], 2, "above 0"),
+        (["--sweep", "0:10:3", "--log"], 2, "--sweep 0:10:3: F1 0: the allowed range is F1 > 0 MHz"),
+        (["--sweep", "10:-1:3"], 2, "--sweep 10:-1:3: F2 -1: the allowed range is F2 > 0 MHz"),
+        (["--sweep", "1:2:0"], 2, "--sweep 1:2:0: N 0: the allowed range is 1 <= N <= 100000"),
         (["--touchstone", "x.s1p"], 2, "need --sweep"),
         (["--json"], 2, "need --sweep"),
         (["--sweep", "1:2:3", "--z0", "75"], 2, "--z0 needs --touchstone"),
@@ -256,10 +258,9 @@ def errors_say_what_is_wrong():
         (["--target-X", "5"], 2, "need --solve-l"),
         (["--solve-l", "--target-X", "5", "--target-C", "1"], 2, "one target"),
         (["--solve-l", "--target-X", "five"], 2, "not a number"),
-        (["--solve-l", "--target-fres", "-5"], 2, "above 0 MHz"),
+        (["--solve-l", "--target-fres", "-5"], 2, "the allowed range is target-fres > 0 MHz"),
         (["--solve-l", "--target-X", "1e30"], 1, "no length from 0 to"),
-        (["--n", "-1", "--solve-l", "--target-X", "5"], 2, "--n"),
-        (["--sweep", "0:10:3"], 2, "above 0"),
+        (["--n", "-1", "--solve-l", "--target-X", "5"], 2, "--n -1: the allowed range is 1 <= n"),
         (["--sweep", "1:2:3", "--touchstone", "/nonexistent/folder/x.s1p"], 1, "/nonexistent"),
     ]
     for args, status, text in bad:
@@ -303,9 +304,10 @@ def jobs_change_no_byte():
                   f"{args}: {results[0][0]}")
         faulted = run(*cases[0])[1]
         check(",Overflow" in faulted, "the first sweep has faulted rows")
-    for args, text in [(["--sweep", "1:2:3", "--jobs", "0"], "from 1 to 1024"),
-                       (["--sweep", "1:2:3", "--jobs", "two"], "from 1 to 1024"),
-                       (["--sweep", "1:2:3", "--jobs", "2000"], "from 1 to 1024"),
+    for args, text in [(["--sweep", "1:2:3", "--jobs", "0"],
+                        "--jobs 0: the allowed range is 1 <= jobs <= 1024"),
+                       (["--sweep", "1:2:3", "--jobs", "two"], "--jobs: not a number: \"two\""),
+                       (["--sweep", "1:2:3", "--jobs", "2000"], "1 <= jobs <= 1024"),
                        (["--sweep", "1:2:3", "--jobs"], "--jobs needs a value"),
                        (["--jobs", "2"], "--jobs needs --sweep, --solve-l or --tolerance")]:
         got, _, err = run(*args)

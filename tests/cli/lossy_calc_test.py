@@ -211,8 +211,7 @@ def usage_errors_are_clear():
         (["--f", "-144"], "--f"), (["--n", "0"], "--n"), (["--tand", "-0.01"], "--tand"),
         (["--rho", "-1e-8"], "--rho"), (["--rough", "-1"], "--rough"),
         (["--tand", "abc"], "not a number"), (["--rho", ""], "not a number"),
-        (["--w1", "1e99"], "out of range"),
-        (["--sweep", "0:3000:4"], "above 0 MHz"), (["--sweep", "-5:3000:4"], "above 0 MHz"),
+        (["--sweep", "0:3000:4"], "F1 > 0 MHz"), (["--sweep", "-5:3000:4"], "F1 > 0 MHz"),
     ]
     for args, text in bad:
         for extra in [[], ["--resonance"], ["--sweep", "100:200:3"]]:
@@ -221,9 +220,10 @@ def usage_errors_are_clear():
             got, out, err = run("--model", "hjkj", *args, *extra)
             check(got == 2 and text in err and out == "",
                   f"{args} {extra}: status {got}, out {out!r}, err {err!r}")
-    for args, text in [(["--model", "h76"], "is not h75, hjkj, field or hjbg"), (["--model"], "needs a value"),
+    for args, text in [(["--model", "h76"], "--model h76: the line models are h75, hjkj, field, hjbg"),
+                       (["--model"], "needs a value"),
                        (["--model", "hjkj", "--tand"], "needs a value"),
-                       (["--tand", "0.01"], "need --model hjkj"),
+                       (["--tand", "0.01"], "need a lossy model (--model hjkj, field or hjbg; h75 is lossless)"),
                        (["--sweep", "1:2:3", "--ylim", "5:1"], "below"),
                        (["--sweep", "1:2:3", "--ylim", "1:5"], "--ylim needs --plot"),
                        (["--smith", "x.svg"], "need --sweep")]:

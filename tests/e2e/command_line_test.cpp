@@ -46,19 +46,70 @@ TEST(CommandLine, HelpGoesToStandardOutput) {
     EXPECT_EQ(run.status, 0) << help;
     EXPECT_TRUE(contains(run.out, "--headless")) << run.out;
     EXPECT_TRUE(contains(run.out, "<lt>")) << help;
+    // Every command takes both, whatever else the line holds.
+    for (const char* command : {"calc", "line", "synth", "match", "fit"}) {
+      const RunResult own = folder.run({command, "--f", "-5", help});
+      EXPECT_EQ(own.status, 0) << command << " " << help;
+      EXPECT_TRUE(own.out.starts_with(std::string("usage: strav ") + command)) << own.out;
+      EXPECT_TRUE(own.err.empty()) << own.err;
+    }
   }
 }
 
 TEST(CommandLine, VersionIsOneLine) {
   StravFolder folder;
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--version"}, std::vector<std::string>{"calc", "--version"}}) {
+       {std::vector<std::string>{"--version"}, std::vector<std::string>{"calc", "--version"},
+        std::vector<std::string>{"line", "--version"},
+        std::vector<std::string>{"synth", "--version"},
+        std::vector<std::string>{"match", "--version"}, std::vector<std::string>{"fit", "--version"},
+        std::vector<std::string>{"--headless", "--version"}}) {
     const RunResult run = folder.run(args);
-    EXPECT_EQ(run.status, 0) << args.back();
+    EXPECT_EQ(run.status, 0) << args.front();
     EXPECT_EQ(run.out, "strav 0.5.0\n");
     EXPECT_TRUE(run.err.empty()) << run.err;
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder.work()));
+}
+
+TEST(CommandLine, EveryOptionValueMayFollowAnEqualsSign) {
+  StravFolder folder;
+  const RunResult joined = folder.run({"--headless", "--keys=l12.5<Enter><F7>", "--screen=-"});
+  EXPECT_EQ(joined.status, 0) << joined.err;
+  EXPECT_TRUE(contains(joined.out, "12.50 mm")) << joined.out;
+  const RunResult calc = folder.run({"calc", "--f=100", "--model=hjkj"});
+  EXPECT_EQ(calc.status, 0) << calc.err;
+  EXPECT_TRUE(contains(calc.out, "\"model\": \"hjkj\"") && contains(calc.out, "\"f_MHz\": 100,"))
+      << calc.out;
+  // A flag takes none.
+  const RunResult flag = folder.run({"--headless=yes"});
+  EXPECT_EQ(flag.status, 2);
+  EXPECT_TRUE(contains(flag.err, "--headless takes no value")) << flag.err;
+}
+
+TEST(CommandLine, EveryCommandSaysAMistakeInOneLineOfTheSameShape) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"calc", "--w1", "0"}, "strav calc: --w1 0: the allowed range is w1 > 0 mm"},
+      {{"calc", "--Er", "0.5", "--model", "hjkj"}, "strav calc: --Er 0.5: the allowed range is Er >= 1"},
+      {{"line", "--h", "-1"}, "strav line: --h -1: the allowed range is h > 0 mm"},
+      {{"synth", "--Zo", "50", "--deg", "0"}, "strav synth: --deg 0: the allowed range is deg > 0"},
+      {{"calc", "--bogus"}, "strav calc: unknown option --bogus"},
+      {{"line", "--w"}, "strav line: --w needs a value"},
+      {{"match", "--load", "25", "--f", "0"}, "strav match: --f 0: the allowed range is f > 0 MHz"},
+      {{"fit", "--s1p", "x.s1p", "--n", "0"}, "strav fit: --n 0: the allowed range is 1 <= n <= 32767"},
+  };
+  StravFolder folder;
+  for (const Case& c : cases) {
+    const RunResult run = folder.run(c.args);
+    EXPECT_EQ(run.status, 2) << c.line;
+    const std::string command = c.line.substr(0, c.line.find(':'));
+    EXPECT_EQ(run.err, c.line + " (" + command + " --help lists the options)\n");
+    EXPECT_TRUE(run.out.empty()) << run.out;
+  }
 }
 
 TEST(CommandLine, WithNoDisplayAndNoTerminalTheMessageNamesTheOptions) {

@@ -434,7 +434,9 @@ def check_completion(package, top, strav):
     assert "--Zo" in complete(package, ["strav", "synth", "--"])
     assert "--w" not in complete(package, ["strav", "synth", "--"])
     for command in ("calc", "line", "synth"):
-        assert complete(package, ["strav", command, "--model", ""]) == ["h75", "hjkj"], command
+        # The models as the command's help names them ("--model h75|hjkj|...").
+        models = re.search(r"--model (\S+)", texts[command]).group(1).split("|")
+        assert complete(package, ["strav", command, "--model", ""]) == models, command
 
 
 CHECKS = {name[len("check_"):]: f for name, f in globals().items() if name.startswith("check_")}
