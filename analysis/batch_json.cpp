@@ -143,6 +143,9 @@ void lineMembers(ResultJson& out, const UniformLine& line) {
   out.number("dl_mm", line.dl_mm);
   out.full("alpha_c_dB_m", line.alpha_c_dB_m);
   out.full("alpha_d_dB_m", line.alpha_d_dB_m);
+  // The field solver's own estimate of its discretisation error; the closed forms have none.
+  if (line.Zo_static_error) out.full("Zo_static_error", *line.Zo_static_error);
+  if (line.eeff_static_error) out.full("eeff_static_error", *line.eeff_static_error);
 }
 
 }  // namespace
@@ -172,6 +175,8 @@ std::string calcJson(const StubEngine& engine, const EndOneView& atF,
       out.number("fres_MHz", r.fres_MHz);
       out.optionalNumber("Q", r.Q);
       if (lossy) out.number("R1_fres_ohm", r.R1_at_fres_ohm);
+      // The open end's radiation alone, where the model radiates (it is in Q as well).
+      if (r.Q_radiation) out.full("Q_radiation", *r.Q_radiation);
       out.optionalNumber("dX1_df_ohm_MHz", r.dX1_df_ohm_per_MHz);
       out.boolean("converged", r.converged);
       out.integer("evaluations", r.evaluations);

@@ -205,9 +205,12 @@ int runFitCommand(const std::vector<std::string>& args) {
   std::vector<std::string> leftOut = {
       "the connector and its launch onto the strip: the reference plane is taken as end 1 (or "
       "--feed-l before it) of an ideal strip"};
-  if (r.model->name() == "h75" || r.model->name() == "hjkj")
+  // A lossy model radiates from an open end (its conductance is in R1); a lossless one has none.
+  if (r.model->lossy())
+    leftOut.push_back("surface waves launched at the open end: they show as loss in tand");
+  else
     leftOut.push_back("radiation and surface waves of the open end: the " + r.model->name() +
-                      " model has none, so they show as loss in tand");
+                      " model is lossless");
   json.add("left_out", jsonStringList(leftOut));
   json.text("status", fit.status);
   json.integer("evaluations", fit.evaluations);

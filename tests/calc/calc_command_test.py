@@ -58,6 +58,8 @@ def main():
                 ["X1_ohm", "C1_pF", "L1_nH"] + resistance + ["Zo_ohm", "eeff", "vf", "dl_mm",
                                                              "fres_MHz", "Q"] +
                 [k.replace("R1", "R1_fres") for k in resistance] +
+                # The open end radiates on a lossy model: its own Q beside the total.
+                ["Q_radiation" for k in resistance] +
                 ["dX1_df_ohm_MHz", "converged", "evaluations", "warnings"])
         check(status == 0 and list(result) == want, f"{model}: keys {list(result)}")
         check(result["version"] == "0.5.0" and result["model"] == model and

@@ -95,6 +95,11 @@ def line_reports_every_field():
            'h75 does not disperse')
     # The --opt=value form.
     expect(run_json('line', '--w=3')['w_mm'] == 3, '--w=3')
+    # The field solver reports its own error estimate, small and positive; the closed forms none.
+    field = run_json('line', '--model', 'field', '--w', '0.2', '--f', '1')
+    for key in ('Zo_static_error', 'eeff_static_error'):
+        expect(0 < field.get(key, 0) < 1e-4, 'field: %s = %r' % (key, field.get(key)))
+        expect(key not in run_json('line', '--model', 'hjkj'), 'hjkj has no %s' % key)
 
 
 def line_warns_outside_the_range():
