@@ -71,6 +71,13 @@ BatchOptions batchOptionsFrom(const ParsedOptions& given) {
 namespace {
 
 int runSweepCommand(const BatchOptions& options, const StubEngine& engine) {
+  // Two files of one name, or the settings file: refused before anything is computed or written.
+  std::vector<NamedOutput> outputs;
+  if (options.touchstonePath) outputs.push_back({"--touchstone", *options.touchstonePath});
+  if (options.plotPath) outputs.push_back({"--plot", *options.plotPath});
+  if (options.smithPath) outputs.push_back({"--smith", *options.smithPath});
+  if (const std::string mistake = outputPathsMistake(outputs); !mistake.empty())
+    return calcUsageError(mistake);
   const SweepGrid& typed = *options.sweep;
   SweepRange range;
   range.first_MHz = typed.first_MHz;
@@ -96,11 +103,14 @@ int runSweepCommand(const BatchOptions& options, const StubEngine& engine) {
   }
   const std::string table = options.json ? sweepJson(engine, sweep) + "\n" : sweepCsv(sweep);
   std::fwrite(table.data(), 1, table.size(), stdout);
+  // The table names each row's failure; a sweep of which no row gave a result has failed.
+  const bool anyResult =
+      std::any_of(sweep.rows.begin(), sweep.rows.end(), [](const SweepRow& row) { return row.ok(); });
+  if (!anyResult) std::fputs("strav calc: no frequency of the sweep gave a result\n", stderr);
   const std::vector<std::string> description = describeStub(engine);
-  int status = 0;
+  int status = anyResult ? 0 : 1;
   if (options.touchstonePath) {
-    if (std::none_of(sweep.rows.begin(), sweep.rows.end(),
-                     [](const SweepRow& row) { return row.ok(); })) {
+    if (!anyResult) {
       std::fprintf(stderr, "strav calc: %s not written: no frequency of the sweep gave a result\n",
                    options.touchstonePath->c_str());
       status = 1;

@@ -99,6 +99,9 @@ FitCommand parse(const ParsedOptions& options) {
   if (!s1p) throw UsageError("--s1p FILE is required");
   c.s1pPath = *s1p;
   c.plotPath = options.text(OptionId::fitPlot);
+  if (c.plotPath)
+    if (const std::string mistake = outputPathsMistake({{"--plot", *c.plotPath}}); !mistake.empty())
+      throw UsageError(mistake);
   return c;
 }
 

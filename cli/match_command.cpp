@@ -103,6 +103,9 @@ MatchCommand parse(const ParsedOptions& options) {
     r.end = *stub == "open" ? StubEnd::open : StubEnd::shorted;
   }
   c.smithPath = options.text(OptionId::matchSmith);
+  if (c.smithPath)
+    if (const std::string mistake = outputPathsMistake({{"--smith", *c.smithPath}}); !mistake.empty())
+      throw UsageError(mistake);
   if (options.has(OptionId::load) == options.has(OptionId::loadS1p))
     throw UsageError("give the load once: --load R+jX or --load-s1p FILE");
   if (const std::optional<std::string> load = options.text(OptionId::load))

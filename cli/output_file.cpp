@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <random>
+#include <system_error>
 
 namespace strav {
 namespace {
@@ -167,7 +169,54 @@ bool isStandardOutput(const struct stat& status) {
          out.st_dev == status.st_dev && out.st_ino == status.st_ino;
 }
 
+/// What a path names, for telling whether two paths name one file: standard output, an existing
+/// file by its device and number, or the path made absolute and plain. "" for a pipe or a device
+/// other than standard output, which may take several outputs.
+std::string fileIdentity(const std::string& path) {
+  struct stat out {};
+  const bool outKnown = ::fstat(STDOUT_FILENO, &out) == 0;
+  if (path == "-") return "standard output";
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    if (outKnown && out.st_dev == status.st_dev && out.st_ino == status.st_ino)
+      return "standard output";
+    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) return "";
+    return "file " + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+  }
+  // Nothing stands there yet (or a link to nothing): where the write would create it.
+  std::string file;
+  if (followLinks(path, file) != 0) file = path;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+  const std::filesystem::path plain = std::filesystem::weakly_canonical(absolute, error);
+  return "path " + (error ? absolute : plain).lexically_normal().string();
+}
+
 }  // namespace
+
+std::string outputPathsMistake(const std::vector<NamedOutput>& outputs) {
+  std::vector<std::string> identities;
+  for (const NamedOutput& output : outputs) identities.push_back(fileIdentity(output.path));
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (identities[i].empty()) continue;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (identities[j] != identities[i]) continue;
+      const std::string where =
+          identities[i] == "standard output" ? "standard output" : outputs[i].path;
+      return outputs[j].option + " and " + outputs[i].option + " both write " + where +
+             ": give each its own file";
+    }
+  }
+  for (const char* settings : {"strav1.dat", "strav1.dat.bak"}) {
+    const std::string kept = fileIdentity(settings);
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+      if (!identities[i].empty() && identities[i] == kept)
+        return outputs[i].option + " " + outputs[i].path + " is the settings file" +
+               (std::string(settings) == "strav1.dat" ? "" : "'s backup") +
+               ": give the output another name";
+  }
+  return "";
+}
 
 bool writeOutputFile(const std::string& path, const std::string& bytes, const char* prefix) {
   if (path == "-") return writeStandardOutput(bytes, prefix);

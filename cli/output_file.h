@@ -8,8 +8,21 @@
 // so is standard output ("-", or a name of the file standard output goes to).
 
 #include <string>
+#include <vector>
 
 namespace strav {
+
+/// An output a command line names: its option ("--png") and its path ("-": standard output).
+struct NamedOutput {
+  std::string option;
+  std::string path;
+};
+
+/// The mistake among a command's outputs, or "": two that name one file (two "-", or "-" and
+/// /dev/stdout, or two names of one regular file), where the last would silently replace the
+/// other; or one that names the settings file strav1.dat, or its backup, of the working folder.
+/// A pipe or a device other than standard output may take more than one output.
+std::string outputPathsMistake(const std::vector<NamedOutput>& outputs);
 
 /// Writes `bytes` to `path` ("-": standard output); false after "PREFIX: PATH: reason" on
 /// standard error when it cannot be written whole.

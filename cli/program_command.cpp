@@ -125,6 +125,13 @@ int runOnConsole(Console& console, StubState& state) {
 }
 
 int runHeadless(const Options& options) {
+  // Two files of one name, or the settings file the run keeps: refused before the run.
+  std::vector<NamedOutput> outputs;
+  if (options.screenPath) outputs.push_back({"--screen", *options.screenPath});
+  if (options.pngPath) outputs.push_back({"--png", *options.pngPath});
+  if (options.statePath) outputs.push_back({"--state", *options.statePath});
+  if (const std::string mistake = outputPathsMistake(outputs); !mistake.empty())
+    throw UsageError(mistake);
   HeadlessFrontend frontend(readKeyScript(options.script));
   Console console(frontend);
   // The outputs show how a run ended even when it broke down.

@@ -118,6 +118,10 @@ std::optional<ToleranceRequest> toleranceRequestFrom(const ParsedOptions& option
   if (const std::optional<std::string> spec = options.text(OptionId::spec)) readSpec(*spec, request);
   request.surrogateFit = static_cast<std::size_t>(options.real(OptionId::surrogate, 0));
   request.histogramPath = options.text(OptionId::histogram);
+  if (request.histogramPath)
+    if (const std::string mistake = outputPathsMistake({{"--histogram", *request.histogramPath}});
+        !mistake.empty())
+      throw UsageError(mistake);
   return request;
 }
 
