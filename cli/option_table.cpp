@@ -167,8 +167,9 @@ std::vector<OptionGroup> makeTable() {
             "(each input's share of the variance to first order: the slope of a\n"
             "least-squares fit of the result on the sampled inputs times the\n"
             "input's sigma, squared, normalised). A sample outside the model's\n"
-            "ranges or whose computation fails counts in \"failed\" and outside the\n"
-            "window; standard error says why"},
+            "ranges, with a capacitor or inductor below 0, or whose computation\n"
+            "fails counts in \"failed\" and outside the window; standard error says\n"
+            "why"},
            {O::distribution, "--distribution", K::text, "KIND", "", kNoRange,
             "normal (the default) with the tolerance as 3 sigma, or uniform over\n"
             "+- the tolerance",

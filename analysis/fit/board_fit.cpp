@@ -278,7 +278,7 @@ Outcome<FitResult> fitBoard(const FitRequest& request) {
     const FitParameter p = request.parameters[static_cast<std::size_t>(k)];
     FittedValue v;
     v.parameter = p;
-    v.start = startOf(request.stub.substrate, p);
+    v.start = residuals.scales[static_cast<std::size_t>(k)];  // the start, or the typical value from 0
     v.value = parameterOf(result.fitted.substrate, p);
     v.sigma = std::sqrt(std::max(0.0, covariance(k, k))) * residuals.scales[static_cast<std::size_t>(k)];
     result.values.push_back(v);

@@ -30,7 +30,7 @@ struct FitRequest {
 
 struct FittedValue {
   FitParameter parameter = FitParameter::Er;
-  double start = 0;
+  double start = 0;  ///< where the minimiser began: the given value, or from 0 a typical one
   double value = 0;
   double sigma = 0;  ///< one standard deviation, from the covariance scaled by the residual
 };
