@@ -44,7 +44,8 @@ std::string stubStateJson(const StubState& s) {
 }
 
 std::string screenRecordJson(const ScreenRecordRun& run) {
-  std::string json = "{\"version\": " + jsonString(kStravVersion) + ", " +
+  // The record is the screen's, so its model is always the screen's.
+  std::string json = "{\"version\": " + jsonString(kStravVersion) + ", \"model\": \"h75\", " +
                      stubStateJson(run.record).substr(1);
   if (!run.searched) return json;
   json.pop_back();  // the closing brace; the search's members follow
@@ -65,7 +66,8 @@ std::string screenRecordJson(const ScreenRecordRun& run) {
 }
 
 std::string screenRecordFaultJson(const std::string& reason) {
-  return "{\"version\": " + jsonString(kStravVersion) + ", \"fault\": " + jsonString(reason) + "}";
+  return "{\"version\": " + jsonString(kStravVersion) + ", \"model\": \"h75\", \"fault\": " +
+         jsonString(reason) + "}";
 }
 
 }  // namespace strav

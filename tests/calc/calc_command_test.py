@@ -75,8 +75,8 @@ def main():
     status, out, _ = run(strav, "--state")
     state = json.loads(out)
     check(status == 0, "defaults: status 0")
-    check(out.startswith('{"version": "0.5.0", "Er": 4.5, "h": 1.6, "t": 30, '),
-          f"the version first, then the state in shortest decimals: {out[:60]}")
+    check(out.startswith('{"version": "0.5.0", "model": "h75", "Er": 4.5, "h": 1.6, "t": 30, '),
+          f"the version and the model first, then the state in shortest decimals: {out[:60]}")
     check(state["terminationKind"] == "" and state["C2"] == 0 and state["tuningStep"] == 1,
           "defaults: no kind, C2 = 0, tuning step 1")
     check("fres" not in state, "no search members without --resonance")
