@@ -14,22 +14,10 @@
 #include <random>
 #include <system_error>
 
+#include "base/write_all.h"
+
 namespace strav {
 namespace {
-
-/// Writes every byte, or returns the error number that stopped it.
-int writeAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<std::size_t>(put);
-  }
-  return 0;
-}
 
 /// While a temporary file stands, the signals that would end the process wait, so that it is
 /// renamed or removed before they act. A file size limit gives EFBIG (reported like a full disk)

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "base/fault.h"
+#include "base/write_all.h"
 #include "control/start_check.h"
 
 namespace strav {
@@ -102,20 +103,6 @@ bool startsCleanly(const std::string& bytes) {
   } catch (const Fault&) {
     return false;
   }
-}
-
-/// Writes every byte, or returns the error number that stopped it.
-int writeAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<std::size_t>(put);
-  }
-  return 0;
 }
 
 /// Makes the renames themselves durable; a failure here leaves a complete file either way.

@@ -63,23 +63,23 @@ struct Residuals {
   int values() const { return 2 * static_cast<int>(request->data->f_MHz.size()); }
 
   /// The stub of the minimiser's unknowns; each kept in its physical range.
-  StubSpec specOf(const Eigen::VectorXd& x) const {
-    StubSpec spec = request->stub;
+  StubSpec stubOf(const Eigen::VectorXd& x) const {
+    StubSpec stub = request->stub;
     for (std::size_t k = 0; k < scales.size(); ++k) {
       double value = x[static_cast<long>(k)] * scales[k];
       const FitParameter p = request->parameters[k];
       // Kept inside the model's range of the input (a minimiser's step may leave it).
       const InputRange range = request->model->range(rangeName(p));
       value = std::clamp(p == FitParameter::Er ? value : std::abs(value), range.low, range.high);
-      parameterOf(spec.substrate, p) = value;
+      parameterOf(stub.substrate, p) = value;
     }
-    return spec;
+    return stub;
   }
 
   int operator()(const Eigen::VectorXd& x, Eigen::VectorXd& out) const {
     ++evaluations;
-    const StubSpec spec = specOf(x);
-    const std::unique_ptr<StubEngine> engine = request->model->engine(spec);
+    const StubSpec stub = stubOf(x);
+    const std::unique_ptr<StubEngine> engine = request->model->engine(stub);
     const OnePortMeasurement& data = *request->data;
     const std::size_t n = data.f_MHz.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -153,12 +153,12 @@ const char* fitParameterName(FitParameter parameter) {
 Outcome<std::complex<double>> modelReflection(const LineModelEntry& model,
                                               const StubEngine& engine, double feed_l_mm,
                                               double referenceOhm, double f_MHz) {
-  const StubSpec& spec = engine.stub();
+  const StubSpec& stub = engine.stub();
   const Outcome<EndOneView> end1 = engine.at(f_MHz);
   if (!end1) return Failure{end1.reason()};
   std::complex<double> Z = end1->Z1_ohm;
   if (feed_l_mm > 0) {
-    const Outcome<UniformLine> feed = model.lineOnly(spec.substrate, spec.w1_mm, f_MHz);
+    const Outcome<UniformLine> feed = model.lineOnly(stub.substrate, stub.w1_mm, f_MHz);
     if (!feed) return Failure{feed.reason()};
     const std::complex<double> t = std::tanh(feed->gamma_per_mm * feed_l_mm);
     Z = feed->Zc_ohm * (Z + feed->Zc_ohm * t) / (feed->Zc_ohm + Z * t);
@@ -169,10 +169,10 @@ Outcome<std::complex<double>> modelReflection(const LineModelEntry& model,
   return s;
 }
 
-std::vector<StubResonance> stubResonances(const LineModelEntry& model, const StubSpec& spec,
+std::vector<StubResonance> stubResonances(const LineModelEntry& model, const StubSpec& stub,
                                           const std::vector<double>& frequencies) {
   std::vector<StubResonance> found;
-  const std::unique_ptr<StubEngine> engine = model.engine(spec);
+  const std::unique_ptr<StubEngine> engine = model.engine(stub);
   const auto reactance = [&engine](double f) {
     const Outcome<EndOneView> view = engine->at(f);
     return view ? view->X1_ohm : NAN;
@@ -264,7 +264,7 @@ Outcome<FitResult> fitBoard(const FitRequest& request) {
 
   FitResult result;
   result.status = statusText(status);
-  result.fitted = residuals.specOf(x);
+  result.fitted = residuals.stubOf(x);
   Eigen::VectorXd out(residuals.values());
   if (residuals(x, out) != 0) return Failure{"the fitted model gives no finite reflection"};
   const double m = static_cast<double>(out.size());
